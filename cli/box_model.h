@@ -1,0 +1,30 @@
+// The window's five boxes without a window: what the headless driver runs the
+// procedures on. Plain messages are collected instead of shown.
+#pragma once
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "solver/procedures.h"
+
+namespace kvadrat::cli {
+
+class BoxModel : public FormBoxes {
+public:
+    std::u16string Text(Box box) const override { return texts_[static_cast<int>(box)]; }
+    void SetText(Box box, std::u16string_view text) override { texts_[static_cast<int>(box)] = text; }
+    void ShowPlainMessage(std::u16string_view text) override { messages_.emplace_back(text); }
+
+    std::vector<std::u16string> TakeMessages() { return std::exchange(messages_, {}); }
+
+private:
+    std::array<std::u16string, 5> texts_{u"1", u"2", u"1", u"NEPOUŽITO", u"NEPOUŽITO"};
+    std::vector<std::u16string> messages_;
+};
+
+// Runs procedure 1, 2 or 3 as its button would.
+void Click(int procedure, FormBoxes& form);
+
+}  // namespace kvadrat::cli

@@ -1,0 +1,12 @@
+#include "failures.h"
+
+#include <utility>
+
+#include "utf.h"
+
+namespace kvadrat {
+
+Exception::Exception(std::u16string message)
+    : message_(std::move(message)), utf8_(Utf16ToUtf8(message_)) {}
+
+}  // namespace kvadrat

@@ -1,0 +1,327 @@
+#include "number_text.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "failures.h"
+#include "utf.h"
+
+namespace kvadrat {
+
+TFormatSettings CurrentFormatSettings;
+
+namespace {
+
+#include "power10_tables.inc"
+
+static_assert(std::size(kPowersUnit) == 32 && std::size(kPowers32Step) == 15 &&
+              std::size(kPowers512Step) == 9);
+
+// 10 × 512: the tables reach 10^(31 + 15·32 + 9·512) = 10^5119.
+constexpr std::int64_t kScaleLimit = 5120;
+
+constexpr long double kInf = std::numeric_limits<long double>::infinity();
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// A text ends at its first NUL unit.
+std::u16string_view UpToNul(std::u16string_view text) {
+    const std::size_t nul = text.find(u'\0');
+    return nul == std::u16string_view::npos ? text : text.substr(0, nul);
+}
+
+// v ← v·10, then v ← v + d, each rounded to extended.
+inline long double AccumulateDigit(long double v, char16_t digit) {
+    const long double shifted = v * 10.0L;
+    return shifted + static_cast<long double>(digit - u'0');
+}
+
+}  // namespace
+
+void ReadLocaleFormatSettings() {
+    char16_t separator = u'.';
+    if (locale_t numeric = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr))) {
+        const char* radix = nl_langinfo_l(RADIXCHAR, numeric);
+#ifdef __GLIBC__
+        const char* charset = nl_langinfo_l(_NL_NUMERIC_CODESET, numeric);
+#else
+        const char* charset = nl_langinfo_l(CODESET, numeric);
+#endif
+        if (radix != nullptr && charset != nullptr) {
+            const auto decoded = DecodeToUtf16(radix, charset);
+            if (decoded && decoded->size() == 1) separator = (*decoded)[0];
+        }
+        freelocale(numeric);
+    }
+    CurrentFormatSettings.DecimalSeparator = separator;
+}
+
+ScaleResult ScaleByPowerOfTen(long double x, std::int64_t n) {
+    if (n == 0) return {x, false};
+    if (n > 0) {
+        if (n >= kScaleLimit) return {x == 0 ? x : kInf, false};
+        long double v = x * kPowersUnit[n % 32];
+        const std::int64_t m = n / 32;
+        if (m % 16 != 0) v *= kPowers32Step[m % 16 - 1];
+        if (m / 16 != 0) v *= kPowers512Step[m / 16 - 1];
+        return {v, std::isinf(v) && std::isfinite(x)};
+    }
+    if (n <= -kScaleLimit) return {0.0L, false};
+    const std::int64_t p = -n;
+    long double v = x / kPowersUnit[p % 32];
+    if ((p / 32) % 16 != 0) v /= kPowers32Step[(p / 32) % 16 - 1];
+    if (p / 512 != 0) v /= kPowers512Step[p / 512 - 1];
+    return {v, false};
+}
+
+long double LocaleTextToReal(std::u16string_view whole, const TFormatSettings& settings) {
+    const std::u16string_view text = UpToNul(whole);
+    const auto reject = [whole]() {
+        std::u16string message;
+        message.reserve(whole.size() + 40);
+        message.append(u"'").append(whole).append(u"' is not a valid floating point value");
+        return EConvertError(std::move(message));
+    };
+    const char16_t separator = settings.DecimalSeparator;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+
+    while (i < n && text[i] == u' ') ++i;
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    const std::size_t number_start = i;
+    long double v = 0;
+    for (; i < n && IsDigit(text[i]); ++i) v = AccumulateDigit(v, text[i]);
+    std::int64_t fraction_digits = 0;
+    if (i < n && text[i] == separator) {
+        for (++i; i < n && IsDigit(text[i]); ++i, ++fraction_digits) v = AccumulateDigit(v, text[i]);
+    }
+    if (i == number_start) throw reject();
+
+    // At most four significant exponent digits are read: a fifth one is left
+    // over and rejects the text below.
+    int exponent = 0;
+    if (i < n && (text[i] == u'E' || text[i] == u'e')) {
+        ++i;
+        bool exponent_negative = false;
+        if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+            exponent_negative = text[i] == u'-';
+            ++i;
+        }
+        for (; i < n && IsDigit(text[i]) && exponent < 500; ++i) exponent = exponent * 10 + (text[i] - u'0');
+        if (exponent_negative) exponent = -exponent;
+    }
+    while (i < n && text[i] == u' ') ++i;
+    if (i != n) throw reject();
+
+    const ScaleResult scaled = ScaleByPowerOfTen(v, exponent - fraction_digits);
+    if (std::isinf(v) || scaled.overflow) throw reject();
+    return negative ? -scaled.value : scaled.value;
+}
+
+PointTextResult PointTextToReal(std::u16string_view whole) {
+    const std::u16string_view text = UpToNul(whole);
+    const std::size_t n = text.size();
+    const auto position_of = [](std::size_t index) {
+        return static_cast<std::int32_t>(std::min<std::size_t>(index + 1, std::numeric_limits<std::int32_t>::max()));
+    };
+    const auto accumulate = [](long double v, char16_t digit) {
+        const long double next = AccumulateDigit(v, digit);
+        if (std::isinf(next)) throw EOverflow();
+        return next;
+    };
+
+    std::size_t i = 0;
+    while (i < n && text[i] == u' ') ++i;
+    bool negative = false;
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    if (i == n) return {0.0L, position_of(i)};
+
+    long double v = 0;
+    std::int64_t fraction_digits = 0;
+    for (; i < n && IsDigit(text[i]); ++i) v = accumulate(v, text[i]);
+    if (i < n && text[i] == u'.') {
+        for (++i; i < n && IsDigit(text[i]); ++i, ++fraction_digits) v = accumulate(v, text[i]);
+    }
+
+    // Taken in full: it saturates far beyond any exponent sum that matters,
+    // and the fraction digit count (bounded by the text's length) cannot
+    // bring a saturated value back into range.
+    constexpr std::int64_t kExponentCap = std::int64_t{1} << 60;
+    std::int64_t exponent = 0;
+    if (i < n) {
+        if (text[i] != u'E' && text[i] != u'e') return {v, position_of(i)};
+        ++i;
+        bool exponent_negative = false;
+        if (i < n && (text[i] == u'-' || text[i] == u'+')) {
+            exponent_negative = text[i] == u'-';
+            ++i;
+        }
+        if (i == n || !IsDigit(text[i])) return {v, position_of(i)};
+        for (; i < n && IsDigit(text[i]); ++i) {
+            if (exponent < kExponentCap) exponent = exponent * 10 + (text[i] - u'0');
+        }
+        if (i < n) return {v, position_of(i)};
+        if (exponent_negative) exponent = -exponent;
+    }
+
+    const ScaleResult scaled = ScaleByPowerOfTen(v, exponent - fraction_digits);
+    if (scaled.overflow) throw EOverflow();
+    return {negative ? -scaled.value : scaled.value, 0};
+}
+
+namespace {
+
+// The decimal intermediate of RealToGeneralText: 0.d1d2d3… × 10^exponent.
+struct DecimalForm {
+    enum class Kind { Finite, Infinity, NotANumber } kind = Kind::Finite;
+    bool negative = false;
+    int exponent = 0;
+    char digits[18];
+    int length = 0;  // 0 to 18 digits, no trailing '0'; none for zero
+};
+
+constexpr long double kE17 = 1e17L;
+constexpr long double kE18 = 1e18L;
+
+// |value| × 10^(18 − exponent) rounded to a whole number, ties to even.
+long double EighteenDigits(long double magnitude, int exponent) {
+    return __builtin_rintl(ScaleByPowerOfTen(magnitude, 18 - exponent).value);
+}
+
+DecimalForm ToDecimalForm(long double value) {
+    DecimalForm form;
+    std::uint16_t sign_exponent;
+    static_assert(sizeof(long double) >= 10);
+    std::memcpy(&sign_exponent, reinterpret_cast<const unsigned char*>(&value) + 8, 2);
+    const int biased = sign_exponent & 0x7FFF;
+    if (biased == 0) return form;  // zero, −0 and the extended subnormals print as 0
+    if (std::isnan(value)) {
+        form.kind = DecimalForm::Kind::NotANumber;
+        return form;
+    }
+    form.negative = std::signbit(value);
+    if (std::isinf(value)) {
+        form.kind = DecimalForm::Kind::Infinity;
+        return form;
+    }
+
+    const long double magnitude = std::fabs(value);
+    const int e2 = biased - 16383;
+    // 19728 / 65536 stands for log10 2; the shift rounds toward −∞.
+    int exponent = ((e2 * 19728) >> 16) + 1;
+    long double y = EighteenDigits(magnitude, exponent);
+    if (y >= kE18) {  // the estimate was one too low
+        y = __builtin_rintl(y / 10.0L);
+        ++exponent;
+    }
+    if (y < kE17) {  // one too high (power-of-two exponents −681 and −877)
+        --exponent;
+        y = EighteenDigits(magnitude, exponent);
+    }
+    auto whole = static_cast<std::uint64_t>(y);
+    if (whole >= 1'000'000'000'000'000'000ULL) {  // y/10 rounded up to 10^18
+        whole /= 10;
+        ++exponent;
+    }
+    for (int k = 17; k >= 0; --k) {
+        form.digits[k] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    }
+
+    // Half-up rounding of the 18-digit string to 15 digits.
+    int length = 15;
+    if (form.digits[15] >= '5') {
+        int k = 14;
+        while (k >= 0 && form.digits[k] == '9') --k;  // each digit that becomes ten is dropped
+        if (k < 0) {
+            form.digits[0] = '1';
+            length = 1;
+            ++exponent;
+        } else {
+            ++form.digits[k];
+            length = k + 1;
+        }
+    } else {
+        while (length > 0 && form.digits[length - 1] == '0') --length;
+    }
+    form.length = length;
+    form.exponent = exponent;
+    return form;
+}
+
+}  // namespace
+
+std::size_t RealToGeneralText(long double value, const TFormatSettings& settings,
+                              char16_t (&out)[kGeneralTextMax]) {
+    const DecimalForm form = ToDecimalForm(value);
+    std::size_t n = 0;
+    const auto put = [&](char16_t c) { out[n++] = c; };
+    const auto put_digits = [&](int from, int to) {
+        for (int k = from; k < to; ++k) put(static_cast<char16_t>(form.digits[k]));
+    };
+
+    if (form.kind == DecimalForm::Kind::NotANumber) {
+        for (char16_t c : u"NAN") if (c) put(c);
+        return n;
+    }
+    if (form.negative) put(u'-');
+    if (form.kind == DecimalForm::Kind::Infinity) {
+        for (char16_t c : u"INF") if (c) put(c);
+        return n;
+    }
+    const int e = form.exponent;
+    if (form.length == 0) {
+        put(u'0');
+    } else if (e > 15 || e < -3) {
+        put_digits(0, 1);
+        if (form.length > 1) {
+            put(settings.DecimalSeparator);
+            put_digits(1, form.length);
+        }
+        put(u'E');
+        int shown = e - 1;
+        if (shown < 0) {
+            put(u'-');
+            shown = -shown;
+        }
+        char16_t reversed[6];
+        int count = 0;
+        do {
+            reversed[count++] = static_cast<char16_t>(u'0' + shown % 10);
+            shown /= 10;
+        } while (shown != 0);
+        while (count > 0) put(reversed[--count]);
+    } else if (e >= 1) {
+        put_digits(0, std::min(e, form.length));
+        for (int k = form.length; k < e; ++k) put(u'0');
+        if (form.length > e) {
+            put(settings.DecimalSeparator);
+            put_digits(e, form.length);
+        }
+    } else {
+        put(u'0');
+        put(settings.DecimalSeparator);
+        for (int k = 0; k < -e; ++k) put(u'0');
+        put_digits(0, form.length);
+    }
+    return n;
+}
+
+std::u16string RealToGeneralText(long double value, const TFormatSettings& settings) {
+    char16_t buffer[kGeneralTextMax];
+    const std::size_t length = RealToGeneralText(value, settings, buffer);
+    return std::u16string(buffer, length);
+}
+
+}  // namespace kvadrat
