@@ -47,7 +47,7 @@ double ParseH64(const json& request) {
     return value;
 }
 
-json Click(const json& request, BoxModel& boxes) {
+json ClickRequest(const json& request, BoxModel& boxes) {
     const auto it = request.find("procedure");
     if (it == request.end() || !it->is_number_integer() || it->get<int>() < 1 || it->get<int>() > 3)
         throw BadRequest("\"procedure\" must be 1, 2 or 3");
@@ -59,7 +59,7 @@ json Click(const json& request, BoxModel& boxes) {
     }
     json failure = nullptr;
     try {
-        cli::Click(procedure, boxes);
+        kvadrat::Click(procedure, boxes);
     } catch (const Exception& e) {
         failure = Failure(e);
     }
@@ -85,7 +85,7 @@ json Answer(const json& request, BoxModel& boxes) {
         CurrentFormatSettings.DecimalSeparator = separator[0];
     }
 
-    if (op == "click") return Click(request, boxes);
+    if (op == "click") return ClickRequest(request, boxes);
     if (op == "general") return {{"text", Utf16ToUtf8(RealToGeneralText(ParseH64(request), CurrentFormatSettings))}};
     const std::u16string text = TextField(request, "text");
     try {

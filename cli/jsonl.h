@@ -5,7 +5,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "box_model.h"
+#include "solver/box_model.h"
 
 namespace kvadrat::cli {
 

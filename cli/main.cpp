@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "box_model.h"
+#include "solver/box_model.h"
 #include "jsonl.h"
 #include "solver/extended.h"
 #include "solver/failures.h"
@@ -78,12 +78,12 @@ int main(int argc, char** argv) {
     }
     if (coefficients.size() != 3) return UsageError("expected three coefficients A B C");
 
-    cli::BoxModel boxes;
+    BoxModel boxes;
     boxes.SetText(Box::Edit1, coefficients[0]);
     boxes.SetText(Box::Edit2, coefficients[1]);
     boxes.SetText(Box::Edit3, coefficients[2]);
     try {
-        cli::Click(procedure, boxes);
+        Click(procedure, boxes);
     } catch (const Exception& failure) {
         std::cerr << failure.ClassName() << ": " << failure.what() << '\n';
         return 1;

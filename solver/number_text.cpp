@@ -157,7 +157,7 @@ PointTextResult PointTextToReal(std::u16string_view whole) {
     // Taken in full: it saturates far beyond any exponent sum that matters,
     // and the fraction digit count (bounded by the text's length) cannot
     // bring a saturated value back into range.
-    constexpr std::int64_t kExponentCap = std::int64_t{1} << 60;
+    constexpr std::int64_t kExponentCap = 1'000'000'000'000'000;
     std::int64_t exponent = 0;
     if (i < n) {
         if (text[i] != u'E' && text[i] != u'e') return {v, position_of(i)};

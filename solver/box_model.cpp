@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace kvadrat::cli {
+namespace kvadrat {
 
 void Click(int procedure, FormBoxes& form) {
     switch (procedure) {
@@ -13,4 +13,4 @@ void Click(int procedure, FormBoxes& form) {
     throw std::invalid_argument("procedure must be 1, 2 or 3");
 }
 
-}  // namespace kvadrat::cli
+}  // namespace kvadrat

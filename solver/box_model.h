@@ -1,5 +1,5 @@
-// The window's five boxes without a window: what the headless driver runs the
-// procedures on. Plain messages are collected instead of shown.
+// The window's five boxes without a window, with the window's start texts.
+// Plain messages are collected instead of shown.
 #pragma once
 
 #include <array>
@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "solver/procedures.h"
+#include "procedures.h"
 
-namespace kvadrat::cli {
+namespace kvadrat {
 
 class BoxModel : public FormBoxes {
 public:
@@ -27,4 +27,4 @@ private:
 // Runs procedure 1, 2 or 3 as its button would.
 void Click(int procedure, FormBoxes& form);
 
-}  // namespace kvadrat::cli
+}  // namespace kvadrat

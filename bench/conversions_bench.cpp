@@ -1,0 +1,217 @@
+// The program's number-text conversions against the C library's, on the same
+// inputs in the same run. The closing block prints each of ours as a ratio of
+// its baseline, so the numbers mean the same on any machine.
+#include <benchmark/benchmark.h>
+
+#include <locale.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <iterator>
+#include <map>
+#include <ostream>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "solver/number_text.h"
+
+namespace {
+
+// Coefficients as a user types them; the '.' form is the source of the others.
+constexpr const char* kCoefficientTexts[] = {
+    "1",      "-3",         "2.5",           "0.001",     "-12.75", "1E200",
+    "0",      "123456.789", "6.02214076E23", "-0.000314", "100",    "-7.5",
+    "42.42",  "-1E-5",      "3.14159265358979", "0.333333333333333",
+};
+
+constexpr kvadrat::TFormatSettings kCommaFormat{u','};
+
+// Roots the procedures typically print, plus the extremes of the double range.
+constexpr double kRootSamples[] = {
+    -1, 2, 0.5, -0.5, 0.866025403784439, 1 / 3.0, 1.4142135623730951, 12345.678,
+    1e-5, -1e200, 1.5e-7, 1.7976931348623157e308,
+};
+constexpr int kRandomRoots = 20;
+constexpr std::uint64_t kRandomSeed = 20240601;
+
+std::u16string Widen(std::string_view text, char16_t separator) {
+    std::u16string wide;
+    for (const char c : text) wide.push_back(c == '.' ? separator : static_cast<char16_t>(c));
+    return wide;
+}
+
+std::vector<std::u16string> CoefficientTexts(char16_t separator) {
+    std::vector<std::u16string> texts;
+    for (const char* text : kCoefficientTexts) texts.push_back(Widen(text, separator));
+    return texts;
+}
+
+const std::vector<std::u16string> kCommaTexts = CoefficientTexts(u',');
+const std::vector<std::u16string> kPointTexts = CoefficientTexts(u'.');
+
+// Magnitudes spread evenly over 1e-3 … 1e6, either sign.
+std::vector<double> RootValues() {
+    std::vector<double> values(std::begin(kRootSamples), std::end(kRootSamples));
+    std::mt19937_64 random(kRandomSeed);
+    std::uniform_real_distribution<double> decade(-3.0, 6.0);
+    for (int i = 0; i < kRandomRoots; ++i) {
+        const double magnitude = std::pow(10.0, decade(random));
+        values.push_back(random() % 2 == 0 ? magnitude : -magnitude);
+    }
+    return values;
+}
+
+const std::vector<double> kRoots = RootValues();
+
+void BM_LocaleTextToReal(benchmark::State& state) {
+    // A rejected text would throw out of the timed loop; find it first.
+    try {
+        for (const auto& text : kCommaTexts) kvadrat::LocaleTextToReal(text, kCommaFormat);
+    } catch (const std::exception& failure) {
+        state.SkipWithError(failure.what());
+        return;
+    }
+    for (auto _ : state) {
+        for (const auto& text : kCommaTexts) benchmark::DoNotOptimize(kvadrat::LocaleTextToReal(text, kCommaFormat));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kCommaTexts.size()));
+}
+BENCHMARK(BM_LocaleTextToReal);
+
+void BM_PointTextToReal(benchmark::State& state) {
+    // Timing the early exit of a bad text would flatter the reader.
+    for (const auto& text : kPointTexts) {
+        if (kvadrat::PointTextToReal(text).position != 0) {
+            state.SkipWithError("a coefficient text is rejected");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        for (const auto& text : kPointTexts) benchmark::DoNotOptimize(kvadrat::PointTextToReal(text));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kPointTexts.size()));
+}
+BENCHMARK(BM_PointTextToReal);
+
+void BM_strtold(benchmark::State& state) {
+    // The "C" locale keeps the environment's separator out of the baseline.
+    const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    for (auto _ : state) {
+        for (const char* text : kCoefficientTexts) benchmark::DoNotOptimize(strtold_l(text, nullptr, c_locale));
+    }
+    freelocale(c_locale);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(std::size(kCoefficientTexts)));
+}
+BENCHMARK(BM_strtold);
+
+void BM_RealToGeneralText(benchmark::State& state) {
+    char16_t buffer[kvadrat::kGeneralTextMax];
+    char16_t* text = buffer;  // escapes, so the writes cannot be dropped
+    for (auto _ : state) {
+        for (const double value : kRoots) {
+            benchmark::DoNotOptimize(kvadrat::RealToGeneralText(static_cast<long double>(value), kCommaFormat, buffer));
+            benchmark::DoNotOptimize(text);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kRoots.size()));
+}
+BENCHMARK(BM_RealToGeneralText);
+
+void BM_RealToGeneralText_string(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const double value : kRoots) {
+            std::u16string text = kvadrat::RealToGeneralText(static_cast<long double>(value), kCommaFormat);
+            benchmark::DoNotOptimize(text);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kRoots.size()));
+}
+BENCHMARK(BM_RealToGeneralText_string);
+
+void BM_snprintf_g15(benchmark::State& state) {
+    char buffer[32];
+    char* text = buffer;
+    for (auto _ : state) {
+        for (const double value : kRoots) {
+            benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer, "%.15g", value));
+            benchmark::DoNotOptimize(text);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kRoots.size()));
+}
+BENCHMARK(BM_snprintf_g15);
+
+void BM_to_chars_g15(benchmark::State& state) {
+    char buffer[32];
+    char* text = buffer;
+    for (auto _ : state) {
+        for (const double value : kRoots) {
+            benchmark::DoNotOptimize(std::to_chars(buffer, std::end(buffer), value, std::chars_format::general, 15));
+            benchmark::DoNotOptimize(text);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kRoots.size()));
+}
+BENCHMARK(BM_to_chars_g15);
+
+// The usual console table, then each of ours against its baseline.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            // Seconds, whatever unit a benchmark reports in; repetitions are averaged.
+            Sample& sample = seconds_[run.benchmark_name()];
+            sample.total += run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            ++sample.count;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override {
+        PrintRatio("LocaleTextToReal / strtold", "BM_LocaleTextToReal", "BM_strtold");
+        PrintRatio("PointTextToReal / strtold", "BM_PointTextToReal", "BM_strtold");
+        PrintRatio("RealToGeneralText / to_chars(%.15g)", "BM_RealToGeneralText", "BM_to_chars_g15");
+        PrintRatio("RealToGeneralText / snprintf(%.15g)", "BM_RealToGeneralText", "BM_snprintf_g15");
+        PrintRatio("RealToGeneralText(string) / to_chars", "BM_RealToGeneralText_string", "BM_to_chars_g15");
+        ConsoleReporter::Finalize();
+    }
+
+private:
+    struct Sample {
+        double total = 0;
+        int count = 0;
+    };
+
+    void PrintRatio(const char* label, const std::string& ours, const std::string& baseline) {
+        const auto mine = seconds_.find(ours);
+        const auto theirs = seconds_.find(baseline);
+        if (mine == seconds_.end() || theirs == seconds_.end()) return;  // filtered out
+        const double ratio = (mine->second.total / mine->second.count) / (theirs->second.total / theirs->second.count);
+        char line[128];
+        std::snprintf(line, sizeof line, "ratio %s = %.2f\n", label, ratio);
+        GetOutputStream() << line;
+    }
+
+    std::map<std::string, Sample> seconds_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

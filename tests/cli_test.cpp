@@ -1,0 +1,167 @@
+// kvadrat-cli as a separate process: its command line and its JSON lines
+// interface, held to the same case tables as the core.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "conversion_cases.h"
+#include "procedure_cases.h"
+#include "solver/extended.h"
+#include "solver/utf.h"
+
+namespace kvadrat {
+namespace {
+
+using nlohmann::json;
+
+struct RunResult {
+    std::string out;
+    int status;
+};
+
+// Runs the driver with the given arguments, stdin from a file, stdout and
+// stderr together.
+RunResult RunCli(const std::string& arguments, const std::string& input = "", const std::string& environment = "") {
+    const std::string input_path = ::testing::TempDir() + "kvadrat_cli_input_" + std::to_string(getpid());
+    std::ofstream(input_path, std::ios::binary) << input;
+    const std::string command =
+        "env " + environment + " " + KVADRAT_CLI + " " + arguments + " < " + input_path + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return {"", -1};
+    std::string out;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    const int status = pclose(pipe);
+    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+std::vector<json> Answers(const std::vector<json>& requests) {
+    std::string input;
+    for (const auto& request : requests) input += request.dump() + "\n";
+    const RunResult run = RunCli("--jsonl", input);
+    EXPECT_EQ(run.status, 0);
+    std::vector<json> answers;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) answers.push_back(json::parse(line));
+    EXPECT_EQ(answers.size(), requests.size());
+    answers.resize(requests.size());
+    return answers;
+}
+
+std::string U8(std::u16string_view text) { return Utf16ToUtf8(text); }
+
+TEST(CliTest, CommandLineSolvesOneEquation) {
+    const struct {
+        const char* arguments;
+        int status;
+        const char* out;
+    } cases[] = {
+        {"--procedure 2 --separator , 1 1 1", 0, "-0,5+i0,866025403784439\n-0,5–i0,866025403784439\n"},
+        {"--procedure 1 --separator , 1 1 1", 1, "EInvalidOp: Invalid floating point operation\n"},
+        {"--separator . 1 -3 2", 0, "2\n1\n"},
+        {"--procedure 3 x 2 1", 2, "Chyba v zadaném čísle nebo desetinném znaménku!\n"},
+        {"--procedure 1 --separator , 1,5 2 abc", 1, "EConvertError: 'abc' is not a valid floating point value\n"},
+        {"--procedure 4 1 2 1", 64, nullptr},
+        {"1 2", 64, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const RunResult run = RunCli(c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        if (c.out) {
+            EXPECT_EQ(run.out, c.out);
+        }
+    }
+    EXPECT_NE(RunCli("--help").out.find("--jsonl"), std::string::npos);
+}
+
+TEST(CliTest, DefaultSeparatorComesFromTheLocale) {
+    EXPECT_EQ(RunCli("--procedure 2 1 1 1", "", "LC_ALL=cs_CZ.UTF-8").out,
+              "-0,5+i0,866025403784439\n-0,5–i0,866025403784439\n");
+    EXPECT_EQ(RunCli("--procedure 2 1 1 1", "", "LC_ALL=C").out, "-0.5+i0.866025403784439\n-0.5–i0.866025403784439\n");
+    EXPECT_EQ(RunCli("--jsonl", "{\"op\":\"locale\",\"text\":\"2,5\"}\n", "LC_ALL=cs_CZ.UTF-8").out,
+              "{\"value\":\"4000a000000000000000\"}\n");
+}
+
+TEST(CliTest, JsonlReproducesTheConversionTables) {
+    std::vector<json> requests;
+    std::vector<json> expected;
+    for (const auto& c : testing::kLocaleCases) {
+        for (const auto& [separator, value] : {std::pair{",", c.comma}, std::pair{".", c.point}}) {
+            requests.push_back({{"op", "locale"}, {"text", U8(c.text)}, {"separator", separator}});
+            if (value) {
+                expected.push_back({{"value", ToH80(*value)}});
+            } else {
+                expected.push_back({{"failure",
+                                     {{"kind", "EConvertError"},
+                                      {"message", "'" + U8(c.text) + "' is not a valid floating point value"}}}});
+            }
+        }
+    }
+    for (const auto& c : testing::kPointCases) {
+        requests.push_back({{"op", "point"}, {"text", U8(c.text)}});
+        expected.push_back({{"value", ToH80(c.value)}, {"position", c.position}});
+    }
+    requests.push_back({{"op", "point"}, {"text", "1E4933"}});
+    expected.push_back({{"failure", {{"kind", "EOverflow"}, {"message", "Floating point overflow"}}}});
+    for (const auto& c : testing::kGeneralCases) {
+        requests.push_back({{"op", "general"}, {"value", ToH64(c.value)}, {"separator", ","}});
+        expected.push_back({{"text", U8(c.comma)}});
+    }
+    const std::vector<json> answers = Answers(requests);
+    for (size_t i = 0; i < requests.size(); ++i) EXPECT_EQ(answers[i], expected[i]) << requests[i].dump();
+}
+
+TEST(CliTest, JsonlReproducesTheProcedureTable) {
+    for (const auto& c : testing::kProcedureCases) {
+        // A fresh driver per row: each row starts from the start texts.
+        const json request = {{"op", "click"}, {"procedure", c.procedure}, {"a", U8(c.a)},
+                              {"b", U8(c.b)},  {"c", U8(c.c)},             {"separator", ","}};
+        const json answer = Answers({request})[0];
+        json failure = nullptr;
+        if (c.failure) {
+            failure = {{"kind", c.failure}};
+            failure["message"] = answer.value("/failure/message"_json_pointer, "");
+            EXPECT_NE(answer["failure"]["message"], "");
+        }
+        const std::vector<std::string> messages(c.messages, "Chyba v zadaném čísle nebo desetinném znaménku!");
+        const json expected = {{"x1", U8(c.x1)}, {"x2", U8(c.x2)}, {"messages", messages}, {"failure", failure}};
+        EXPECT_EQ(answer, expected) << request.dump();
+    }
+}
+
+TEST(CliTest, JsonlKeepsOneWindowAndAnswersBadLinesWithErrors) {
+    const std::string input =
+        "{\"op\":\"click\",\"procedure\":1,\"a\":\"1\",\"b\":\"-3\",\"c\":\"2\"}\n"
+        "not json\n"
+        "{\"op\":\"click\",\"procedure\":1,\"a\":\"1\",\"b\":\"1\"}\n"           // c stays "2": D < 0
+        "{\"op\":\"click\",\"procedure\":1,\"c\":\"0,25\",\"separator\":\",\"}\n"  // 1, 1, 0.25
+        "{\"op\":\"locale\",\"text\":\"0.5\"}\n"                                   // ',' still applies
+        "{\"op\":\"fly\"}\n"
+        "{\"op\":\"click\",\"procedure\":7}\n"
+        "{\"op\":\"locale\",\"text\":\"1\",\"separator\":\"ab\"}\n"
+        "[1,2]\n";
+    const RunResult run = RunCli("--jsonl", input);
+    std::istringstream lines(run.out);
+    std::vector<json> answers;
+    for (std::string line; std::getline(lines, line);) answers.push_back(json::parse(line));
+    ASSERT_EQ(answers.size(), 9u) << run.out;
+    EXPECT_EQ(answers[0]["x1"], "2");
+    EXPECT_TRUE(answers[1].contains("error"));
+    EXPECT_EQ(answers[2]["failure"]["kind"], "EInvalidOp");
+    EXPECT_EQ(answers[2]["x1"], "2") << "the boxes keep the click before";
+    EXPECT_EQ(answers[3]["x1"], "-0,5");
+    EXPECT_EQ(answers[3]["x2"], "-0,5");
+    EXPECT_EQ(answers[4]["failure"]["kind"], "EConvertError");
+    for (int i : {5, 6, 7, 8}) EXPECT_TRUE(answers[i].contains("error")) << answers[i].dump();
+}
+
+}  // namespace
+}  // namespace kvadrat

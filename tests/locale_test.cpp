@@ -1,0 +1,60 @@
+// ReadLocaleFormatSettings against locales compiled for the tests (LOCPATH),
+// so that the results do not depend on what the machine has installed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "solver/number_text.h"
+
+namespace kvadrat {
+namespace {
+
+class LocaleEnvironment {
+public:
+    LocaleEnvironment(const char* lc_all, const char* lc_numeric, const char* lang) {
+        Set("LC_ALL", lc_all);
+        Set("LC_NUMERIC", lc_numeric);
+        Set("LANG", lang);
+    }
+    ~LocaleEnvironment() {
+        for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"}) unsetenv(name);
+    }
+
+private:
+    static void Set(const char* name, const char* value) {
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+};
+
+TEST(ReadLocaleFormatSettingsTest, SeparatorOfTheEnvironmentsNumericLocale) {
+    ASSERT_NE(std::getenv("LOCPATH"), nullptr) << "the test locales are found through LOCPATH";
+    const struct {
+        const char* lc_all;
+        const char* lc_numeric;
+        const char* lang;
+        char16_t separator;
+    } cases[] = {
+        {"cs_CZ.UTF-8", nullptr, nullptr, u','},
+        {nullptr, "cs_CZ.UTF-8", nullptr, u','},
+        {nullptr, nullptr, "cs_CZ.UTF-8", u','},
+        {"C", "cs_CZ.UTF-8", nullptr, u'.'},              // LC_ALL wins
+        {nullptr, "cs_CZ.ISO-8859-2", nullptr, u','},    // not UTF-8 data
+        {nullptr, "ps_AF.UTF-8", nullptr, u'\u066B'},    // two bytes, one unit
+        {nullptr, "xx_ASTRAL.UTF-8", nullptr, u'.'},     // two UTF-16 units do not fit
+        {nullptr, "xx_NOSUCH.UTF-8", nullptr, u'.'},
+        {nullptr, nullptr, nullptr, u'.'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lc_all ? c.lc_all : "-") + " " + (c.lc_numeric ? c.lc_numeric : "-") + " " +
+                     (c.lang ? c.lang : "-"));
+        CurrentFormatSettings.DecimalSeparator = u'?';
+        const LocaleEnvironment environment(c.lc_all, c.lc_numeric, c.lang);
+        ReadLocaleFormatSettings();
+        EXPECT_EQ(static_cast<int>(CurrentFormatSettings.DecimalSeparator), static_cast<int>(c.separator));
+    }
+}
+
+}  // namespace
+}  // namespace kvadrat
