@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -34,11 +35,37 @@ std::u16string_view UpToNul(std::u16string_view text) {
     return nul == std::u16string_view::npos ? text : text.substr(0, nul);
 }
 
-// v ← v·10, then v ← v + d, each rounded to extended.
-inline long double AccumulateDigit(long double v, char16_t digit) {
-    const long double shifted = v * 10.0L;
-    return shifted + static_cast<long double>(digit - u'0');
-}
+// The digits of a number text, all of them, as v ← v·10 then v ← v + d, each
+// rounded to extended. While v stays below 2^64 every step is exact, so a
+// 64-bit integer gives the same value with less work.
+class DigitAccumulator {
+public:
+    // false when the value went beyond the extended range (it is then ∞).
+    bool Add(char16_t digit) {
+        const unsigned d = digit - u'0';
+        if (!extended_) {
+            if (exact_ <= kExactLimit) {
+                exact_ = exact_ * 10 + d;
+                return true;
+            }
+            extended_ = true;
+            v_ = static_cast<long double>(exact_);
+        }
+        const long double shifted = v_ * 10.0L;
+        v_ = shifted + static_cast<long double>(d);
+        return !std::isinf(v_);
+    }
+
+    long double Value() const { return extended_ ? v_ : static_cast<long double>(exact_); }
+
+private:
+    // Largest v for which v·10 + 9 is still below 2^64.
+    static constexpr std::uint64_t kExactLimit = (UINT64_MAX - 9) / 10;
+
+    std::uint64_t exact_ = 0;
+    long double v_ = 0;
+    bool extended_ = false;
+};
 
 }  // namespace
 
@@ -97,11 +124,12 @@ long double LocaleTextToReal(std::u16string_view whole, const TFormatSettings& s
         ++i;
     }
     const std::size_t number_start = i;
-    long double v = 0;
-    for (; i < n && IsDigit(text[i]); ++i) v = AccumulateDigit(v, text[i]);
+    DigitAccumulator digits;
+    bool in_range = true;
+    for (; i < n && IsDigit(text[i]); ++i) in_range &= digits.Add(text[i]);
     std::int64_t fraction_digits = 0;
     if (i < n && text[i] == separator) {
-        for (++i; i < n && IsDigit(text[i]); ++i, ++fraction_digits) v = AccumulateDigit(v, text[i]);
+        for (++i; i < n && IsDigit(text[i]); ++i, ++fraction_digits) in_range &= digits.Add(text[i]);
     }
     if (i == number_start) throw reject();
 
@@ -121,8 +149,8 @@ long double LocaleTextToReal(std::u16string_view whole, const TFormatSettings& s
     while (i < n && text[i] == u' ') ++i;
     if (i != n) throw reject();
 
-    const ScaleResult scaled = ScaleByPowerOfTen(v, exponent - fraction_digits);
-    if (std::isinf(v) || scaled.overflow) throw reject();
+    const ScaleResult scaled = ScaleByPowerOfTen(digits.Value(), exponent - fraction_digits);
+    if (!in_range || scaled.overflow) throw reject();
     return negative ? -scaled.value : scaled.value;
 }
 
@@ -132,10 +160,9 @@ PointTextResult PointTextToReal(std::u16string_view whole) {
     const auto position_of = [](std::size_t index) {
         return static_cast<std::int32_t>(std::min<std::size_t>(index + 1, std::numeric_limits<std::int32_t>::max()));
     };
-    const auto accumulate = [](long double v, char16_t digit) {
-        const long double next = AccumulateDigit(v, digit);
-        if (std::isinf(next)) throw EOverflow();
-        return next;
+    DigitAccumulator digits;
+    const auto accumulate = [&digits](char16_t digit) {
+        if (!digits.Add(digit)) throw EOverflow();
     };
 
     std::size_t i = 0;
@@ -147,11 +174,10 @@ PointTextResult PointTextToReal(std::u16string_view whole) {
     }
     if (i == n) return {0.0L, position_of(i)};
 
-    long double v = 0;
     std::int64_t fraction_digits = 0;
-    for (; i < n && IsDigit(text[i]); ++i) v = accumulate(v, text[i]);
+    for (; i < n && IsDigit(text[i]); ++i) accumulate(text[i]);
     if (i < n && text[i] == u'.') {
-        for (++i; i < n && IsDigit(text[i]); ++i, ++fraction_digits) v = accumulate(v, text[i]);
+        for (++i; i < n && IsDigit(text[i]); ++i, ++fraction_digits) accumulate(text[i]);
     }
 
     // Taken in full: it saturates far beyond any exponent sum that matters,
@@ -160,22 +186,22 @@ PointTextResult PointTextToReal(std::u16string_view whole) {
     constexpr std::int64_t kExponentCap = 1'000'000'000'000'000;
     std::int64_t exponent = 0;
     if (i < n) {
-        if (text[i] != u'E' && text[i] != u'e') return {v, position_of(i)};
+        if (text[i] != u'E' && text[i] != u'e') return {digits.Value(), position_of(i)};
         ++i;
         bool exponent_negative = false;
         if (i < n && (text[i] == u'-' || text[i] == u'+')) {
             exponent_negative = text[i] == u'-';
             ++i;
         }
-        if (i == n || !IsDigit(text[i])) return {v, position_of(i)};
+        if (i == n || !IsDigit(text[i])) return {digits.Value(), position_of(i)};
         for (; i < n && IsDigit(text[i]); ++i) {
             if (exponent < kExponentCap) exponent = exponent * 10 + (text[i] - u'0');
         }
-        if (i < n) return {v, position_of(i)};
+        if (i < n) return {digits.Value(), position_of(i)};
         if (exponent_negative) exponent = -exponent;
     }
 
-    const ScaleResult scaled = ScaleByPowerOfTen(v, exponent - fraction_digits);
+    const ScaleResult scaled = ScaleByPowerOfTen(digits.Value(), exponent - fraction_digits);
     if (scaled.overflow) throw EOverflow();
     return {negative ? -scaled.value : scaled.value, 0};
 }
@@ -190,6 +216,25 @@ struct DecimalForm {
     char digits[18];
     int length = 0;  // 0 to 18 digits, no trailing '0'; none for zero
 };
+
+// "00" "01" … "99": two digits per division.
+constexpr auto kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int k = 0; k < 100; ++k) {
+        pairs[2 * k] = static_cast<char>('0' + k / 10);
+        pairs[2 * k + 1] = static_cast<char>('0' + k % 10);
+    }
+    return pairs;
+}();
+
+// value < 10^9 as exactly nine digits, leading zeros included.
+void WriteNineDigits(std::uint32_t value, char* out) {
+    for (int k = 7; k >= 1; k -= 2) {
+        std::memcpy(out + k, &kDigitPairs[2 * (value % 100)], 2);
+        value /= 100;
+    }
+    out[0] = static_cast<char>('0' + value);
+}
 
 constexpr long double kE17 = 1e17L;
 constexpr long double kE18 = 1e18L;
@@ -229,15 +274,14 @@ DecimalForm ToDecimalForm(long double value) {
         --exponent;
         y = EighteenDigits(magnitude, exponent);
     }
-    auto whole = static_cast<std::uint64_t>(y);
+    // y < 10^18 < 2^63: one signed conversion suffices.
+    auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(y));
     if (whole >= 1'000'000'000'000'000'000ULL) {  // y/10 rounded up to 10^18
         whole /= 10;
         ++exponent;
     }
-    for (int k = 17; k >= 0; --k) {
-        form.digits[k] = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    }
+    WriteNineDigits(static_cast<std::uint32_t>(whole / 1'000'000'000), form.digits);
+    WriteNineDigits(static_cast<std::uint32_t>(whole % 1'000'000'000), form.digits + 9);
 
     // Half-up rounding of the 18-digit string to 15 digits.
     int length = 15;
@@ -267,17 +311,20 @@ std::size_t RealToGeneralText(long double value, const TFormatSettings& settings
     const DecimalForm form = ToDecimalForm(value);
     std::size_t n = 0;
     const auto put = [&](char16_t c) { out[n++] = c; };
+    const auto put_text = [&](std::u16string_view text) {
+        for (char16_t c : text) put(c);
+    };
     const auto put_digits = [&](int from, int to) {
         for (int k = from; k < to; ++k) put(static_cast<char16_t>(form.digits[k]));
     };
 
     if (form.kind == DecimalForm::Kind::NotANumber) {
-        for (char16_t c : u"NAN") if (c) put(c);
+        put_text(u"NAN");
         return n;
     }
     if (form.negative) put(u'-');
     if (form.kind == DecimalForm::Kind::Infinity) {
-        for (char16_t c : u"INF") if (c) put(c);
+        put_text(u"INF");
         return n;
     }
     const int e = form.exponent;

@@ -14,6 +14,7 @@
 #include "conversion_cases.h"
 #include "procedure_cases.h"
 #include "solver/extended.h"
+#include "solver/number_text.h"
 #include "solver/utf.h"
 
 namespace kvadrat {
@@ -111,6 +112,12 @@ TEST(CliTest, JsonlReproducesTheConversionTables) {
     }
     requests.push_back({{"op", "point"}, {"text", "1E4933"}});
     expected.push_back({{"failure", {{"kind", "EOverflow"}, {"message", "Floating point overflow"}}}});
+    // Beyond the double range, within the extended one: the core's tests hold
+    // these values to a reference; here the driver must pass them on unchanged.
+    requests.push_back({{"op", "locale"}, {"text", "1E999"}});
+    expected.push_back({{"value", ToH80(LocaleTextToReal(u"1E999", TFormatSettings{u','}))}});
+    requests.push_back({{"op", "point"}, {"text", "1E400"}});
+    expected.push_back({{"value", ToH80(PointTextToReal(u"1E400").value)}, {"position", 0}});
     for (const auto& c : testing::kGeneralCases) {
         requests.push_back({{"op", "general"}, {"value", ToH64(c.value)}, {"separator", ","}});
         expected.push_back({{"text", U8(c.comma)}});
