@@ -3,9 +3,12 @@
 #include <charconv>
 #include <cstring>
 #include <istream>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "solver/extended.h"
 #include "solver/failures.h"
@@ -47,16 +50,15 @@ double ParseH64(const json& request) {
     return value;
 }
 
-json ClickRequest(const json& request, BoxModel& boxes) {
+int ProcedureField(const json& request) {
     const auto it = request.find("procedure");
-    if (it == request.end() || !it->is_number_integer() || it->get<int>() < 1 || it->get<int>() > 3)
+    if (it == request.end() || !it->is_number_integer() || it->get<std::int64_t>() < 1 ||
+        it->get<std::int64_t>() > 3)
         throw BadRequest("\"procedure\" must be 1, 2 or 3");
-    const int procedure = it->get<int>();
-    // A coefficient left out keeps the text its box has.
-    const std::pair<const char*, Box> fields[] = {{"a", Box::Edit1}, {"b", Box::Edit2}, {"c", Box::Edit3}};
-    for (const auto& [name, box] : fields) {
-        if (request.contains(name)) boxes.SetText(box, TextField(request, name));
-    }
+    return it->get<int>();
+}
+
+json ClickAnswer(int procedure, BoxModel& boxes) {
     json failure = nullptr;
     try {
         kvadrat::Click(procedure, boxes);
@@ -71,23 +73,7 @@ json ClickRequest(const json& request, BoxModel& boxes) {
             {"failure", std::move(failure)}};
 }
 
-json Answer(const json& request, BoxModel& boxes) {
-    if (!request.is_object()) throw BadRequest("a request must be a JSON object");
-    const auto op_it = request.find("op");
-    if (op_it == request.end() || !op_it->is_string()) throw BadRequest("\"op\" must be a string");
-    const std::string& op = op_it->get_ref<const std::string&>();
-    if (op != "click" && op != "locale" && op != "point" && op != "general")
-        throw BadRequest("unknown op \"" + op + "\"");
-
-    if (request.contains("separator")) {
-        const std::u16string separator = TextField(request, "separator");
-        if (separator.size() != 1) throw BadRequest("\"separator\" must be one UTF-16 unit");
-        CurrentFormatSettings.DecimalSeparator = separator[0];
-    }
-
-    if (op == "click") return ClickRequest(request, boxes);
-    if (op == "general") return {{"text", Utf16ToUtf8(RealToGeneralText(ParseH64(request), CurrentFormatSettings))}};
-    const std::u16string text = TextField(request, "text");
+json ConversionAnswer(const std::string& op, const std::u16string& text) {
     try {
         if (op == "locale") return {{"value", ToH80(LocaleTextToReal(text, CurrentFormatSettings))}};
         const PointTextResult read = PointTextToReal(text);
@@ -95,6 +81,48 @@ json Answer(const json& request, BoxModel& boxes) {
     } catch (const Exception& e) {
         return {{"failure", Failure(e)}};
     }
+}
+
+// Everything in the request is checked before anything changes, so a
+// refused request leaves the boxes and the separator as they were.
+json Answer(const json& request, BoxModel& boxes) {
+    if (!request.is_object()) throw BadRequest("a request must be a JSON object");
+    const auto op_it = request.find("op");
+    if (op_it == request.end() || !op_it->is_string()) throw BadRequest("\"op\" must be a string");
+    const std::string& op = op_it->get_ref<const std::string&>();
+
+    std::optional<char16_t> separator;
+    if (request.contains("separator")) {
+        const std::u16string text = TextField(request, "separator");
+        if (text.size() != 1) throw BadRequest("\"separator\" must be one UTF-16 unit");
+        separator = text[0];
+    }
+    const auto apply_separator = [&separator] {
+        if (separator) CurrentFormatSettings.DecimalSeparator = *separator;
+    };
+
+    if (op == "click") {
+        const int procedure = ProcedureField(request);
+        // A coefficient left out keeps the text its box has.
+        std::vector<std::pair<Box, std::u16string>> typed;
+        for (const auto& [name, box] : {std::pair{"a", Box::Edit1}, std::pair{"b", Box::Edit2}, std::pair{"c", Box::Edit3}}) {
+            if (request.contains(name)) typed.emplace_back(box, TextField(request, name));
+        }
+        apply_separator();
+        for (const auto& [box, text] : typed) boxes.SetText(box, text);
+        return ClickAnswer(procedure, boxes);
+    }
+    if (op == "general") {
+        const double value = ParseH64(request);
+        apply_separator();
+        return {{"text", Utf16ToUtf8(RealToGeneralText(value, CurrentFormatSettings))}};
+    }
+    if (op == "locale" || op == "point") {
+        const std::u16string text = TextField(request, "text");
+        apply_separator();
+        return ConversionAnswer(op, text);
+    }
+    throw BadRequest("unknown op \"" + op + "\"");
 }
 
 }  // namespace

@@ -151,15 +151,16 @@ TEST(CliTest, JsonlKeepsOneWindowAndAnswersBadLinesWithErrors) {
         "{\"op\":\"click\",\"procedure\":1,\"a\":\"1\",\"b\":\"1\"}\n"           // c stays "2": D < 0
         "{\"op\":\"click\",\"procedure\":1,\"c\":\"0,25\",\"separator\":\",\"}\n"  // 1, 1, 0.25
         "{\"op\":\"locale\",\"text\":\"0.5\"}\n"                                   // ',' still applies
-        "{\"op\":\"fly\"}\n"
-        "{\"op\":\"click\",\"procedure\":7}\n"
+        "{\"op\":\"fly\",\"separator\":\".\"}\n"
+        "{\"op\":\"click\",\"procedure\":7,\"a\":\"5\",\"separator\":\".\"}\n"
         "{\"op\":\"locale\",\"text\":\"1\",\"separator\":\"ab\"}\n"
-        "[1,2]\n";
+        "[1,2]\n"
+        "{\"op\":\"click\",\"procedure\":1}\n";  // refused lines changed nothing
     const RunResult run = RunCli("--jsonl", input);
     std::istringstream lines(run.out);
     std::vector<json> answers;
     for (std::string line; std::getline(lines, line);) answers.push_back(json::parse(line));
-    ASSERT_EQ(answers.size(), 9u) << run.out;
+    ASSERT_EQ(answers.size(), 10u) << run.out;
     EXPECT_EQ(answers[0]["x1"], "2");
     EXPECT_TRUE(answers[1].contains("error"));
     EXPECT_EQ(answers[2]["failure"]["kind"], "EInvalidOp");
@@ -168,6 +169,7 @@ TEST(CliTest, JsonlKeepsOneWindowAndAnswersBadLinesWithErrors) {
     EXPECT_EQ(answers[3]["x2"], "-0,5");
     EXPECT_EQ(answers[4]["failure"]["kind"], "EConvertError");
     for (int i : {5, 6, 7, 8}) EXPECT_TRUE(answers[i].contains("error")) << answers[i].dump();
+    EXPECT_EQ(answers[9]["x1"], "-0,5") << "a = 1 and the separator ',' as before";
 }
 
 }  // namespace
