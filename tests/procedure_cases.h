@@ -34,6 +34,7 @@ inline const ProcedureCase kProcedureCases[] = {
     {2, u"-1", u"0", u"-1", nullptr, u"0+i-1", u"0\u2013i-1", 0},
     // Which decimal separator each reader takes.
     {1, u"1,5", u"2", u"0,5", nullptr, u"-0,333333333333333", u"-1", 0},
+    {1, u"1,5", u"2", u"1", "EInvalidOp", kStart, kStart, 0},  // read, then 4 − 6 < 0
     {2, u"1,5", u"2", u"1", nullptr, u"-0,666666666666667+i0,471404520791032",
      u"-0,666666666666667\u2013i0,471404520791032", 0},
     {3, u"1,5", u"2", u"1", nullptr, kRejected, kRejected, 1},
