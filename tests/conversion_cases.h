@@ -144,6 +144,7 @@ inline const GeneralCase kGeneralCases[] = {
     {"1e100", 1e100, u"1E100"},
     {"-1e200", -1e200, u"-1E200"},
     {"largest double", DBL_MAX, u"1,79769313486232E308"},
+    {"2^-681", 0x1p-681, u"9,96719495109757E-206"},  // the exponent estimate is one too high
     {"2^-877", 0x1p-877, u"9,9241610332961E-265"},
     {"smallest subnormal", std::numeric_limits<double>::denorm_min(), u"4,94065645841247E-324"},
     {"infinity", std::numeric_limits<double>::infinity(), u"INF"},
