@@ -5,6 +5,9 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <utility>
 
 namespace kvadrat {
 namespace {
@@ -12,8 +15,6 @@ namespace {
 // char16_t in memory, in the machine's byte order.
 constexpr const char* kUtf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 
-// One conversion descriptor per call: these run at the edges only, a few
-// times per request, and a shared descriptor would need locking.
 class Iconv {
 public:
     Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
@@ -30,13 +31,25 @@ private:
     iconv_t cd_;
 };
 
+// Opening a descriptor costs far more than a short conversion, and every
+// failure message passes through here; each thread keeps the descriptors it
+// has opened, reset to the initial state before each use.
+iconv_t Descriptor(const char* to, const char* from) {
+    thread_local std::map<std::pair<std::string, std::string>, std::unique_ptr<Iconv>> open;
+    auto& slot = open[{to, from}];
+    if (!slot) slot = std::make_unique<Iconv>(to, from);
+    if (!slot->ok()) return reinterpret_cast<iconv_t>(-1);
+    iconv(slot->get(), nullptr, nullptr, nullptr, nullptr);
+    return slot->get();
+}
+
 }  // namespace
 
 std::optional<std::u16string> DecodeToUtf16(std::string_view text, const char* charset) {
     std::u16string out;
     if (text.empty()) return out;
-    Iconv cd(kUtf16, charset);
-    if (!cd.ok()) return std::nullopt;
+    const iconv_t cd = Descriptor(kUtf16, charset);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
     out.resize(text.size() + 8);
     char* in = const_cast<char*>(text.data());
     size_t in_left = text.size();
@@ -44,7 +57,7 @@ std::optional<std::u16string> DecodeToUtf16(std::string_view text, const char* c
     for (;;) {
         char* dst = reinterpret_cast<char*>(out.data() + written);
         size_t dst_left = (out.size() - written) * sizeof(char16_t);
-        const size_t rc = iconv(cd.get(), &in, &in_left, &dst, &dst_left);
+        const size_t rc = iconv(cd, &in, &in_left, &dst, &dst_left);
         written = out.size() - dst_left / sizeof(char16_t);
         if (rc != static_cast<size_t>(-1)) break;
         if (errno != E2BIG) return std::nullopt;
@@ -57,15 +70,15 @@ std::optional<std::u16string> DecodeToUtf16(std::string_view text, const char* c
 std::string Utf16ToUtf8(std::u16string_view text) {
     std::string out;
     if (text.empty()) return out;
-    Iconv cd("UTF-8", kUtf16);
-    if (!cd.ok()) return out;
+    const iconv_t cd = Descriptor("UTF-8", kUtf16);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return out;
     out.resize(text.size() * 3);  // a UTF-16 unit never takes more than 3 bytes
     char* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.data()));
     size_t in_left = text.size() * sizeof(char16_t);
     char* dst = out.data();
     size_t dst_left = out.size();
     while (in_left > 0) {
-        if (iconv(cd.get(), &in, &in_left, &dst, &dst_left) != static_cast<size_t>(-1)) break;
+        if (iconv(cd, &in, &in_left, &dst, &dst_left) != static_cast<size_t>(-1)) break;
         if (errno != EILSEQ && errno != EINVAL) break;
         // A lone surrogate: write the replacement character and go on.
         std::memcpy(dst, "\xEF\xBF\xBD", 3);
