@@ -41,8 +41,9 @@ void SolveWithDiscriminant(FormBoxes& form) {
     if (Discriminant < 0) {
         Store(RealPart, -b / (kTwo * a));
         Store(ImagPart, Sqrt(-Extended(Discriminant)) / (kTwo * a));
-        form.SetText(Box::Edit4, Text(RealPart) + u"+i" + Text(ImagPart));
-        form.SetText(Box::Edit5, Text(RealPart) + u"\u2013i" + Text(ImagPart));
+        const std::u16string real = Text(RealPart), imaginary = Text(ImagPart);
+        form.SetText(Box::Edit4, real + u"+i" + imaginary);
+        form.SetText(Box::Edit5, real + u"\u2013i" + imaginary);
         return;
     }
     const Extended x1_numerator = Sqrt(Extended(Discriminant)) + -b;

@@ -221,7 +221,6 @@ TEST(RealToGeneralTextTest, DigitsMatchExactEighteenDigitsRoundedHalfUp) {
 
         std::string mantissa = rounded.substr(0, 1);
         if (rounded.size() > 1) mantissa += "." + rounded.substr(1);
-        const double magnitude = std::fabs(value);
         std::string expected = value < 0 ? "-" : "";
         if (exponent > 15 || exponent < -3) {
             expected += mantissa + "E" + std::to_string(exponent - 1);
@@ -231,7 +230,6 @@ TEST(RealToGeneralTextTest, DigitsMatchExactEighteenDigitsRoundedHalfUp) {
             std::snprintf(plain, sizeof plain, "%.*f", std::max(0, static_cast<int>(rounded.size()) - exponent),
                           std::stod(mantissa + "e" + std::to_string(exponent - 1)));
             expected += plain;
-            (void)magnitude;
         }
         SCOPED_TRACE(exact);
         ASSERT_EQ(Show(RealToGeneralText(value, kPoint)), "\"" + expected + "\"");
