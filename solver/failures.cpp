@@ -7,6 +7,8 @@
 namespace kvadrat {
 
 Exception::Exception(std::u16string message)
-    : message_(std::move(message)), utf8_(Utf16ToUtf8(message_)) {}
+    : message_(std::move(message)),
+      utf8_(Utf16ToUtf8(message_)),
+      address_(__builtin_extract_return_addr(__builtin_return_address(0))) {}
 
 }  // namespace kvadrat

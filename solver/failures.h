@@ -15,10 +15,13 @@ public:
     // The class name as the failure report and the headless driver name it.
     virtual const char* ClassName() const noexcept { return "Exception"; }
     const char* what() const noexcept override { return utf8_.c_str(); }
+    // Code address of whoever made the failure, for the last-resort report.
+    const void* Address() const noexcept { return address_; }
 
 private:
     std::u16string message_;
     std::string utf8_;
+    const void* address_;
 };
 
 // A text is not a number.
@@ -67,6 +70,20 @@ class EUnderflow : public EMathError {
 public:
     EUnderflow() : EMathError(u"Floating point underflow") {}
     const char* ClassName() const noexcept override { return "EUnderflow"; }
+};
+
+// A text file cannot be opened.
+class EFOpenError : public Exception {
+public:
+    using Exception::Exception;
+    const char* ClassName() const noexcept override { return "EFOpenError"; }
+};
+
+// A panel refuses a text it cannot hold.
+class EInvalidOperation : public Exception {
+public:
+    using Exception::Exception;
+    const char* ClassName() const noexcept override { return "EInvalidOperation"; }
 };
 
 // The silent kind: ends a handler and is never reported.
