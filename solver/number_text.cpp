@@ -67,11 +67,11 @@ private:
     bool extended_ = false;
 };
 
-}  // namespace
-
-void ReadLocaleFormatSettings() {
+// The LC_NUMERIC separator of the locale newlocale finds under name; "" makes
+// newlocale take it from the environment.
+char16_t LocaleSeparator(const char* name) {
     char16_t separator = u'.';
-    if (locale_t numeric = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr))) {
+    if (locale_t numeric = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(nullptr))) {
         const char* radix = nl_langinfo_l(RADIXCHAR, numeric);
 #ifdef __GLIBC__
         const char* charset = nl_langinfo_l(_NL_NUMERIC_CODESET, numeric);
@@ -84,7 +84,17 @@ void ReadLocaleFormatSettings() {
         }
         freelocale(numeric);
     }
-    CurrentFormatSettings.DecimalSeparator = separator;
+    return separator;
+}
+
+}  // namespace
+
+void ReadLocaleFormatSettings() { CurrentFormatSettings.DecimalSeparator = LocaleSeparator(""); }
+
+void ReadLocaleFormatSettingsFrom(std::string_view numericLocaleName) {
+    // "" would mean the environment here, and a NUL would cut the name short.
+    const bool usable = !numericLocaleName.empty() && numericLocaleName.find('\0') == std::string_view::npos;
+    CurrentFormatSettings.DecimalSeparator = usable ? LocaleSeparator(std::string(numericLocaleName).c_str()) : u'.';
 }
 
 ScaleResult ScaleByPowerOfTen(long double x, std::int64_t n) {

@@ -25,6 +25,10 @@ extern TFormatSettings CurrentFormatSettings;
 // unit, or a locale that cannot be loaded, gives '.'.
 void ReadLocaleFormatSettings();
 
+// The same from a locale named by the caller, e.g. the system's LC_NUMERIC
+// after a change; the environment is not consulted. An empty name gives '.'.
+void ReadLocaleFormatSettingsFrom(std::string_view numericLocaleName);
+
 struct ScaleResult {
     long double value;
     bool overflow;  // a product went beyond the extended range

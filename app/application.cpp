@@ -1,0 +1,179 @@
+#include "app/application.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QWidget>
+#include <cstdio>
+#include <cxxabi.h>
+#include <memory>
+#include <typeinfo>
+
+#include "app/locale_watch.h"
+#include "solver/extended.h"
+#include "solver/number_text.h"
+#include "ui/form1.h"
+#include "ui/qt_text.h"
+#include "ui/random.h"
+
+namespace kvadrat {
+
+namespace {
+
+// Hints come up after the pointer has rested 500 ms on a hinted box.
+class HintTimingStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_ToolTip_WakeUpDelay) return 500;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+struct FailureDescription {
+    QString class_name;
+    QString message;
+    const void* address = nullptr;
+};
+
+QString Demangled(const char* name) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(name, nullptr, nullptr, &status),
+                                                      std::free);
+    return QString::fromUtf8(status == 0 && demangled ? demangled.get() : name);
+}
+
+FailureDescription Describe(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Exception& e) {
+        return {QString::fromLatin1(e.ClassName()), ToQString(e.Message()), e.Address()};
+    } catch (const std::exception& e) {
+        return {Demangled(typeid(e).name()), QString::fromUtf8(e.what()), nullptr};
+    } catch (...) {
+        const std::type_info* type = abi::__cxa_current_exception_type();
+        return {type ? Demangled(type->name()) : QStringLiteral("unknown"), QString(), nullptr};
+    }
+}
+
+QString ExecutableName() {
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+// The last-resort box: modal, error icon, its own caption. Also on stderr,
+// where a program started from a terminal is expected to say why it stopped.
+void ShowLastResortBox(std::exception_ptr failure) {
+    const FailureDescription what = Describe(failure);
+    const QString text = LastResortText(what.class_name.toUtf8().constData(), ExecutableName(), what.address,
+                                        what.message);
+    std::fputs(text.toUtf8().constData(), stderr);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+}  // namespace
+
+QString TitleFromExecutable(const QString& path) {
+    QString name = path.mid(path.lastIndexOf(u'/') + 1);
+    const qsizetype stop = name.indexOf(u'.');
+    if (stop >= 0) name.truncate(stop);
+    if (name.isEmpty()) return name;
+    // The first character keeps its case, even when it takes two UTF-16 units.
+    const qsizetype first = name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1;
+    return name.left(first) + name.mid(first).toLower();
+}
+
+QString FailureReportText(std::u16string_view message) {
+    QString text = ToQString(message);
+    if (!message.empty() && message.back() > u'.') text += u'.';
+    return text;
+}
+
+QString LastResortText(const char* class_name, const QString& module, const void* address,
+                       const QString& message) {
+    QString text = QStringLiteral("Exception %1 in module %2 at %3.\n")
+                       .arg(QString::fromUtf8(class_name), module,
+                            QStringLiteral("%1").arg(reinterpret_cast<quintptr>(address), 16, 16, QChar(u'0')).toUpper());
+    text += message;
+    if (!message.isEmpty() && !message.endsWith(u'.')) text += u'.';
+    return text + u'\n';
+}
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    Title = TitleFromExecutable(applicationFilePath());
+    setStyle(new HintTimingStyle);
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        HandleException(receiver);
+        return true;
+    }
+}
+
+void TApplication::HandleException(QObject* /*sender*/) {
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    const std::exception_ptr failure = std::current_exception();
+    try {
+        std::rethrow_exception(failure);
+    } catch (const EAbort&) {
+        // The silent kind.
+    } catch (const Exception& e) {
+        ShowException(e);
+    } catch (...) {
+        ShowLastResort(failure);
+    }
+}
+
+void TApplication::ShowException(const Exception& failure) {
+    QMessageBox box(QMessageBox::Critical, Title, FailureReportText(failure.Message()), QMessageBox::Ok,
+                    activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+void TApplication::ShowPlainMessage(std::u16string_view text) {
+    QMessageBox box(QMessageBox::NoIcon, Title, ToQString(text), QMessageBox::NoButton, activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+void TApplication::ShowLastResort(std::exception_ptr failure) { ShowLastResortBox(failure); }
+
+int Run(int& argc, char** argv, const std::function<void(TApplication&, QWidget&)>& observe) {
+    PrepareFloatingPoint();
+    ReadLocaleFormatSettings();
+    Randomize();
+    TApplication app(argc, argv);
+    try {
+        LocaleWatch locale_watch;
+        // A failure report during creation must not end the program when it
+        // closes while no window is shown yet.
+        app.setQuitOnLastWindowClosed(false);
+        TForm1 form(app);
+        try {
+            form.FormCreate();
+        } catch (...) {
+            app.HandleException(&form);
+        }
+        if (observe) observe(app, form);
+        form.show();
+        app.setQuitOnLastWindowClosed(true);
+        return app.exec();
+    } catch (...) {
+        ShowLastResortBox(std::current_exception());
+        return 1;
+    }
+}
+
+}  // namespace kvadrat
