@@ -1,0 +1,430 @@
+// The main window on the offscreen platform: its texts, hints and layout, the
+// three buttons end to end, the panels and the banner.
+#include <QCheckBox>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QSignalSpy>
+#include <QTest>
+#include <cstdlib>
+#include <QToolTip>
+#include <memory>
+
+#include "app/application.h"
+#include "solver/number_text.h"
+#include "ui/banner.h"
+#include "ui/design.h"
+#include "ui/form1.h"
+#include "ui/qt_text.h"
+#include "ui/random.h"
+#include "ui_test_support.h"
+
+using namespace kvadrat;
+using kvadrat::test::BoxAnswerer;
+using kvadrat::test::DataFolder;
+
+namespace {
+
+// Creates the window the way start-up does: design, then FormCreate in its guard.
+std::unique_ptr<TForm1> CreateForm(TApplication& app) {
+    auto form = std::make_unique<TForm1>(app);
+    try {
+        form->FormCreate();
+    } catch (...) {
+        app.HandleException(form.get());
+    }
+    return form;
+}
+
+// A data file as a panel shows it: without its mark, lines joined by CR LF.
+QString PanelText(const QString& name) {
+    QFile file(QStringLiteral(KVADRAT_DATA_DIR "/") + name);
+    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("<unreadable %1>").arg(name);
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    return text.replace(u'\n', QStringLiteral("\r\n"));
+}
+
+QString MemoText(const TMemo* memo) { return ToQString(memo->Text()); }
+
+}  // namespace
+
+class FormTest : public QObject {
+    Q_OBJECT
+public:
+    explicit FormTest(TApplication& app) : app_(app) {}
+
+private slots:
+    void init() { CurrentFormatSettings.DecimalSeparator = u','; }
+
+    // Start texts
+    void everyTextOfFormCreateIsShown() {
+        DataFolder folder;
+        BoxAnswerer answerer;
+        auto form = CreateForm(app_);
+        QVERIFY(answerer.boxes.empty());
+        QCOMPARE(form->windowTitle(), QStringLiteral("Kvadratická rovnice"));
+        const std::pair<QLabel*, const char*> labels[] = {
+            {form->Label1, "a ="}, {form->Label2, "b ="}, {form->Label3, "c ="}, {form->Label4, "x1 ="},
+            {form->Label5, "x2 ="}};
+        for (const auto& [label, caption] : labels) QCOMPARE(label->text(), QString::fromUtf8(caption));
+        QCOMPARE(form->Edit1->text(), QStringLiteral("1"));
+        QCOMPARE(form->Edit2->text(), QStringLiteral("2"));
+        QCOMPARE(form->Edit3->text(), QStringLiteral("1"));
+        QCOMPARE(form->Edit4->text(), QStringLiteral("NEPOUŽITO"));
+        QCOMPARE(form->Edit5->text(), QStringLiteral("NEPOUŽITO"));
+        QCOMPARE(form->Button1->text(), QStringLiteral("Výpočet bez ošetření chyb"));
+        QCOMPARE(form->Button2->text(), QStringLiteral("Výpočet s ošetřením diskriminantu"));
+        QCOMPARE(form->Button3->text(), QStringLiteral("ŘEŠENÍ S KOMPLEXNÍM OŠETŘENÍM CHYB"));
+        QCOMPARE(form->CheckBox1->text(), QStringLiteral("Zobrazit zdrojový kód"));
+        QVERIFY(!form->CheckBox1->isChecked());
+        const QString instruction = MemoText(form->Memo1);
+        QCOMPARE(instruction.size(), 169);
+        QVERIFY(instruction.startsWith(QStringLiteral("Potřebujete-li nahlédnout")));
+        QVERIFY(instruction.endsWith(QStringLiteral("fragment zdrojového kódu.")));
+        QCOMPARE(MemoText(form->Memo2), PanelText(QStringLiteral("t14_zadani.txt")));
+        // Labels take the size of their captions.
+        QCOMPARE(form->Label4->width(), form->Label4->sizeHint().width());
+    }
+
+    void missingAssignmentIsReportedAndTheWindowKeepsItsDesignCaptions() {
+        DataFolder folder(QStringList{});
+        BoxAnswerer answerer;
+        auto form = CreateForm(app_);
+        QCOMPARE(answerer.boxes.size(), std::size_t{1});
+        const auto& report = answerer.boxes.front();
+        QCOMPARE(report.text, QStringLiteral("Cannot open file \"%1\". No such file or directory.")
+                                  .arg(folder.Path(QStringLiteral("t14_zadani.txt"))));
+        QCOMPARE(report.title, app_.Title);
+        QCOMPARE(report.icon, QMessageBox::Critical);
+        QCOMPARE(report.buttons.size(), 1);
+        QCOMPARE(form->windowTitle(), QStringLiteral("Form1"));
+        QCOMPARE(form->Button1->text(), QStringLiteral("Button1"));
+        QCOMPARE(form->Button2->text(), QStringLiteral("Button2"));
+        QCOMPARE(form->Button3->text(), QStringLiteral("Button3"));
+        // Everything before the load is in place.
+        QCOMPARE(form->CheckBox1->text(), QStringLiteral("Zobrazit zdrojový kód"));
+        QCOMPARE(MemoText(form->Memo2), QStringLiteral("Memo2"));
+        QCOMPARE(form->Memo2->palette().color(QPalette::Text), QColor(0, 0, 255));
+        QCOMPARE(form->Memo2->palette().color(QPalette::Base), QColor(255, 255, 128));
+        QCOMPARE(MemoText(form->Memo1).size(), 169);
+        // The buttons work as usual afterwards.
+        form->Button2->click();
+        QCOMPARE(form->Edit4->text(), QStringLiteral("-1"));
+    }
+
+    void hintsOnlyOnTheFiveEditBoxes() {
+        DataFolder folder;
+        auto form = CreateForm(app_);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCOMPARE(app_.style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
+        const std::pair<QWidget*, const char*> hinted[] = {
+            {form->Edit1, "Zadejte parametr \"a\" kvadratické rovnice"},
+            {form->Edit2, "Zadejte parametr \"b\" kvadratické rovnice"},
+            {form->Edit3, "Zadejte parametr \"c\" kvadratické rovnice"},
+            {form->Edit4, "Kořen \"x1\" kvadratické rovnice"},
+            {form->Edit5, "Kořen \"x2\" kvadratické rovnice"},
+            {form->Button1, nullptr}, {form->CheckBox1, nullptr}, {form->Memo2, nullptr}, {form.get(), nullptr}};
+        for (const auto& [control, hint] : hinted) {
+            QToolTip::hideText();
+            QTRY_VERIFY(!QToolTip::isVisible());
+            const QPoint inside(5, 5);
+            QHelpEvent help(QEvent::ToolTip, inside, control->mapToGlobal(inside));
+            QApplication::sendEvent(control, &help);
+            if (hint) {
+                QVERIFY2(QToolTip::isVisible(), qPrintable(control->objectName()));
+                QCOMPARE(QToolTip::text(), QString::fromUtf8(hint));
+            } else {
+                QVERIFY2(!QToolTip::isVisible(), qPrintable(control->objectName()));
+            }
+        }
+        QToolTip::hideText();
+    }
+
+    // Layout and keyboard
+    void designPlacesTabOrderAndButtons() {
+        DataFolder folder;
+        auto form = CreateForm(app_);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        // No window manager draws a frame here, so the outer size is the client's.
+        QCOMPARE(form->Width(), 800);
+        QCOMPARE(form->Height(), 600);
+        for (const ControlDesign& design : kControlDesign) {
+            auto* control = form->findChild<QWidget*>(QString::fromLatin1(design.name));
+            QVERIFY(control);
+            QCOMPARE(control->pos(), QPoint(design.left, design.top));
+            if (design.kind != ControlKind::Label) QCOMPARE(control->size(), QSize(design.width, design.height));
+        }
+        QWidget* chain[] = {form->Edit1, form->Edit2, form->Edit3, form->Edit4, form->Edit5, form->Button1,
+                            form->Button2, form->Button3, form->CheckBox1, form->Memo1, form->Memo2};
+        QCOMPARE(QApplication::focusWidget(), form->Edit1);
+        QCOMPARE(form->Edit1->selectedText(), QStringLiteral("1"));
+        for (std::size_t i = 1; i < std::size(chain); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), chain[i]);
+        }
+        // Enter presses no button; Tab in a panel moves on instead of typing.
+        QTest::keyClick(form->Edit1, Qt::Key_Return);
+        QCOMPARE(form->Edit4->text(), QStringLiteral("NEPOUŽITO"));
+        for (QPushButton* button : {form->Button1, form->Button2, form->Button3}) {
+            QVERIFY(!button->isDefault());
+            QVERIFY(!button->autoDefault());
+        }
+    }
+
+    // The buttons
+    void buttonsEndToEnd_data() {
+        QTest::addColumn<int>("procedure");
+        QTest::addColumn<QStringList>("coefficients");
+        QTest::addColumn<QString>("x1");
+        QTest::addColumn<QString>("x2");
+        QTest::addColumn<QStringList>("reports");   // failure report texts, in order
+        QTest::addColumn<int>("plainMessages");
+
+        const QString unused = QStringLiteral("NEPOUŽITO"), bad = QStringLiteral("CHYBA V ZADÁNÍ");
+        QTest::newRow("1: 1 2 1") << 1 << QStringList{"1", "2", "1"} << "-1" << "-1" << QStringList{} << 0;
+        QTest::newRow("1: 1 1 1 fails at the root")
+            << 1 << QStringList{"1", "1", "1"} << unused << unused
+            << QStringList{"Invalid floating point operation."} << 0;
+        QTest::newRow("1: 0 -2 1 divides by zero")
+            << 1 << QStringList{"0", "-2", "1"} << unused << unused
+            << QStringList{"Floating point division by zero."} << 0;
+        QTest::newRow("1: 0 2 1 is 0/0") << 1 << QStringList{"0", "2", "1"} << unused << unused
+                                         << QStringList{"Invalid floating point operation."} << 0;
+        QTest::newRow("1: a point under a comma locale")
+            << 1 << QStringList{"1.5", "2", "1"} << unused << unused
+            << QStringList{"'1.5' is not a valid floating point value."} << 0;
+        QTest::newRow("2: 1 1 1 complex") << 2 << QStringList{"1", "1", "1"} << "-0,5+i0,866025403784439"
+                                          << "-0,5–i0,866025403784439" << QStringList{} << 0;
+        QTest::newRow("2: 1,5 2 0,5") << 2 << QStringList{"1,5", "2", "0,5"} << "-0,333333333333333" << "-1"
+                                      << QStringList{} << 0;
+        QTest::newRow("3: 1.5 2 0.5") << 3 << QStringList{"1.5", "2", "0.5"} << "-0,333333333333333" << "-1"
+                                      << QStringList{} << 0;
+        QTest::newRow("3: one bad text") << 3 << QStringList{"1", "x", "1"} << bad << bad << QStringList{} << 1;
+        QTest::newRow("3: three bad texts") << 3 << QStringList{"1,5", "b", ""} << bad << bad << QStringList{} << 3;
+        QTest::newRow("3: a = 0 still fails") << 3 << QStringList{"0", "2", "1"} << unused << unused
+                                              << QStringList{"Invalid floating point operation."} << 0;
+    }
+
+    void buttonsEndToEnd() {
+        QFETCH(int, procedure);
+        QFETCH(QStringList, coefficients);
+        QFETCH(QString, x1);
+        QFETCH(QString, x2);
+        QFETCH(QStringList, reports);
+        QFETCH(int, plainMessages);
+        DataFolder folder;
+        auto form = CreateForm(app_);
+        form->show();
+        form->Edit1->setText(coefficients[0]);
+        form->Edit2->setText(coefficients[1]);
+        form->Edit3->setText(coefficients[2]);
+        BoxAnswerer answerer;
+        QPushButton* buttons[] = {form->Button1, form->Button2, form->Button3};
+        QTest::mouseClick(buttons[procedure - 1], Qt::LeftButton);
+        QCOMPARE(form->Edit4->text(), x1);
+        QCOMPARE(form->Edit5->text(), x2);
+        QStringList seen_reports;
+        int seen_plain = 0;
+        for (const auto& box : answerer.boxes) {
+            QCOMPARE(box.title, app_.Title);
+            if (box.icon == QMessageBox::Critical) {
+                seen_reports << box.text;
+            } else {
+                ++seen_plain;
+                QCOMPARE(box.icon, QMessageBox::NoIcon);
+                QCOMPARE(box.text, QStringLiteral("Chyba v zadaném čísle nebo desetinném znaménku!"));
+                QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
+            }
+        }
+        QCOMPARE(seen_reports, reports);
+        QCOMPARE(seen_plain, plainMessages);
+        // After any failure the next good calculation works.
+        form->Edit1->setText(QStringLiteral("1"));
+        form->Edit2->setText(QStringLiteral("-3"));
+        form->Edit3->setText(QStringLiteral("2"));
+        form->Button2->click();
+        QCOMPARE(form->Edit4->text(), QStringLiteral("2"));
+        QCOMPARE(form->Edit5->text(), QStringLiteral("1"));
+    }
+
+    // The fragment step
+    void fragmentsFollowTheCheckBox() {
+        DataFolder folder;
+        BoxAnswerer answerer;
+        auto form = CreateForm(app_);
+        const QString instruction = MemoText(form->Memo1);
+
+        form->Button2->click();  // not ticked: nothing loads
+        QCOMPARE(MemoText(form->Memo1), instruction);
+
+        form->CheckBox1->setChecked(true);
+        form->Button2->click();
+        QCOMPARE(MemoText(form->Memo1), PanelText(QStringLiteral("t14_Butt2.txt")));
+        form->Memo1->setPlainText(QStringLiteral("typed by the user"));
+        form->Button2->click();
+        QCOMPARE(MemoText(form->Memo1), PanelText(QStringLiteral("t14_Butt2.txt")));
+
+        form->Edit2->setText(QStringLiteral("1"));  // 1 1 1: procedure 1 fails before its last step
+        form->Button1->click();
+        QCOMPARE(MemoText(form->Memo1), PanelText(QStringLiteral("t14_Butt2.txt")));
+
+        form->Edit2->setText(QStringLiteral("x"));  // procedure 3 rejects it and still loads its fragment
+        form->Button3->click();
+        QCOMPARE(MemoText(form->Memo1), PanelText(QStringLiteral("t14_Butt3.txt")));
+
+        form->Edit2->setText(QStringLiteral("2"));
+        form->Button1->click();
+        QCOMPARE(MemoText(form->Memo1), PanelText(QStringLiteral("t14_Butt1.txt")));
+
+        form->CheckBox1->setChecked(false);  // unticking does not bring the instruction back
+        form->Button2->click();
+        QCOMPARE(MemoText(form->Memo1), PanelText(QStringLiteral("t14_Butt1.txt")));
+
+        QCOMPARE(answerer.boxes.size(), std::size_t{2});  // the root failure and the rejected text
+    }
+
+    void missingFragmentIsReportedAfterTheRoots() {
+        DataFolder folder(QStringList{QStringLiteral("t14_zadani.txt")});
+        auto form = CreateForm(app_);
+        const QString instruction = MemoText(form->Memo1);
+        form->Button2->click();  // not ticked: the missing file goes unnoticed
+        form->CheckBox1->setChecked(true);
+        form->Edit2->setText(QStringLiteral("-3"));
+        form->Edit3->setText(QStringLiteral("2"));
+        BoxAnswerer answerer;
+        form->Button2->click();
+        QCOMPARE(form->Edit4->text(), QStringLiteral("2"));
+        QCOMPARE(answerer.boxes.size(), std::size_t{1});
+        QCOMPARE(answerer.boxes.front().text, QStringLiteral("Cannot open file \"%1\". No such file or directory.")
+                                                  .arg(folder.Path(QStringLiteral("t14_Butt2.txt"))));
+        QCOMPARE(MemoText(form->Memo1), instruction);
+    }
+
+    // Panel loads through the window's panel
+    void panelLoads_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");  // toPlainText: one '\n' per line break
+        QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBFP\xC5\x99\xC3\xADklad") << "Příklad";
+        QTest::newRow("windows-1250") << QByteArray("P\xF8\xEDklad") << "Příklad";
+        QTest::newRow("utf-16 le, odd byte dropped") << QByteArray("\xFF\xFEP\x00\x59\x01!", 7) << "Př";
+        QTest::newRow("utf-16 be") << QByteArray("\xFE\xFF\x00P\x01\x59", 6) << "Př";
+        QTest::newRow("mixed line breaks") << QByteArray("a\r\nb\rc\nd\n\re\n") << "a\nb\nc\nd\n\ne\n";
+        QTest::newRow("NUL shown as its symbol") << QByteArray("a\0b", 3) << "a\u2400b";
+        QTest::newRow("empty file") << QByteArray() << "";
+    }
+
+    void panelLoads() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        DataFolder folder(QStringList{});
+        QFile file(folder.Path(QStringLiteral("panel.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        TMemo memo(nullptr);
+        memo.SetText(u"before");
+        memo.LoadFromFile("panel.txt");
+        QCOMPARE(memo.toPlainText(), shown);
+        // The same text again is not handed to the panel.
+        QSignalSpy changes(&memo, &QPlainTextEdit::textChanged);
+        memo.LoadFromFile("panel.txt");
+        QCOMPARE(changes.count(), 0);
+    }
+
+    void panelKeepsItsTextWhenALoadFails() {
+        DataFolder folder(QStringList{});
+        QDir(folder.Path()).mkdir(QStringLiteral("folder.txt"));
+        TMemo memo(nullptr);
+        memo.SetText(u"kept");
+        for (const char* name : {"missing.txt", "folder.txt"}) {
+            try {
+                memo.LoadFromFile(name);
+                QFAIL("the load should fail");
+            } catch (const EFOpenError& e) {
+                QVERIFY(ToQString(e.Message()).startsWith(QStringLiteral("Cannot open file \"%1\". ")
+                                                               .arg(folder.Path(QString::fromLatin1(name)))));
+            }
+            QCOMPARE(memo.toPlainText(), QStringLiteral("kept"));
+            QVERIFY(memo.updatesEnabled());
+        }
+    }
+
+    // The banner
+    void bannerStrokesOverTwoPasses() {
+        BannerPos = 0;
+        RandSeed = 1504728883;  // the next draw is 255
+        for (int tick = 1; tick <= 41; ++tick) {
+            const BannerStroke stroke = NextBannerStroke(801, 600);  // odd width: as 800
+            const int k = (tick - 1) % 20 + 1;
+            QCOMPARE(stroke.index, k);
+            QCOMPARE(stroke.character, BannerText[std::size_t(k - 1)]);
+            QCOMPARE(stroke.x, 250 + 14 * k);
+            QCOMPARE(stroke.y, 552);
+            QCOMPARE(stroke.red.has_value(), tick == 21 || tick == 41);
+            if (tick == 21) QCOMPARE(int(*stroke.red), 255);
+        }
+        QCOMPARE(BannerPos, 1);
+    }
+
+    void bannerDrawsOnTheWindowAndItsPaintingNeverDoes() {
+        DataFolder folder;
+        auto form = CreateForm(app_);
+        form->Timer1->stop();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        BannerPos = 0;
+        RandSeed = 1504728883;
+        const QColor text = form->palette().color(QPalette::WindowText);
+        const QColor background = form->palette().color(QPalette::Window);
+        const auto shot = [&] { return form->screen()->grabWindow(form->winId()).toImage(); };
+        // Pixels close to a colour inside character k's cell at the 800 × 600
+        // place; glyph edges are blended with the background.
+        const auto inCell = [](const QImage& image, int k, const QColor& colour, int tolerance = 60) {
+            int count = 0;
+            for (int y = 553; y < 565; ++y) {
+                for (int x = 250 + 14 * k; x < 250 + 14 * k + 7; ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    count += std::abs(c.red() - colour.red()) <= tolerance &&
+                             std::abs(c.green() - colour.green()) <= tolerance &&
+                             std::abs(c.blue() - colour.blue()) <= tolerance;
+                }
+            }
+            return count;
+        };
+        for (int tick = 0; tick < 20; ++tick) form->Timer1Timer();
+        QImage first = shot();
+        for (int k = 1; k <= 20; ++k) {
+            if (BannerText[std::size_t(k - 1)] == u' ') continue;
+            QVERIFY2(inCell(first, k, text) > 0, qPrintable(QStringLiteral("character %1 of pass 1").arg(k)));
+        }
+        for (int tick = 0; tick < 5; ++tick) form->Timer1Timer();  // pass 2 in full red
+        QImage second = shot();
+        for (int k = 1; k <= 5; ++k) {
+            if (BannerText[std::size_t(k - 1)] == u' ') continue;
+            QVERIFY(inCell(second, k, QColor(255, 0, 0)) > 0);
+            QCOMPARE(inCell(second, k, text), 0);
+        }
+        QVERIFY(inCell(second, 6, text) + inCell(second, 7, text) > 0);  // not yet redrawn
+        // The window's own painting fills with its colour and draws no line.
+        form->repaint();
+        QImage repainted = shot();
+        for (int k = 1; k <= 20; ++k) QCOMPARE(inCell(repainted, k, background, 0), 7 * 12);
+    }
+
+private:
+    TApplication& app_;
+};
+
+int main(int argc, char** argv) {
+    TApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    FormTest test(app);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "form_test.moc"

@@ -1,0 +1,62 @@
+// Shared by the window tests: a folder with the program's text files as the
+// current directory, and a watcher that answers every modal box.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <vector>
+
+namespace kvadrat::test {
+
+// A fresh folder as the current directory, holding the named data files.
+class DataFolder {
+public:
+    explicit DataFolder(const QStringList& files = {"t14_zadani.txt", "t14_Butt1.txt", "t14_Butt2.txt",
+                                                   "t14_Butt3.txt"}) {
+        previous_ = QDir::currentPath();
+        for (const QString& name : files)
+            QFile::copy(QStringLiteral(KVADRAT_DATA_DIR "/") + name, dir_.filePath(name));
+        QDir::setCurrent(dir_.path());
+    }
+    ~DataFolder() { QDir::setCurrent(previous_); }
+    QString Path(const QString& name = {}) const { return name.isEmpty() ? dir_.path() : dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
+
+struct SeenBox {
+    QString title, text;
+    QMessageBox::Icon icon;
+    QStringList buttons;
+};
+
+// While it lives, every message box that comes up modally is recorded and
+// closed with its first button, as a user pressing OK would.
+class BoxAnswerer {
+public:
+    BoxAnswerer() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            SeenBox seen{box->windowTitle(), box->text(), box->icon(), {}};
+            for (QAbstractButton* button : box->buttons()) seen.buttons << button->text();
+            boxes.push_back(seen);
+            box->buttons().first()->click();
+        });
+        timer_.start();
+    }
+    std::vector<SeenBox> boxes;
+
+private:
+    QTimer timer_;
+};
+
+}  // namespace kvadrat::test

@@ -1,0 +1,178 @@
+// Starts the real program under an X server, finds its window, takes a
+// screenshot and checks what the user would see, then closes the window the
+// way a window manager does and expects exit code 0.
+//
+//   window_test <kvadrat> <data folder> <screenshot.png>
+#include <QColor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPalette>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+#include <functional>
+#include <xcb/xcb.h>
+
+namespace {
+
+int failures = 0;
+
+void Check(bool ok, const QString& what) {
+    std::printf("%s %s\n", ok ? "ok  " : "FAIL", qPrintable(what));
+    if (!ok) ++failures;
+}
+
+xcb_atom_t Atom(xcb_connection_t* x, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, uint16_t(strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    free(reply);
+    return atom;
+}
+
+QString WindowName(xcb_connection_t* x, xcb_window_t window) {
+    const xcb_atom_t net_wm_name = Atom(x, "_NET_WM_NAME"), utf8 = Atom(x, "UTF8_STRING");
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(x, xcb_get_property(x, 0, window, net_wm_name, utf8, 0, 256), nullptr);
+    QString name;
+    if (reply) name = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply)),
+                                        xcb_get_property_value_length(reply));
+    free(reply);
+    return name;
+}
+
+// The mapped top-level window with the given title, or 0.
+xcb_window_t FindWindow(xcb_connection_t* x, xcb_window_t root, const QString& title) {
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(x, xcb_query_tree(x, root), nullptr);
+    if (!tree) return 0;
+    xcb_window_t found = 0;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
+        xcb_get_window_attributes_reply_t* attributes =
+            xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, children[i]), nullptr);
+        const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(attributes);
+        if (viewable && WindowName(x, children[i]) == title) found = children[i];
+    }
+    free(tree);
+    return found;
+}
+
+void Wait(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(10);
+    }
+}
+
+bool Near(QColor a, QColor b, int tolerance = 8) {
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// How many pixels of the rectangle (client coordinates) pass the test.
+int Count(const QImage& shot, QPoint origin, QRect area, const std::function<bool(QColor)>& test) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (test(shot.pixelColor(origin + QPoint(x, y)))) ++count;
+    return count;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: window_test <kvadrat> <data folder> <screenshot.png>\n");
+        return 2;
+    }
+    auto* native = app.nativeInterface<QNativeInterface::QX11Application>();
+    if (!native) {
+        std::fprintf(stderr, "window_test needs the xcb platform\n");
+        return 2;
+    }
+    xcb_connection_t* x = native->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+
+    // The program finds its files in the folder it is started in.
+    QTemporaryDir folder;
+    for (const QString& name : QDir(argv[2]).entryList({QStringLiteral("t14_*.txt")}, QDir::Files))
+        QFile::copy(QDir(argv[2]).filePath(name), folder.filePath(name));
+
+    QProcess kvadrat;
+    kvadrat.setWorkingDirectory(folder.path());
+    kvadrat.setProcessChannelMode(QProcess::ForwardedChannels);
+    kvadrat.start(QString::fromLocal8Bit(argv[1]), {});
+    Check(kvadrat.waitForStarted(5000), QStringLiteral("the program starts"));
+
+    const QString title = QStringLiteral("Kvadratická rovnice");
+    xcb_window_t window = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (!window && clock.elapsed() < 15000 && kvadrat.state() == QProcess::Running) {
+        window = FindWindow(x, root, title);
+        if (!window) Wait(20);
+    }
+    Check(window != 0, QStringLiteral("a window titled \"%1\" appears").arg(title));
+    if (!window) {
+        kvadrat.kill();
+        return 1;
+    }
+    // Long enough for the first few banner characters, short of a full pass.
+    Wait(1000);
+
+    xcb_translate_coordinates_reply_t* place =
+        xcb_translate_coordinates_reply(x, xcb_translate_coordinates(x, window, root, 0, 0), nullptr);
+    const QPoint origin(place ? place->dst_x : 0, place ? place->dst_y : 0);
+    free(place);
+    const QImage shot = app.primaryScreen()->grabWindow(0).toImage();
+    Check(shot.save(QString::fromLocal8Bit(argv[3])), QStringLiteral("screenshot saved to %1").arg(argv[3]));
+
+    const QColor yellow(255, 255, 128), white(255, 255, 255);
+    const QColor window_colour = QGuiApplication::palette().color(QPalette::Window);
+    const QColor text_colour = QGuiApplication::palette().color(QPalette::WindowText);
+    const auto at = [&](int cx, int cy) { return shot.pixelColor(origin + QPoint(cx, cy)); };
+
+    Check(at(363, 548) == yellow, QStringLiteral("the assignment panel is light yellow"));
+    Check(Count(shot, origin, QRect(10, 234, 357, 317),
+                [](QColor c) { return c.blue() > 200 && c.red() < 100 && c.green() < 100; }) > 200,
+          QStringLiteral("the assignment is written in blue"));
+    Check(at(780, 548) == white, QStringLiteral("the instruction panel is white"));
+    Check(at(372, 300) == window_colour, QStringLiteral("the window between the panels has its own colour"));
+    Check(Count(shot, origin, QRect(377, 10, 405, 60), [&](QColor c) { return Near(c, text_colour, 40); }) > 50,
+          QStringLiteral("the instruction is written in the window's text colour"));
+
+    // The banner: character k has its cell at x = 250 + 14k, y = 552 in an
+    // 800 × 600 window; with no window manager the client area is the window.
+    const auto dark_in_cell = [&](int k) {
+        return Count(shot, origin, QRect(250 + 14 * k, 553, 7, 12), [&](QColor c) { return Near(c, text_colour, 60); });
+    };
+    for (int k = 1; k <= 3; ++k)
+        Check(dark_in_cell(k) > 3, QStringLiteral("banner character %1 is typed at x = %2").arg(k).arg(250 + 14 * k));
+    Check(Count(shot, origin, QRect(250 + 14 + 8, 553, 5, 12), [&](QColor c) { return !Near(c, window_colour, 8); }) == 0,
+          QStringLiteral("the window colour lies between banner characters 1 and 2"));
+
+    // Closing as a window manager does: WM_DELETE_WINDOW.
+    xcb_client_message_event_t close{};
+    close.response_type = XCB_CLIENT_MESSAGE;
+    close.format = 32;
+    close.window = window;
+    close.type = Atom(x, "WM_PROTOCOLS");
+    close.data.data32[0] = Atom(x, "WM_DELETE_WINDOW");
+    close.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(x, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&close));
+    xcb_flush(x);
+    const bool ended = kvadrat.waitForFinished(10000);
+    Check(ended && kvadrat.exitStatus() == QProcess::NormalExit && kvadrat.exitCode() == 0,
+          QStringLiteral("closing the window ends the program with exit code 0 (got %1)").arg(kvadrat.exitCode()));
+    if (!ended) kvadrat.kill();
+    return failures == 0 ? 0 : 1;
+}
