@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the program.
+# Installs what is missing, builds, and starts the program in data/, where it
+# finds its text files. Without a desktop it runs under a private Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps
 tools/build
-# The window is not there yet: solve the equation x² + x + 1 = 0 headless.
-exec build/cli/kvadrat-cli --procedure 2 1 1 1
+cd data
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  echo "No desktop to show the window on: starting it under Xvfb (close it with Ctrl+C)." >&2
+  exec ../tests/xvfb/run-under-xvfb ../build/app/kvadrat
+fi
+exec ../build/app/kvadrat
