@@ -1,6 +1,7 @@
 // The main window on the offscreen platform: its texts, hints and layout, the
 // three buttons end to end, the panels and the banner.
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -174,6 +175,27 @@ private slots:
             QVERIFY(!button->isDefault());
             QVERIFY(!button->autoDefault());
         }
+    }
+
+    // Run by its own test entry at 120 px per inch; skipped at 96.
+    void scaledAtOtherResolution() {
+        DataFolder folder;
+        auto form = CreateForm(app_);
+        const int ppi = form->logicalDpiY();
+        if (ppi == 96) QSKIP("the screen has 96 px per inch");
+        QCOMPARE(form->font().pixelSize(), MulDiv(11, ppi, 96));
+        QCOMPARE(form->Memo2->font().pixelSize(), MulDiv(10, ppi, 72));
+        // The layout grows with the height of the font's "0"; the window does not.
+        const int text_height = QFontMetrics(form->font()).height();
+        QVERIFY(text_height > 13);
+        for (const ControlDesign& design : kControlDesign) {
+            auto* control = form->findChild<QWidget*>(QString::fromLatin1(design.name));
+            QCOMPARE(control->pos(), QPoint(MulDiv(design.left, text_height, 13), MulDiv(design.top, text_height, 13)));
+        }
+        QCOMPARE(form->Width(), 800);
+        QCOMPARE(form->Height(), 600);
+        QVERIFY(form->Memo1->geometry().right() >= form->width());
+        QVERIFY(form->Memo2->geometry().bottom() >= form->height());
     }
 
     // The buttons

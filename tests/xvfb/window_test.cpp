@@ -1,6 +1,7 @@
 // Starts the real program under an X server, finds its window, takes a
 // screenshot and checks what the user would see, then closes the window the
-// way a window manager does and expects exit code 0.
+// way a window manager does and expects exit code 0. Then starts it once
+// more where its files are missing.
 //
 //   window_test <kvadrat> <data folder> <screenshot.png>
 #include <QColor>
@@ -86,6 +87,55 @@ int Count(const QImage& shot, QPoint origin, QRect area, const std::function<boo
     return count;
 }
 
+// Asks the window to close, as a window manager does: WM_DELETE_WINDOW.
+void RequestClose(xcb_connection_t* x, xcb_window_t window) {
+    xcb_client_message_event_t close{};
+    close.response_type = XCB_CLIENT_MESSAGE;
+    close.format = 32;
+    close.window = window;
+    close.type = Atom(x, "WM_PROTOCOLS");
+    close.data.data32[0] = Atom(x, "WM_DELETE_WINDOW");
+    close.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(x, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&close));
+    xcb_flush(x);
+}
+
+// Waits up to 15 s for a mapped top-level window with the title.
+xcb_window_t AwaitWindow(xcb_connection_t* x, xcb_window_t root, const QString& title, const QProcess& process) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 15000 && process.state() == QProcess::Running) {
+        if (const xcb_window_t window = FindWindow(x, root, title)) return window;
+        Wait(20);
+    }
+    return 0;
+}
+
+bool EndsWithZero(QProcess& process) {
+    const bool ended = process.waitForFinished(10000);
+    if (!ended) process.kill();
+    return ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// Started where its assignment file is missing, the program shows the failure
+// report on its own first (captioned with its title, the executable's name),
+// and opens the window with its design caption once the report is closed.
+void StartWithoutFiles(xcb_connection_t* x, xcb_window_t root, const QString& program) {
+    QTemporaryDir empty;
+    QProcess kvadrat;
+    kvadrat.setWorkingDirectory(empty.path());
+    kvadrat.start(program, {});
+    kvadrat.waitForStarted(5000);
+    const xcb_window_t report = AwaitWindow(x, root, QStringLiteral("kvadrat"), kvadrat);
+    Check(report != 0, QStringLiteral("without files, a box captioned \"kvadrat\" comes up"));
+    Check(FindWindow(x, root, QStringLiteral("Form1")) == 0, QStringLiteral("the window is not shown while the report is up"));
+    if (report) RequestClose(x, report);
+    const xcb_window_t window = AwaitWindow(x, root, QStringLiteral("Form1"), kvadrat);
+    Check(window != 0, QStringLiteral("after the report the window opens with the caption \"Form1\""));
+    if (window) RequestClose(x, window);
+    Check(EndsWithZero(kvadrat), QStringLiteral("and closing it ends the program with exit code 0"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,13 +164,7 @@ int main(int argc, char** argv) {
     Check(kvadrat.waitForStarted(5000), QStringLiteral("the program starts"));
 
     const QString title = QStringLiteral("Kvadratická rovnice");
-    xcb_window_t window = 0;
-    QElapsedTimer clock;
-    clock.start();
-    while (!window && clock.elapsed() < 15000 && kvadrat.state() == QProcess::Running) {
-        window = FindWindow(x, root, title);
-        if (!window) Wait(20);
-    }
+    const xcb_window_t window = AwaitWindow(x, root, title, kvadrat);
     Check(window != 0, QStringLiteral("a window titled \"%1\" appears").arg(title));
     if (!window) {
         kvadrat.kill();
@@ -160,19 +204,9 @@ int main(int argc, char** argv) {
     Check(Count(shot, origin, QRect(250 + 14 + 8, 553, 5, 12), [&](QColor c) { return !Near(c, window_colour, 8); }) == 0,
           QStringLiteral("the window colour lies between banner characters 1 and 2"));
 
-    // Closing as a window manager does: WM_DELETE_WINDOW.
-    xcb_client_message_event_t close{};
-    close.response_type = XCB_CLIENT_MESSAGE;
-    close.format = 32;
-    close.window = window;
-    close.type = Atom(x, "WM_PROTOCOLS");
-    close.data.data32[0] = Atom(x, "WM_DELETE_WINDOW");
-    close.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(x, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&close));
-    xcb_flush(x);
-    const bool ended = kvadrat.waitForFinished(10000);
-    Check(ended && kvadrat.exitStatus() == QProcess::NormalExit && kvadrat.exitCode() == 0,
-          QStringLiteral("closing the window ends the program with exit code 0 (got %1)").arg(kvadrat.exitCode()));
-    if (!ended) kvadrat.kill();
+    RequestClose(x, window);
+    Check(EndsWithZero(kvadrat), QStringLiteral("closing the window ends the program with exit code 0"));
+
+    StartWithoutFiles(x, root, QString::fromLocal8Bit(argv[1]));
     return failures == 0 ? 0 : 1;
 }
