@@ -216,10 +216,27 @@ TEST_F(PanelFileFailureTest, DanglingLinkIsNamedAsGiven) {
 }
 
 TEST_F(PanelFileFailureTest, UnreadableFileIsRefused) {
-    if (geteuid() == 0) GTEST_SKIP() << "running as root, which reads a file without read permission";
     const std::string path = Write("secret.txt", "x");
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
-    EXPECT_EQ(MessageOf<EFOpenError>(path), OpenMessage(path, u"Permission denied"));
+    const std::u16string expected = OpenMessage(path, u"Permission denied");
+    if (geteuid() != 0) {
+        EXPECT_EQ(MessageOf<EFOpenError>(path), expected);
+        return;
+    }
+    // Root reads any file, so the read runs in a child that gives root up;
+    // the folder stays open to it, so only the file's own mode refuses.
+    ASSERT_EQ(chmod(folder_.c_str(), 0755), 0);
+    EXPECT_EXIT(
+        {
+            if (setgid(65534) != 0 || setuid(65534) != 0) std::_Exit(2);
+            try {
+                ReadPanelFile(path);
+            } catch (const EFOpenError& failure) {
+                std::_Exit(failure.Message() == expected ? 0 : 1);
+            }
+            std::_Exit(3);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PanelFileTest, RelativeNameFollowsTheCurrentDirectory) {
