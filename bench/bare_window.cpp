@@ -1,0 +1,38 @@
+// The baseline: a bare Qt window of the window program's size, and a bare
+// timer of Timer1's kind.
+//
+//   bare_window_probe frame|ticks
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "bench/window_probe.h"
+
+int main(int argc, char** argv) {
+    const bool frame = argc == 2 && std::strcmp(argv[1], "frame") == 0;
+    const bool ticks = argc == 2 && std::strcmp(argv[1], "ticks") == 0;
+    if (!frame && !ticks) {
+        std::fprintf(stderr, "usage: %s frame|ticks\n", argv[0]);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    QWidget window;
+    window.resize(800, 600);
+    QTimer timer;
+    std::vector<std::int64_t> times;
+    if (frame) {
+        kvadrat::bench::ReportFirstFrame(window);
+    } else {
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setInterval(100);
+        kvadrat::bench::RecordTicks(timer, kvadrat::bench::kTicks, times);
+        timer.start();
+    }
+    window.show();
+    const int result = app.exec();
+    kvadrat::bench::PrintTicks(times);
+    return result;
+}
