@@ -44,10 +44,17 @@ struct FormDesign {
     int font_pixel_height = 11;   // 8 points at 96 px per inch
     int pixels_per_inch = 96;
     int text_height = 13;         // height of "0" in the font when designed
-    int timer_interval_ms = 100;
 };
 
 inline constexpr FormDesign kFormDesign{};
+
+// The seventeenth component: not visible, ticking from creation on.
+struct TimerDesign {
+    std::string_view name = "Timer1";
+    int interval_ms = 100;
+};
+
+inline constexpr TimerDesign kTimerDesign{};
 
 // a·b/c rounded half away from zero, as the design's scaling rounds.
 constexpr int MulDiv(int a, int b, int c) {

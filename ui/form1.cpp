@@ -136,9 +136,9 @@ void TForm1::ApplyDesign() {
                                         palette().color(QPalette::Window));
 
     Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setObjectName(QString::fromLatin1(kTimerDesign.name.data(), static_cast<qsizetype>(kTimerDesign.name.size())));
     Timer1->setTimerType(Qt::PreciseTimer);
-    Timer1->setInterval(kFormDesign.timer_interval_ms);
+    Timer1->setInterval(kTimerDesign.interval_ms);
     connect(Timer1, &QTimer::timeout, this, [this] { Guarded(shell_, Timer1, [this] { Timer1Timer(); }); });
     Timer1->start();
 }

@@ -16,8 +16,12 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
+#include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <xcb/xcb.h>
 
 namespace {
@@ -47,9 +51,23 @@ QString WindowName(xcb_connection_t* x, xcb_window_t window) {
     return name;
 }
 
-// The mapped top-level window with the given title, or 0.
-xcb_window_t FindWindow(xcb_connection_t* x, xcb_window_t root, const QString& title) {
-    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(x, xcb_query_tree(x, root), nullptr);
+// Left, right, top and bottom of the frame a window manager drew, if any.
+std::optional<std::array<std::uint32_t, 4>> FrameExtents(xcb_connection_t* x, xcb_window_t window) {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        x, xcb_get_property(x, 0, window, Atom(x, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    std::optional<std::array<std::uint32_t, 4>> extents;
+    if (reply && xcb_get_property_value_length(reply) == 16) {
+        extents.emplace();
+        std::memcpy(extents->data(), xcb_get_property_value(reply), 16);
+    }
+    free(reply);
+    return extents;
+}
+
+// The mapped window with the given title, or 0. A window manager puts each
+// top-level window inside a frame of its own, so the search goes a few levels down.
+xcb_window_t FindWindow(xcb_connection_t* x, xcb_window_t parent, const QString& title, int depth = 3) {
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(x, xcb_query_tree(x, parent), nullptr);
     if (!tree) return 0;
     xcb_window_t found = 0;
     const xcb_window_t* children = xcb_query_tree_children(tree);
@@ -58,7 +76,9 @@ xcb_window_t FindWindow(xcb_connection_t* x, xcb_window_t root, const QString& t
             xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, children[i]), nullptr);
         const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
         free(attributes);
-        if (viewable && WindowName(x, children[i]) == title) found = children[i];
+        if (!viewable) continue;
+        if (WindowName(x, children[i]) == title) found = children[i];
+        else if (depth > 1) found = FindWindow(x, children[i], title, depth - 1);
     }
     free(tree);
     return found;
@@ -177,6 +197,15 @@ int main(int argc, char** argv) {
         xcb_translate_coordinates_reply(x, xcb_translate_coordinates(x, window, root, 0, 0), nullptr);
     const QPoint origin(place ? place->dst_x : 0, place ? place->dst_y : 0);
     free(place);
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr);
+    const QSize client(geometry ? geometry->width : 0, geometry ? geometry->height : 0);
+    free(geometry);
+    const auto frame = FrameExtents(x, window);
+    const QSize outer = frame ? client + QSize(int((*frame)[0] + (*frame)[1]), int((*frame)[2] + (*frame)[3])) : client;
+    Check(outer == QSize(800, 600), QStringLiteral("the window is 800 × 600 %1 (client %2 × %3)")
+                                        .arg(frame ? QStringLiteral("with its frame") : QStringLiteral("without a frame"))
+                                        .arg(client.width())
+                                        .arg(client.height()));
     const QImage shot = app.primaryScreen()->grabWindow(0).toImage();
     Check(shot.save(QString::fromLocal8Bit(argv[3])), QStringLiteral("screenshot saved to %1").arg(argv[3]));
 
