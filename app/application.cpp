@@ -1,6 +1,10 @@
 #include "app/application.h"
 
+#include <QClipboard>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -28,6 +32,29 @@ public:
                   QStyleHintReturn* data) const override {
         if (hint == SH_ToolTip_WakeUpDelay) return 500;
         return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+// The program's message box: its text is plain, can be selected, and Ctrl+C
+// copies all of it when nothing is selected.
+class MessageBox : public QMessageBox {
+public:
+    MessageBox(Icon icon, const QString& title, const QString& text, QWidget* parent = nullptr)
+        : QMessageBox(icon, title, text, NoButton, parent) {
+        setTextFormat(Qt::PlainText);
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        setWindowModality(Qt::ApplicationModal);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Copy)) {
+            auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            const QString selected = label ? label->selectedText() : QString();
+            QGuiApplication::clipboard()->setText(selected.isEmpty() ? text() : selected);
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
     }
 };
 
@@ -68,9 +95,8 @@ void ShowLastResortBox(std::exception_ptr failure) {
     const QString text = LastResortText(what.class_name.toUtf8().constData(), ExecutableName(), what.address,
                                         what.message);
     std::fputs(text.toUtf8().constData(), stderr);
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text, QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
+    MessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text);
+    box.setStandardButtons(QMessageBox::Ok);
     box.exec();
 }
 
@@ -131,20 +157,16 @@ void TApplication::HandleException(QObject* /*sender*/) {
 }
 
 void TApplication::ShowException(const Exception& failure) {
-    QMessageBox box(QMessageBox::Critical, Title, FailureReportText(failure.Message()), QMessageBox::Ok,
-                    activeWindow());
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
+    MessageBox box(QMessageBox::Critical, Title, FailureReportText(failure.Message()), activeWindow());
+    box.setStandardButtons(QMessageBox::Ok);
     box.exec();
 }
 
 void TApplication::ShowPlainMessage(std::u16string_view text) {
-    QMessageBox box(QMessageBox::NoIcon, Title, ToQString(text), QMessageBox::NoButton, activeWindow());
-    box.setTextFormat(Qt::PlainText);
+    MessageBox box(QMessageBox::NoIcon, Title, ToQString(text), activeWindow());
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
-    box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
 

@@ -1,5 +1,7 @@
 // The application shell: the title rule, the failure report's text rule, the
 // guards and what each kind of failure shows.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QTest>
 #include <stdexcept>
@@ -106,6 +108,27 @@ private slots:
 
         post([] {});
         QCOMPARE(answerer.boxes.size(), std::size_t{3});
+    }
+
+    // The whole message can be copied, markup and all, as the plain text it is.
+    void boxTextIsCopiedWhole() {
+        BoxAnswerer answerer;
+        QString copied;
+        answerer.inspect = [&copied](QMessageBox& box) {
+            QGuiApplication::clipboard()->clear();
+            QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+            copied = QGuiApplication::clipboard()->text();
+        };
+        const QString text = QStringLiteral("'<i>%1</i>' is not a valid floating point value").arg(QString(5000, u'9'));
+        app_.ShowPlainMessage(ToU16String(text));
+        QCOMPARE(copied, text);
+        try {
+            throw EConvertError(ToU16String(text));
+        } catch (...) {
+            app_.HandleException(nullptr);
+        }
+        QCOMPARE(copied, text + u'.');
+        QCOMPARE(answerer.boxes.size(), std::size_t{2});
     }
 
     void lastResortText() {

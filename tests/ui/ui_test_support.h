@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <vector>
 
 namespace kvadrat::test {
@@ -49,11 +50,14 @@ public:
             SeenBox seen{box->windowTitle(), box->text(), box->icon(), {}};
             for (QAbstractButton* button : box->buttons()) seen.buttons << button->text();
             boxes.push_back(seen);
+            if (inspect) inspect(*box);
             box->buttons().first()->click();
         });
         timer_.start();
     }
     std::vector<SeenBox> boxes;
+    // Runs on each box before it is closed.
+    std::function<void(QMessageBox&)> inspect;
 
 private:
     QTimer timer_;
