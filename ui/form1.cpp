@@ -32,7 +32,9 @@ void SetCaption(QLabel* label, std::u16string_view caption) {
     label->adjustSize();
 }
 
-QWidget* MakeControl(const ControlDesign& design, QWidget* parent) {
+// One control of the design, placed by the given scaling of its geometry.
+template <class Scale>
+QWidget* MakeControl(const ControlDesign& design, QWidget* parent, Scale scaled) {
     const QString text = ToQString(design.text);
     QWidget* control = nullptr;
     switch (design.kind) {
@@ -65,7 +67,7 @@ QWidget* MakeControl(const ControlDesign& design, QWidget* parent) {
     }
     if (auto* button = qobject_cast<QAbstractButton*>(control)) SetCaption(button, design.text);
     control->setObjectName(QString::fromLatin1(design.name.data(), static_cast<qsizetype>(design.name.size())));
-    control->setGeometry(design.left, design.top, design.width, design.height);
+    control->setGeometry(scaled(design.left), scaled(design.top), scaled(design.width), scaled(design.height));
     if (auto* label = qobject_cast<QLabel*>(control)) label->adjustSize();
     return control;
 }
@@ -102,9 +104,7 @@ void TForm1::ApplyDesign() {
 
     std::vector<std::pair<int, QWidget*>> tab_chain;
     for (const ControlDesign& design : kControlDesign) {
-        QWidget* control = MakeControl(design, this);
-        control->setGeometry(scaled(design.left), scaled(design.top), scaled(design.width), scaled(design.height));
-        if (auto* label = qobject_cast<QLabel*>(control)) label->adjustSize();
+        QWidget* control = MakeControl(design, this, scaled);
         if (design.tab_order >= 0) tab_chain.emplace_back(design.tab_order, control);
     }
     std::sort(tab_chain.begin(), tab_chain.end());
@@ -219,7 +219,7 @@ void TForm1::ApplyOuterSize() {
     const QSize frame = frameGeometry().size() - geometry().size();
     const QSize client = outer_size_ - frame;
     if (size() != client) resize(client);
-    if (!frame.isNull() && frame != QSize(0, 0)) outer_size_pending_ = false;
+    if (!frame.isNull()) outer_size_pending_ = false;
 }
 
 bool TForm1::event(QEvent* event) {
