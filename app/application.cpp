@@ -152,7 +152,8 @@ void TApplication::HandleException(QObject* /*sender*/) {
     } catch (const Exception& e) {
         ShowException(e);
     } catch (...) {
-        ShowLastResort(failure);
+        // Not one of the program's kinds: the last-resort box, and the program goes on.
+        ShowLastResortBox(failure);
     }
 }
 
@@ -169,8 +170,6 @@ void TApplication::ShowPlainMessage(std::u16string_view text) {
     box.setEscapeButton(ok);
     box.exec();
 }
-
-void TApplication::ShowLastResort(std::exception_ptr failure) { ShowLastResortBox(failure); }
 
 int Run(int& argc, char** argv, const std::function<void(TApplication&, QWidget&)>& observe) {
     PrepareFloatingPoint();

@@ -37,8 +37,6 @@ public:
     void HandleException(QObject* sender) override;
     void ShowException(const Exception& failure);
     void ShowPlainMessage(std::u16string_view text) override;
-    // For a failure that is not one of the program's kinds; the program goes on.
-    void ShowLastResort(std::exception_ptr failure);
 };
 
 // Everything from the process start to the end of the event loop. observe,

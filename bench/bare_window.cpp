@@ -6,18 +6,14 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "bench/window_probe.h"
 
 int main(int argc, char** argv) {
-    const bool frame = argc == 2 && std::strcmp(argv[1], "frame") == 0;
-    const bool ticks = argc == 2 && std::strcmp(argv[1], "ticks") == 0;
-    if (!frame && !ticks) {
-        std::fprintf(stderr, "usage: %s frame|ticks\n", argv[0]);
-        return 2;
-    }
+    const std::optional<kvadrat::bench::ProbeMode> mode = kvadrat::bench::ProbeModeFrom(argc, argv);
+    if (!mode) return 2;
+    const bool frame = *mode == kvadrat::bench::ProbeMode::Frame;
     QApplication app(argc, argv);
     QWidget window;
     window.resize(800, 600);

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <cstring>
 
 #include "bench/monotonic.h"
 
@@ -51,6 +52,13 @@ private:
 };
 
 }  // namespace
+
+std::optional<ProbeMode> ProbeModeFrom(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "frame") == 0) return ProbeMode::Frame;
+    if (argc == 2 && std::strcmp(argv[1], "ticks") == 0) return ProbeMode::Ticks;
+    std::fprintf(stderr, "usage: %s frame|ticks\n", argv[0]);
+    return std::nullopt;
+}
 
 void ReportFirstFrame(QWidget& window) { window.installEventFilter(new FirstFrame(&window)); }
 

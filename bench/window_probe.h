@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QTimer;
@@ -13,6 +14,12 @@ class QWidget;
 namespace kvadrat::bench {
 
 inline constexpr int kTicks = 200;
+
+enum class ProbeMode { Frame, Ticks };
+
+// The probe's one argument, "frame" or "ticks"; anything else prints the
+// usage and gives nothing.
+std::optional<ProbeMode> ProbeModeFrom(int argc, char** argv);
 
 // Once the window's first paint event has been handled, a zero-timer runs
 // after the repaint that delivered it, so after the backing store has been

@@ -3,7 +3,6 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QToolTip>
 #include <climits>
 #include <new>
@@ -80,11 +79,11 @@ void TMemo::LoadFromFile(const std::string& name) {
         explicit HeldUpdates(QWidget& p) : panel(p) { panel.setUpdatesEnabled(false); }
         ~HeldUpdates() { panel.setUpdatesEnabled(true); }
     } held(*this);
-    const QString shown = ToEditorText(text);
-    if (shown == toPlainText()) return;
     // The editor counts in int; a longer text does not fit.
     if (text.size() > static_cast<std::size_t>(INT_MAX) - 1)
         throw EInvalidOperation(u"Text exceeds memo capacity");
+    const QString shown = ToEditorText(text);
+    if (shown == toPlainText()) return;
     try {
         setPlainText(shown);
     } catch (const std::bad_alloc&) {
@@ -119,20 +118,18 @@ void TCanvas::SetFontColor(const QColor& color) { font_color_ = color; }
 void TCanvas::TextOut(int x, int y, const QString& text) {
     const QFontMetrics metrics(font_);
     const QRect cell(x, y, metrics.horizontalAdvance(text), metrics.height());
-    pending_.push_back({cell, y + metrics.ascent(), text, font_, font_color_, brush_});
+    pending_ = Stroke{cell, y + metrics.ascent(), text};
     // Hidden or minimised: nothing is painted, so nothing is seen.
     owner_.repaint(cell);
-    pending_.clear();
+    pending_.reset();
 }
 
 void TCanvas::PaintPending(QPainter& painter, const QRect& dirty) {
-    for (const Pending& item : pending_) {
-        if (!item.cell.intersects(dirty)) continue;
-        painter.fillRect(item.cell, item.brush);
-        painter.setFont(item.font);
-        painter.setPen(item.color);
-        painter.drawText(item.cell.left(), item.baseline, item.text);
-    }
+    if (!pending_ || !pending_->cell.intersects(dirty)) return;
+    painter.fillRect(pending_->cell, brush_);
+    painter.setFont(font_);
+    painter.setPen(font_color_);
+    painter.drawText(pending_->cell.left(), pending_->baseline, pending_->text);
 }
 
 }  // namespace kvadrat

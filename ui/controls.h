@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kvadrat {
 
@@ -68,17 +68,16 @@ public:
     void PaintPending(QPainter& painter, const QRect& dirty);
 
 private:
-    struct Pending {
+    // The one character of the repaint in progress, in the current font.
+    struct Stroke {
         QRect cell;
         int baseline;
         QString text;
-        QFont font;
-        QColor color, brush;
     };
     QWidget& owner_;
     QFont font_;
     QColor font_color_, brush_;
-    std::vector<Pending> pending_;
+    std::optional<Stroke> pending_;
 };
 
 }  // namespace kvadrat

@@ -66,7 +66,7 @@ QWidget* MakeControl(const ControlDesign& design, QWidget* parent, Scale scaled)
     }
     }
     if (auto* button = qobject_cast<QAbstractButton*>(control)) SetCaption(button, design.text);
-    control->setObjectName(QString::fromLatin1(design.name.data(), static_cast<qsizetype>(design.name.size())));
+    control->setObjectName(ToQString(design.name));
     control->setGeometry(scaled(design.left), scaled(design.top), scaled(design.width), scaled(design.height));
     if (auto* label = qobject_cast<QLabel*>(control)) label->adjustSize();
     return control;
@@ -91,8 +91,7 @@ void TForm1::ApplyDesign() {
 
     // The font's height follows the screen; the layout follows the font.
     const int ppi = logicalDpiY();
-    QFont window_font(QString::fromLatin1(kFormDesign.font_family.data(),
-                                          static_cast<qsizetype>(kFormDesign.font_family.size())));
+    QFont window_font(ToQString(kFormDesign.font_family));
     window_font.setPixelSize(ppi == kFormDesign.pixels_per_inch
                                  ? kFormDesign.font_pixel_height
                                  : MulDiv(kFormDesign.font_pixel_height, ppi, kFormDesign.pixels_per_inch));
@@ -136,7 +135,7 @@ void TForm1::ApplyDesign() {
                                         palette().color(QPalette::Window));
 
     Timer1 = new QTimer(this);
-    Timer1->setObjectName(QString::fromLatin1(kTimerDesign.name.data(), static_cast<qsizetype>(kTimerDesign.name.size())));
+    Timer1->setObjectName(ToQString(kTimerDesign.name));
     Timer1->setTimerType(Qt::PreciseTimer);
     Timer1->setInterval(kTimerDesign.interval_ms);
     connect(Timer1, &QTimer::timeout, this, [this] { Guarded(shell_, Timer1, [this] { Timer1Timer(); }); });
