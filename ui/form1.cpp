@@ -26,6 +26,12 @@ void SetCaption(QAbstractButton* button, std::u16string_view caption) {
     button->setText(ToQString(caption).replace(u'&', QStringLiteral("&&")));
 }
 
+// A screen reader reads the hint as the box's description.
+void SetHint(TEdit* edit, std::u16string_view hint) {
+    edit->Hint = ToQString(hint);
+    edit->setAccessibleDescription(edit->Hint);
+}
+
 // Labels take the size of their caption, left and top edges fixed.
 void SetCaption(QLabel* label, std::u16string_view caption) {
     label->setText(ToQString(caption));
@@ -127,6 +133,15 @@ void TForm1::ApplyDesign() {
     Memo1 = findChild<TMemo*>(QStringLiteral("Memo1"));
     Memo2 = findChild<TMemo*>(QStringLiteral("Memo2"));
 
+    // Screen readers name each box after its label, whatever the caption says.
+    Label1->setBuddy(Edit1);
+    Label2->setBuddy(Edit2);
+    Label3->setBuddy(Edit3);
+    Label4->setBuddy(Edit4);
+    Label5->setBuddy(Edit5);
+    Memo1->setAccessibleName(ToQString(u"Zdrojový kód"));
+    Memo2->setAccessibleName(ToQString(u"Zadání"));
+
     connect(Button1, &QPushButton::clicked, this, [this] { Guarded(shell_, Button1, [this] { Button1Click(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { Guarded(shell_, Button2, [this] { Button2Click(); }); });
     connect(Button3, &QPushButton::clicked, this, [this] { Guarded(shell_, Button3, [this] { Button3Click(); }); });
@@ -145,11 +160,11 @@ void TForm1::ApplyDesign() {
 void TForm1::FormCreate() {
     SetOuterSize(800, 600);
 
-    Edit1->Hint = ToQString(u"Zadejte parametr \"a\" kvadratické rovnice");
-    Edit2->Hint = ToQString(u"Zadejte parametr \"b\" kvadratické rovnice");
-    Edit3->Hint = ToQString(u"Zadejte parametr \"c\" kvadratické rovnice");
-    Edit4->Hint = ToQString(u"Kořen \"x1\" kvadratické rovnice");
-    Edit5->Hint = ToQString(u"Kořen \"x2\" kvadratické rovnice");
+    SetHint(Edit1, u"Zadejte parametr \"a\" kvadratické rovnice");
+    SetHint(Edit2, u"Zadejte parametr \"b\" kvadratické rovnice");
+    SetHint(Edit3, u"Zadejte parametr \"c\" kvadratické rovnice");
+    SetHint(Edit4, u"Kořen \"x1\" kvadratické rovnice");
+    SetHint(Edit5, u"Kořen \"x2\" kvadratické rovnice");
 
     Edit1->ShowHint = true;
     Edit2->ShowHint = true;

@@ -1,5 +1,6 @@
 // The main window on the offscreen platform: its texts, hints and layout, the
 // three buttons end to end, the panels and the banner.
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QHelpEvent>
@@ -143,6 +144,44 @@ private slots:
             }
         }
         QToolTip::hideText();
+    }
+
+    // What a screen reader reads: names from the labels and captions, the hints
+    // as descriptions, the texts as shown.
+    void accessibleNamesAndDescriptions() {
+        DataFolder folder;
+        auto form = CreateForm(app_);
+        const struct {
+            QWidget* control;
+            QAccessible::Role role;
+            const char* name;
+            const char* description;
+        } expected[] = {
+            {form->Edit1, QAccessible::EditableText, "a =", "Zadejte parametr \"a\" kvadratické rovnice"},
+            {form->Edit2, QAccessible::EditableText, "b =", "Zadejte parametr \"b\" kvadratické rovnice"},
+            {form->Edit3, QAccessible::EditableText, "c =", "Zadejte parametr \"c\" kvadratické rovnice"},
+            {form->Edit4, QAccessible::EditableText, "x1 =", "Kořen \"x1\" kvadratické rovnice"},
+            {form->Edit5, QAccessible::EditableText, "x2 =", "Kořen \"x2\" kvadratické rovnice"},
+            {form->Button1, QAccessible::Button, "Výpočet bez ošetření chyb", ""},
+            {form->Button2, QAccessible::Button, "Výpočet s ošetřením diskriminantu", ""},
+            {form->Button3, QAccessible::Button, "ŘEŠENÍ S KOMPLEXNÍM OŠETŘENÍM CHYB", ""},
+            {form->CheckBox1, QAccessible::CheckBox, "Zobrazit zdrojový kód", ""},
+            {form->Memo1, QAccessible::EditableText, "Zdrojový kód", ""},
+            {form->Memo2, QAccessible::EditableText, "Zadání", ""},
+        };
+        for (const auto& e : expected) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(e.control);
+            QVERIFY2(accessible, qPrintable(e.control->objectName()));
+            QCOMPARE(accessible->role(), e.role);
+            QCOMPARE(accessible->text(QAccessible::Name), QString::fromUtf8(e.name));
+            QCOMPARE(accessible->text(QAccessible::Description), QString::fromUtf8(e.description));
+        }
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(form->Edit1);
+        QVERIFY(a->textInterface());
+        QCOMPARE(a->textInterface()->text(0, a->textInterface()->characterCount()), QStringLiteral("1"));
+        // A caption set later renames its box.
+        form->Label1->setText(QStringLiteral("p ="));
+        QCOMPARE(a->text(QAccessible::Name), QStringLiteral("p ="));
     }
 
     // Layout and keyboard
