@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -131,6 +132,12 @@ QString LastResortText(const char* class_name, const QString& module, const void
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     Title = TitleFromExecutable(applicationFilePath());
     setStyle(new HintTimingStyle);
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/apps/" KVADRAT_APP_ID ".png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
+    // Lets the desktop match the window to its menu entry.
+    setDesktopFileName(QStringLiteral(KVADRAT_APP_ID));
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

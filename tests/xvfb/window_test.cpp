@@ -3,7 +3,7 @@
 // way a window manager does and expects exit code 0. Then starts it once
 // more where its files are missing.
 //
-//   window_test <kvadrat> <data folder> <screenshot.png>
+//   window_test <kvadrat> <data folder> <screenshot.png> <icon folder>
 #include <QColor>
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,9 +18,11 @@
 #include <QThread>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <optional>
 #include <xcb/xcb.h>
 
@@ -35,7 +37,7 @@ void Check(bool ok, const QString& what) {
 
 xcb_atom_t Atom(xcb_connection_t* x, const char* name) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, uint16_t(strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     free(reply);
     return atom;
 }
@@ -49,6 +51,29 @@ QString WindowName(xcb_connection_t* x, xcb_window_t window) {
                                         xcb_get_property_value_length(reply));
     free(reply);
     return name;
+}
+
+// The images a taskbar shows for the window, by their width.
+std::map<int, QImage> WindowIcons(xcb_connection_t* x, xcb_window_t window) {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        x, xcb_get_property(x, 0, window, Atom(x, "_NET_WM_ICON"), XCB_ATOM_CARDINAL, 0, 1 << 20), nullptr);
+    std::map<int, QImage> icons;
+    if (reply) {
+        const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+        const std::size_t count = std::size_t(xcb_get_property_value_length(reply)) / 4;
+        for (std::size_t i = 0; i + 2 <= count;) {
+            const int width = int(data[i]), height = int(data[i + 1]);
+            i += 2;
+            if (width <= 0 || height <= 0 || count - i < std::size_t(width) * std::size_t(height)) break;
+            QImage image(width, height, QImage::Format_ARGB32);
+            for (int row = 0; row < height; ++row)
+                std::memcpy(image.scanLine(row), data + i + std::size_t(row) * std::size_t(width), std::size_t(width) * 4);
+            icons[width] = image;
+            i += std::size_t(width) * std::size_t(height);
+        }
+    }
+    free(reply);
+    return icons;
 }
 
 // Left, right, top and bottom of the frame a window manager drew, if any.
@@ -160,8 +185,8 @@ void StartWithoutFiles(xcb_connection_t* x, xcb_window_t root, const QString& pr
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: window_test <kvadrat> <data folder> <screenshot.png>\n");
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: window_test <kvadrat> <data folder> <screenshot.png> <icon folder>\n");
         return 2;
     }
     auto* native = app.nativeInterface<QNativeInterface::QX11Application>();
@@ -232,6 +257,25 @@ int main(int argc, char** argv) {
         Check(dark_in_cell(k) > 3, QStringLiteral("banner character %1 is typed at x = %2").arg(k).arg(250 + 14 * k));
     Check(Count(shot, origin, QRect(250 + 14 + 8, 553, 5, 12), [&](QColor c) { return !Near(c, window_colour, 8); }) == 0,
           QStringLiteral("the window colour lies between banner characters 1 and 2"));
+
+    // The taskbar's icon: every size the build drew, as drawn.
+    const std::map<int, QImage> icons = WindowIcons(x, window);
+    for (const int size : {16, 24, 32, 48, 256}) {
+        const QImage drawn = QImage(QStringLiteral("%1/%2x%2/apps/%3.png").arg(QString::fromLocal8Bit(argv[4])).arg(size)
+                                        .arg(QStringLiteral(KVADRAT_APP_ID)))
+                                 .convertToFormat(QImage::Format_ARGB32);
+        const auto icon = icons.find(size);
+        int differing = -1;
+        if (icon != icons.end() && !drawn.isNull() && icon->second.size() == drawn.size()) {
+            differing = 0;
+            for (int py = 0; py < size; ++py)
+                for (int px = 0; px < size; ++px) {
+                    const QColor a = icon->second.pixelColor(px, py), b = drawn.pixelColor(px, py);
+                    if (std::abs(a.alpha() - b.alpha()) > 2 || (b.alpha() > 16 && !Near(a, b, 4))) ++differing;
+                }
+        }
+        Check(differing == 0, QStringLiteral("the window offers its %1 × %1 icon to the taskbar").arg(size));
+    }
 
     RequestClose(x, window);
     Check(EndsWithZero(kvadrat), QStringLiteral("closing the window ends the program with exit code 0"));
