@@ -232,7 +232,10 @@ int main(int argc, char** argv) {
                                         .arg(client.width())
                                         .arg(client.height()));
     const QImage shot = app.primaryScreen()->grabWindow(0).toImage();
-    Check(shot.save(QString::fromLocal8Bit(argv[3])), QStringLiteral("screenshot saved to %1").arg(argv[3]));
+    // The window as the user sees it, frame included.
+    const QPoint frame_origin = frame ? origin - QPoint(int((*frame)[0]), int((*frame)[2])) : origin;
+    Check(shot.copy(QRect(frame_origin, outer)).save(QString::fromLocal8Bit(argv[3])),
+          QStringLiteral("screenshot saved to %1").arg(argv[3]));
 
     const QColor yellow(255, 255, 128), white(255, 255, 255);
     const QColor window_colour = QGuiApplication::palette().color(QPalette::Window);
