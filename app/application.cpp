@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include <QAccessibleWidget>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -132,6 +133,14 @@ QString LastResortText(const char* class_name, const QString& module, const void
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     Title = TitleFromExecutable(applicationFilePath());
     setStyle(new HintTimingStyle);
+    // Qt 6.4 gives a plain top-level QWidget the role Client, which AT-SPI
+    // calls a filler; screen readers announce a window by the role frame.
+    QAccessible::installFactory([](const QString& key, QObject* object) -> QAccessibleInterface* {
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (key == QLatin1String("QWidget") && widget && widget->isWindow())
+            return new QAccessibleWidget(widget, QAccessible::Window);
+        return nullptr;
+    });
     QIcon icon;
     for (const int size : {16, 24, 32, 48, 256})
         icon.addFile(QStringLiteral(":/icons/%1x%1/apps/" KVADRAT_APP_ID ".png").arg(size), QSize(size, size));
