@@ -13,6 +13,8 @@
 
 namespace kvadrat {
 
+TEdit::TEdit(const QString& text, QWidget* parent) : QLineEdit(text, parent) { setMaxLength(INT_MAX); }
+
 bool TEdit::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         if (ShowHint && !Hint.isEmpty()) {

@@ -15,7 +15,9 @@ namespace kvadrat {
 // An edit box whose hint shows only once its ShowHint flag is on.
 class TEdit : public QLineEdit {
 public:
-    using QLineEdit::QLineEdit;
+    // Takes any length of text: a pasted coefficient reaches the conversion
+    // whole instead of cut at Qt's default of 32,767 characters.
+    TEdit(const QString& text, QWidget* parent);
 
     QString Hint;
     bool ShowHint = false;

@@ -259,6 +259,10 @@ private slots:
         QTest::newRow("1: a point under a comma locale")
             << 1 << QStringList{"1.5", "2", "1"} << unused << unused
             << QStringList{"'1.5' is not a valid floating point value."} << 0;
+        const QString pasted = QString(99999, u'1') + u'x';
+        QTest::newRow("1: a 100,000-character text reaches the conversion whole")
+            << 1 << QStringList{pasted, "2", "1"} << unused << unused
+            << QStringList{QStringLiteral("'%1' is not a valid floating point value.").arg(pasted)} << 0;
         QTest::newRow("2: 1 1 1 complex") << 2 << QStringList{"1", "1", "1"} << "-0,5+i0,866025403784439"
                                           << "-0,5–i0,866025403784439" << QStringList{} << 0;
         QTest::newRow("2: 1,5 2 0,5") << 2 << QStringList{"1,5", "2", "0,5"} << "-0,333333333333333" << "-1"
