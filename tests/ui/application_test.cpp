@@ -2,7 +2,11 @@
 // guards and what each kind of failure shows.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <stdexcept>
 
@@ -129,6 +133,111 @@ private slots:
         }
         QCOMPARE(copied, text + u'.');
         QCOMPARE(answerer.boxes.size(), std::size_t{2});
+    }
+
+    // A text too long for the label scrolls in the box, and the box stays on
+    // the screen with its OK button in reach; a short one keeps the label.
+    void longTextStaysUsable_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("failure");
+        QTest::addColumn<bool>("scrolls");
+        QTest::addColumn<QSize>("window");  // the active window the box is centred on, if any
+        QTest::addColumn<int>("key");       // what answers the box
+        const QString digits(100000 - 41, u'9');
+        QString words;
+        for (int i = 0; words.size() < 100000; ++i) words += QStringLiteral("slovo%1 ").arg(i % 1000);
+        words.truncate(100000);
+        const QSize none;
+        const QString overflow = QStringLiteral("Floating point overflow");
+        const int enter = Qt::Key_Return, esc = Qt::Key_Escape;
+        QTest::newRow("short plain message") << QStringLiteral("Chyba v zadaném čísle!") << false << false << none
+                                             << enter;
+        QTest::newRow("short failure report") << overflow << true << false << none << esc;
+        QTest::newRow("one long word") << QStringLiteral("'%1' is not a valid floating point value").arg(digits)
+                                       << true << true << none << esc;
+        QTest::newRow("many words") << words << false << true << none << enter;
+        // Centred on a window larger than the screen, the box meets the screen's edges.
+        QTest::newRow("over a large window") << overflow << true << false << QSize(4000, 3000) << enter;
+        QTest::newRow("long, over a large window") << words << false << true << QSize(4000, 3000) << esc;
+    }
+    void longTextStaysUsable() {
+        QFETCH(QString, text);
+        QFETCH(bool, failure);
+        QFETCH(bool, scrolls);
+        QFETCH(QSize, window);
+        QFETCH(int, key);
+        QWidget parent;
+        if (window.isValid()) {
+            parent.setGeometry(QRect(QPoint(0, 0), window));
+            parent.show();
+            parent.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&parent));
+        }
+        struct {
+            bool on_screen = false, ok_inside = false, ok_focused = false, ok_default = false;
+            bool label_shown = false, area_shown = false, closed_by_key = false;
+            QString copied_from_ok, copied_from_area, copied_selection, shown;
+        } seen;
+        BoxAnswerer answerer;
+        answerer.inspect = [&seen, key](QMessageBox& box) {
+            auto* ok = qobject_cast<QPushButton*>(box.buttons().value(0));
+            auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            auto* area = box.findChild<QPlainTextEdit*>();
+            if (!ok || !label) return;
+            seen.on_screen = box.screen()->availableGeometry().contains(box.frameGeometry());
+            seen.ok_inside = ok->isVisible() && box.rect().contains(QRect(ok->mapTo(&box, QPoint()), ok->size()));
+            // The focus arrives with the activation, as a window manager gives it. (A box
+            // over an active window counts as active before it is activated itself.)
+            seen.ok_focused = QTest::qWaitFor([&box] { return QApplication::activeWindow() == &box; }) &&
+                              QApplication::focusWidget() == ok;
+            seen.ok_default = ok->isDefault();
+            seen.label_shown = label->isVisible();
+            seen.area_shown = area && area->isVisible();
+            const auto copy = [](QWidget* from) {
+                QGuiApplication::clipboard()->clear();
+                QTest::keyClick(from, Qt::Key_C, Qt::ControlModifier);
+                return QGuiApplication::clipboard()->text();
+            };
+            seen.copied_from_ok = copy(ok);
+            if (area) {
+                seen.shown = area->toPlainText();
+                area->setFocus(Qt::MouseFocusReason);
+                seen.copied_from_area = copy(area);
+                for (int i = 0; i < 5; ++i) QTest::keyClick(area, Qt::Key_Right, Qt::ShiftModifier);
+                seen.copied_selection = copy(area);
+                // Enter and Esc reach the box through the text area.
+                QTest::keyClick(area, Qt::Key(key));
+            } else {
+                seen.shown = label->text();
+                QTest::keyClick(ok, Qt::Key(key));
+            }
+            seen.closed_by_key = !box.isVisible();
+        };
+        if (failure) {
+            try {
+                throw EConvertError(ToU16String(text));
+            } catch (...) {
+                app_.HandleException(nullptr);
+            }
+            text = FailureReportText(ToU16String(text));
+        } else {
+            app_.ShowPlainMessage(ToU16String(text));
+        }
+        QCOMPARE(answerer.boxes.size(), std::size_t{1});
+        QCOMPARE(answerer.boxes[0].text, text);
+        QVERIFY(seen.on_screen);
+        QVERIFY(seen.ok_inside);
+        QVERIFY(seen.ok_focused);
+        QVERIFY(seen.ok_default);
+        QCOMPARE(seen.area_shown, scrolls);
+        QCOMPARE(seen.label_shown, !scrolls);
+        QCOMPARE(seen.shown, text);
+        QCOMPARE(seen.copied_from_ok, text);
+        if (scrolls) {
+            QCOMPARE(seen.copied_from_area, text);
+            QCOMPARE(seen.copied_selection, text.left(5));
+        }
+        QVERIFY(seen.closed_by_key);
     }
 
     void lastResortText() {

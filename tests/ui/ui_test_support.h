@@ -39,19 +39,23 @@ struct SeenBox {
 };
 
 // While it lives, every message box that comes up modally is recorded and
-// closed with its first button, as a user pressing OK would.
+// closed with its first button, as a user pressing OK would, unless the
+// inspection closed it.
 class BoxAnswerer {
 public:
     BoxAnswerer() {
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible()) return;
+            // An inspection that waits for events must not see its own box again.
+            if (!box || !box->isVisible() || busy_) return;
             SeenBox seen{box->windowTitle(), box->text(), box->icon(), {}};
             for (QAbstractButton* button : box->buttons()) seen.buttons << button->text();
             boxes.push_back(seen);
+            busy_ = true;
             if (inspect) inspect(*box);
-            box->buttons().first()->click();
+            busy_ = false;
+            if (box->isVisible()) box->buttons().first()->click();
         });
         timer_.start();
     }
@@ -61,6 +65,7 @@ public:
 
 private:
     QTimer timer_;
+    bool busy_ = false;
 };
 
 }  // namespace kvadrat::test
