@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -22,9 +21,6 @@
 
 namespace kvadrat {
 namespace {
-
-// The text length is a 32-bit signed byte count.
-constexpr std::int64_t kMaxBytes = std::numeric_limits<std::int32_t>::max();
 
 // Bytes in a charset to text, for messages: a byte that does not decode
 // becomes U+FFFD instead of losing the whole text (file names are bytes).
@@ -104,7 +100,7 @@ std::string ReadAllBytes(const std::string& name, std::u16string_view full_path)
     if (fstat(file.get(), &status) != 0) RaiseOpenError(full_path, errno);
     // Linux opens a directory for reading; only read() would fail.
     if (S_ISDIR(status.st_mode)) RaiseOpenError(full_path, EISDIR);
-    if (status.st_size > kMaxBytes) RaiseOpenError(full_path, EFBIG);
+    if (status.st_size > kMaxPanelFileBytes) RaiseOpenError(full_path, EFBIG);
 
     std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
     std::size_t filled = 0;
@@ -121,7 +117,7 @@ std::string ReadAllBytes(const std::string& name, std::u16string_view full_path)
         }
         if (got == 0) break;
         if (full) {
-            if (static_cast<std::int64_t>(bytes.size()) + got > kMaxBytes) RaiseOpenError(full_path, EFBIG);
+            if (static_cast<std::int64_t>(bytes.size()) + got > kMaxPanelFileBytes) RaiseOpenError(full_path, EFBIG);
             bytes.append(spare, static_cast<std::size_t>(got));
         }
         filled += static_cast<std::size_t>(got);
