@@ -20,6 +20,8 @@
 #include <gio/gio.h>
 #include <xcb/xcb.h>
 
+#include "../xvfb/x11_close.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +38,9 @@
 #include <vector>
 
 namespace {
+
+using kvadrat::test::Atom;
+using kvadrat::test::SendDeleteWindow;
 
 // --- small owners for GLib's objects and strings
 
@@ -349,14 +354,6 @@ void Type(const Item& box, const std::string& text) {
 
 // --- closing, the way a window manager asks: WM_DELETE_WINDOW
 
-xcb_atom_t Atom(xcb_connection_t* x, const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
 std::optional<std::uint32_t> WindowPid(xcb_connection_t* x, xcb_window_t window) {
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         x, xcb_get_property(x, 0, window, Atom(x, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 0, 1), nullptr);
@@ -394,16 +391,7 @@ bool RequestClose(std::uint32_t pid) {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
     std::vector<xcb_window_t> windows;
     FindWindows(x, root, pid, 3, windows);
-    for (const xcb_window_t window : windows) {
-        xcb_client_message_event_t close{};
-        close.response_type = XCB_CLIENT_MESSAGE;
-        close.format = 32;
-        close.window = window;
-        close.type = Atom(x, "WM_PROTOCOLS");
-        close.data.data32[0] = Atom(x, "WM_DELETE_WINDOW");
-        close.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(x, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&close));
-    }
+    for (const xcb_window_t window : windows) SendDeleteWindow(x, window);
     // A round trip: the server has handled the requests before the connection goes.
     std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
     xcb_disconnect(x);

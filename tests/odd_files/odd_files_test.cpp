@@ -19,6 +19,7 @@
 
 using namespace kvadrat;
 using kvadrat::test::BoxAnswerer;
+using kvadrat::test::CreateForm;
 using kvadrat::test::DataFolder;
 
 namespace {
@@ -111,16 +112,6 @@ bool Restore(const QString& name) {
 QString GoodShown(const QString& name) {
     QFile file(QStringLiteral(KVADRAT_DATA_DIR "/") + name);
     return file.open(QIODevice::ReadOnly) ? ShownAsRead(file.readAll()) : QString();
-}
-
-std::unique_ptr<TForm1> CreateForm(TApplication& app) {
-    auto form = std::make_unique<TForm1>(app);
-    try {
-        form->FormCreate();
-    } catch (...) {
-        app.HandleException(form.get());
-    }
-    return form;
 }
 
 // 1, 2, 1 gives -1 and -1.

@@ -25,20 +25,10 @@
 
 using namespace kvadrat;
 using kvadrat::test::BoxAnswerer;
+using kvadrat::test::CreateForm;
 using kvadrat::test::DataFolder;
 
 namespace {
-
-// Creates the window the way start-up does: design, then FormCreate in its guard.
-std::unique_ptr<TForm1> CreateForm(TApplication& app) {
-    auto form = std::make_unique<TForm1>(app);
-    try {
-        form->FormCreate();
-    } catch (...) {
-        app.HandleException(form.get());
-    }
-    return form;
-}
 
 // A data file as a panel shows it: without its mark, lines joined by CR LF.
 QString PanelText(const QString& name) {

@@ -1,5 +1,6 @@
 // Shared by the window tests: a folder with the program's text files as the
-// current directory, and a watcher that answers every modal box.
+// current directory, the window made as start-up makes it, and a watcher that
+// answers every modal box.
 #pragma once
 
 #include <QAbstractButton>
@@ -10,7 +11,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <vector>
+
+#include "app/application.h"
+#include "ui/form1.h"
 
 namespace kvadrat::test {
 
@@ -31,6 +36,17 @@ private:
     QTemporaryDir dir_;
     QString previous_;
 };
+
+// Creates the window the way start-up does: design, then FormCreate in its guard.
+inline std::unique_ptr<TForm1> CreateForm(TApplication& app) {
+    auto form = std::make_unique<TForm1>(app);
+    try {
+        form->FormCreate();
+    } catch (...) {
+        app.HandleException(form.get());
+    }
+    return form;
+}
 
 struct SeenBox {
     QString title, text;

@@ -26,20 +26,18 @@
 #include <optional>
 #include <xcb/xcb.h>
 
+#include "x11_close.h"
+
 namespace {
+
+using kvadrat::test::Atom;
+using kvadrat::test::SendDeleteWindow;
 
 int failures = 0;
 
 void Check(bool ok, const QString& what) {
     std::printf("%s %s\n", ok ? "ok  " : "FAIL", qPrintable(what));
     if (!ok) ++failures;
-}
-
-xcb_atom_t Atom(xcb_connection_t* x, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, uint16_t(strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
-    return atom;
 }
 
 QString WindowName(xcb_connection_t* x, xcb_window_t window) {
@@ -134,14 +132,7 @@ int Count(const QImage& shot, QPoint origin, QRect area, const std::function<boo
 
 // Asks the window to close, as a window manager does: WM_DELETE_WINDOW.
 void RequestClose(xcb_connection_t* x, xcb_window_t window) {
-    xcb_client_message_event_t close{};
-    close.response_type = XCB_CLIENT_MESSAGE;
-    close.format = 32;
-    close.window = window;
-    close.type = Atom(x, "WM_PROTOCOLS");
-    close.data.data32[0] = Atom(x, "WM_DELETE_WINDOW");
-    close.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(x, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&close));
+    SendDeleteWindow(x, window);
     xcb_flush(x);
 }
 
