@@ -15,11 +15,16 @@ namespace kvadrat {
 
 TEdit::TEdit(const QString& text, QWidget* parent) : QLineEdit(text, parent) { setMaxLength(INT_MAX); }
 
+void TEdit::SetHint(const QString& hint) {
+    hint_ = hint;
+    setAccessibleDescription(hint);
+}
+
 bool TEdit::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
-        if (ShowHint && !Hint.isEmpty()) {
+        if (ShowHint && !hint_.isEmpty()) {
             // The hint's texts are the program's own constants, free of markup.
-            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), Hint, this, QRect(),
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), hint_, this, QRect(),
                                kHintShownMs);
         } else {
             QToolTip::hideText();

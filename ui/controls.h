@@ -19,13 +19,18 @@ public:
     // whole instead of cut at Qt's default of 32,767 characters.
     TEdit(const QString& text, QWidget* parent);
 
-    QString Hint;
+    // The hint is also the box's description for screen readers.
+    void SetHint(const QString& hint);
+    const QString& Hint() const { return hint_; }
     bool ShowHint = false;
 
     static constexpr int kHintShownMs = 2500;
 
 protected:
     bool event(QEvent* event) override;
+
+private:
+    QString hint_;
 };
 
 // A multi-line panel that wraps words, has no scroll bars and holds its text

@@ -26,12 +26,6 @@ void SetCaption(QAbstractButton* button, std::u16string_view caption) {
     button->setText(ToQString(caption).replace(u'&', QStringLiteral("&&")));
 }
 
-// A screen reader reads the hint as the box's description.
-void SetHint(TEdit* edit, std::u16string_view hint) {
-    edit->Hint = ToQString(hint);
-    edit->setAccessibleDescription(edit->Hint);
-}
-
 // Labels take the size of their caption, left and top edges fixed.
 void SetCaption(QLabel* label, std::u16string_view caption) {
     label->setText(ToQString(caption));
@@ -160,11 +154,11 @@ void TForm1::ApplyDesign() {
 void TForm1::FormCreate() {
     SetOuterSize(800, 600);
 
-    SetHint(Edit1, u"Zadejte parametr \"a\" kvadratické rovnice");
-    SetHint(Edit2, u"Zadejte parametr \"b\" kvadratické rovnice");
-    SetHint(Edit3, u"Zadejte parametr \"c\" kvadratické rovnice");
-    SetHint(Edit4, u"Kořen \"x1\" kvadratické rovnice");
-    SetHint(Edit5, u"Kořen \"x2\" kvadratické rovnice");
+    Edit1->SetHint(ToQString(u"Zadejte parametr \"a\" kvadratické rovnice"));
+    Edit2->SetHint(ToQString(u"Zadejte parametr \"b\" kvadratické rovnice"));
+    Edit3->SetHint(ToQString(u"Zadejte parametr \"c\" kvadratické rovnice"));
+    Edit4->SetHint(ToQString(u"Kořen \"x1\" kvadratické rovnice"));
+    Edit5->SetHint(ToQString(u"Kořen \"x2\" kvadratické rovnice"));
 
     Edit1->ShowHint = true;
     Edit2->ShowHint = true;
