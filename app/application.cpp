@@ -27,6 +27,7 @@
 #include "app/locale_watch.h"
 #include "solver/extended.h"
 #include "solver/number_text.h"
+#include "ui/data_folder.h"
 #include "ui/form1.h"
 #include "ui/qt_text.h"
 #include "ui/random.h"
@@ -293,6 +294,7 @@ int Run(int& argc, char** argv, const std::function<void(TApplication&, QWidget&
         // closes while no window is shown yet.
         app.setQuitOnLastWindowClosed(false);
         TForm1 form(app);
+        form.SetDataFolder(FindDataFolder());
         try {
             form.FormCreate();
         } catch (...) {

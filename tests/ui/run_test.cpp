@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
@@ -13,6 +16,7 @@
 
 #include "app/application.h"
 #include "solver/number_text.h"
+#include "ui/form1.h"
 #include "ui/qt_text.h"
 #include "ui_test_support.h"
 
@@ -23,10 +27,13 @@ namespace {
 char program_name[] = "run_tests";
 char* program_argv[] = {program_name, nullptr};
 
-// In the child: no display needed, and messages in English unless asked otherwise.
+// In the child: no display needed, and messages in English unless asked
+// otherwise. No data folder of the machine's is found unless the test names one.
 int RunWith(const std::function<void(TApplication&, QWidget&)>& observe, const char* lc_all = "C.UTF-8") {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("LC_ALL", lc_all, 1);
+    setenv("XDG_DATA_HOME", "/nonexistent/kvadrat-test-home", 0);
+    setenv("XDG_DATA_DIRS", "/nonexistent/kvadrat-test-dirs", 0);
     int argc = 1;
     return Run(argc, program_argv, observe);
 }
@@ -72,6 +79,109 @@ TEST(Run, MissingAssignmentIsReportedBeforeTheWindowOpens) {
         },
         testing::ExitedWithCode(0), "report: Cannot open file \".*/t14_zadani.txt\". No such file or directory.\n"
                                     "caption Form1");
+}
+
+// A "kvadrat" folder under base with the four files, each holding one line
+// that names it.
+void WriteDataFolder(const QString& base, const char* origin) {
+    QDir(base).mkpath(QStringLiteral("kvadrat"));
+    for (const char* name : {"t14_zadani", "t14_Butt1", "t14_Butt2", "t14_Butt3"}) {
+        QFile file(base + QStringLiteral("/kvadrat/%1.txt").arg(QLatin1String(name)));
+        file.open(QIODevice::WriteOnly);
+        file.write(QByteArray(origin) + ' ' + name);
+    }
+}
+
+// Prints the assignment panel, then ticks the check box, presses button 1 and
+// prints the code panel and any report.
+void PrintPanelsAndClose(TApplication&, QWidget& window) {
+    auto& form = static_cast<TForm1&>(window);
+    std::fprintf(stderr, "assignment [%s]\n", qPrintable(ToQString(form.Memo2->Text())));
+    QTimer::singleShot(0, &form, [&form] {
+        form.CheckBox1->setChecked(true);
+        form.Button1->click();
+        // The instruction stays when the file cannot be read.
+        const QString code = ToQString(form.Memo1->Text());
+        std::fprintf(stderr, "code [%s]\n", code.startsWith(u'P') ? "instruction" : qPrintable(code));
+        for (const auto& box : answerer->boxes) std::fprintf(stderr, "report: %s\n", qPrintable(box.text));
+        form.close();
+    });
+}
+
+// The current directory without the assignment: every file comes from the
+// first XDG data folder that has it, XDG_DATA_HOME first.
+TEST(Run, FilesComeFromTheFirstXdgDataFolderWithTheAssignment) {
+    EXPECT_EXIT(
+        {
+            test::DataFolder folder(QStringList{});
+            QTemporaryDir home;
+            QTemporaryDir first;
+            QTemporaryDir second;
+            WriteDataFolder(second.path(), "second");
+            QDir(first.path()).mkpath(QStringLiteral("kvadrat"));  // without the assignment
+            setenv("XDG_DATA_HOME", qPrintable(home.path()), 1);
+            setenv("XDG_DATA_DIRS", qPrintable(first.path() + u':' + second.path()), 1);
+            qAddPreRoutine(StartAnswerer);
+            std::_Exit(RunWith(PrintPanelsAndClose));
+        },
+        testing::ExitedWithCode(0), "assignment \\[second t14_zadani\\]\ncode \\[second t14_Butt1\\]\n");
+    EXPECT_EXIT(
+        {
+            test::DataFolder folder(QStringList{});
+            QTemporaryDir home;
+            QTemporaryDir dirs;
+            WriteDataFolder(home.path(), "home");
+            WriteDataFolder(dirs.path(), "dirs");
+            setenv("XDG_DATA_HOME", qPrintable(home.path()), 1);
+            setenv("XDG_DATA_DIRS", qPrintable(dirs.path()), 1);
+            qAddPreRoutine(StartAnswerer);
+            std::_Exit(RunWith(PrintPanelsAndClose));
+        },
+        testing::ExitedWithCode(0), "assignment \\[home t14_zadani\\]\ncode \\[home t14_Butt1\\]\n");
+}
+
+// A teacher's own assignment in the current directory wins, and the other
+// files are then read there too, not from the data folder.
+TEST(Run, TheCurrentDirectoryWinsOverTheDataFolders) {
+    EXPECT_EXIT(
+        {
+            test::DataFolder folder(QStringList{});
+            QFile own(folder.Path(QStringLiteral("t14_zadani.txt")));
+            own.open(QIODevice::WriteOnly);
+            own.write("own t14_zadani");
+            own.close();
+            QTemporaryDir home;
+            WriteDataFolder(home.path(), "home");
+            setenv("XDG_DATA_HOME", qPrintable(home.path()), 1);
+            qAddPreRoutine(StartAnswerer);
+            std::_Exit(RunWith(PrintPanelsAndClose));
+        },
+        testing::ExitedWithCode(0),
+        "assignment \\[own t14_zadani\\]\n.*code \\[instruction\\]\n"
+        "report: Cannot open file \".*/t14_Butt1.txt\". No such file or directory.\n");
+}
+
+// Data folders without the assignment: the report names the current directory.
+TEST(Run, WithoutAnyAssignmentTheReportNamesTheCurrentDirectory) {
+    EXPECT_EXIT(
+        {
+            test::DataFolder folder(QStringList{});
+            QTemporaryDir home;
+            QTemporaryDir dirs;
+            QDir(home.path()).mkpath(QStringLiteral("kvadrat"));
+            setenv("XDG_DATA_HOME", qPrintable(home.path()), 1);
+            setenv("XDG_DATA_DIRS", qPrintable(dirs.path()), 1);
+            qAddPreRoutine(StartAnswerer);
+            const int result = RunWith([](TApplication&, QWidget& form) {
+                const QString expected = QStringLiteral("Cannot open file \"%1/t14_zadani.txt\". No such file or directory.")
+                                             .arg(QDir::currentPath());
+                for (const auto& box : answerer->boxes)
+                    std::fprintf(stderr, "report %s\n", box.text == expected ? "names the current directory" : "differs");
+                CloseWhenShown(form);
+            });
+            std::_Exit(result);
+        },
+        testing::ExitedWithCode(0), "report names the current directory\n");
 }
 
 TEST(Run, AFailureOutsideEveryGuardEndsWithOne) {
