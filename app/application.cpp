@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 #include <QClipboard>
+#include <QDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -23,8 +24,10 @@
 #include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
+#include <vector>
 
 #include "app/locale_watch.h"
+#include "app/sigterm_watch.h"
 #include "solver/extended.h"
 #include "solver/number_text.h"
 #include "ui/data_folder.h"
@@ -289,11 +292,28 @@ int Run(int& argc, char** argv, const std::function<void(TApplication&, QWidget&
     Randomize();
     TApplication app(argc, argv);
     try {
+        // A session's end sends SIGTERM: the boxes and the window close as the
+        // user would close them, and the program ends with 0.
+        bool session_ended = false;
+        TForm1* window = nullptr;
+        const SigtermWatch sigterm([&] {
+            session_ended = true;
+            // Each box returns from its exec once this handler is done.
+            std::vector<QWidget*> closed;
+            while (QWidget* modal = QApplication::activeModalWidget()) {
+                if (std::find(closed.begin(), closed.end(), modal) != closed.end()) break;
+                closed.push_back(modal);
+                if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+                else modal->close();
+            }
+            if (window) window->close();
+        });
         LocaleWatch locale_watch;
         // A failure report during creation must not end the program when it
         // closes while no window is shown yet.
         app.setQuitOnLastWindowClosed(false);
         TForm1 form(app);
+        window = &form;
         form.SetDataFolder(FindDataFolder());
         try {
             form.FormCreate();
@@ -301,6 +321,7 @@ int Run(int& argc, char** argv, const std::function<void(TApplication&, QWidget&
             app.HandleException(&form);
         }
         if (observe) observe(app, form);
+        if (session_ended) return 0;
         form.show();
         app.setQuitOnLastWindowClosed(true);
         return app.exec();

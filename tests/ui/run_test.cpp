@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -182,6 +183,71 @@ TEST(Run, WithoutAnyAssignmentTheReportNamesTheCurrentDirectory) {
             std::_Exit(result);
         },
         testing::ExitedWithCode(0), "report names the current directory\n");
+}
+
+// SIGTERM, as a session's end sends it: whatever is up closes as the user
+// would close it, and the program ends with 0.
+enum class UpAtSigterm { Window, ReportAtStart, MessageOverWindow };
+
+int closes = 0, shows = 0;
+UpAtSigterm up_at_sigterm;
+
+// Counts the window's shows and close events.
+class WindowWatch : public QObject {
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close) ++closes;
+        if (event->type() == QEvent::Show) ++shows;
+        return false;
+    }
+};
+
+// Sends SIGTERM once a box is up, or once the window shows when no box is awaited.
+void SigtermWhenUp() {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll] {
+        QWidget* box = QApplication::activeModalWidget();
+        const bool window_up = shows > 0;
+        if ((up_at_sigterm == UpAtSigterm::Window && window_up) || (up_at_sigterm != UpAtSigterm::Window && box)) {
+            std::fprintf(stderr, "SIGTERM with %s up\n", box ? "a box" : "the window");
+            poll->stop();
+            raise(SIGTERM);
+        }
+    });
+    poll->start(20);
+}
+
+TEST(Run, SigtermClosesWhatIsUpAndEndsWithZero) {
+    const struct {
+        UpAtSigterm up;
+        const char* expected;
+    } cases[] = {
+        {UpAtSigterm::Window, "SIGTERM with the window up\nshows 1, closes 1, result 0\n"},
+        // The report at start closes and the window never opens.
+        {UpAtSigterm::ReportAtStart, "SIGTERM with a box up\nshows 0, closes [0-9], result 0\n"},
+        {UpAtSigterm::MessageOverWindow, "SIGTERM with a box up\nshows 1, closes 1, result 0\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.up));
+        EXPECT_EXIT(
+            {
+                up_at_sigterm = c.up;
+                test::DataFolder folder(c.up == UpAtSigterm::ReportAtStart ? QStringList{}
+                                                                           : QStringList{"t14_zadani.txt"});
+                qAddPreRoutine(SigtermWhenUp);
+                const int result = RunWith([](TApplication&, QWidget& window) {
+                    window.installEventFilter(new WindowWatch);
+                    if (up_at_sigterm != UpAtSigterm::MessageOverWindow) return;
+                    auto& form = static_cast<TForm1&>(window);
+                    QTimer::singleShot(0, &form, [&form] {
+                        form.Edit1->setText(QStringLiteral("x"));
+                        form.Button3->click();
+                    });
+                });
+                std::fprintf(stderr, "shows %d, closes %d, result %d\n", shows, closes, result);
+                std::_Exit(result);
+            },
+            testing::ExitedWithCode(0), c.expected);
+    }
 }
 
 TEST(Run, AFailureOutsideEveryGuardEndsWithOne) {
