@@ -10,12 +10,15 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTranslator>
 #include <QWidget>
 #include <QtMath>
 #include <algorithm>
@@ -246,6 +249,14 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setWindowIcon(icon);
     // Lets the desktop match the window to its menu entry.
     setDesktopFileName(QStringLiteral(KVADRAT_APP_ID));
+    // Qt's own texts (the edit boxes' context menu, standard buttons) in the
+    // language the environment names; the program's own texts are its own.
+    auto* qt_texts = new QTranslator(this);
+    if (qt_texts->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(qt_texts);
+    else
+        delete qt_texts;
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

@@ -7,12 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
 #include "app/application.h"
@@ -32,7 +34,8 @@ char* program_argv[] = {program_name, nullptr};
 // otherwise. No data folder of the machine's is found unless the test names one.
 int RunWith(const std::function<void(TApplication&, QWidget&)>& observe, const char* lc_all = "C.UTF-8") {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("LC_ALL", lc_all, 1);
+    if (lc_all) setenv("LC_ALL", lc_all, 1);
+    else unsetenv("LC_ALL");
     setenv("XDG_DATA_HOME", "/nonexistent/kvadrat-test-home", 0);
     setenv("XDG_DATA_DIRS", "/nonexistent/kvadrat-test-dirs", 0);
     int argc = 1;
@@ -244,6 +247,45 @@ TEST(Run, SigtermClosesWhatIsUpAndEndsWithZero) {
                     });
                 });
                 std::fprintf(stderr, "shows %d, closes %d, result %d\n", shows, closes, result);
+                std::_Exit(result);
+            },
+            testing::ExitedWithCode(0), c.expected);
+    }
+}
+
+// Qt's own texts follow the language LANG names (LC_ALL unset); the failure
+// report keeps its English frame.
+TEST(Run, QtTextsFollowTheLanguageOfTheEnvironment) {
+    const struct {
+        const char* lang;
+        const char* expected;
+    } cases[] = {
+        // The reason is the system's, in its own language, as before.
+        {"cs_CZ.UTF-8", "undo &Zpět, menu &Zpět\tCtrl\\+Z\nreport: Cannot open file \"[^\"]*/t14_zadani.txt\". "
+                        "Adresář nebo soubor neexistuje.\n"},
+        {"C.UTF-8", "undo &Undo, menu &Undo\tCtrl\\+Z\nreport: Cannot open file \"[^\"]*/t14_zadani.txt\". "
+                    "No such file or directory.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        EXPECT_EXIT(
+            {
+                test::DataFolder folder(QStringList{});
+                setenv("LANG", c.lang, 1);
+                unsetenv("LC_MESSAGES");
+                qAddPreRoutine(StartAnswerer);
+                const int result = RunWith(
+                    [](TApplication&, QWidget& window) {
+                        auto& form = static_cast<TForm1&>(window);
+                        std::unique_ptr<QMenu> menu(form.Edit1->createStandardContextMenu());
+                        std::fprintf(stderr, "undo %s, menu %s\n",
+                                     qPrintable(QCoreApplication::translate("QLineEdit", "&Undo")),
+                                     qPrintable(menu->actions().value(0)->text()));
+                        for (const auto& box : answerer->boxes)
+                            std::fprintf(stderr, "report: %s\n", qPrintable(box.text));
+                        CloseWhenShown(form);
+                    },
+                    nullptr);
                 std::_Exit(result);
             },
             testing::ExitedWithCode(0), c.expected);
