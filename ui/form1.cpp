@@ -151,6 +151,11 @@ void TForm1::ApplyDesign() {
     Timer1->start();
 }
 
+void TForm1::SetDataFolder(const std::string& folder) {
+    Memo1->SetFolder(folder);
+    Memo2->SetFolder(folder);
+}
+
 void TForm1::FormCreate() {
     SetOuterSize(800, 600);
 
@@ -186,7 +191,7 @@ void TForm1::FormCreate() {
     Memo2->setFont(assignment_font);
     Memo2->SetColors(QColor(0, 0, 255), QColor(255, 255, 128));
     Memo1->SetText(kInstruction);
-    Memo2->LoadFromFile(DataFile("t14_zadani.txt"));
+    Memo2->LoadFromFile("t14_zadani.txt");
 
     SetCaption(Button1, u"Výpočet bez ošetření chyb");
     SetCaption(Button2, u"Výpočet s ošetřením diskriminantu");
@@ -196,17 +201,17 @@ void TForm1::FormCreate() {
 
 void TForm1::Button1Click() {
     kvadrat::Button1Click(*this);
-    if (CheckBox1->isChecked()) Memo1->LoadFromFile(DataFile("t14_Butt1.txt"));
+    if (CheckBox1->isChecked()) Memo1->LoadFromFile("t14_Butt1.txt");
 }
 
 void TForm1::Button2Click() {
     kvadrat::Button2Click(*this);
-    if (CheckBox1->isChecked()) Memo1->LoadFromFile(DataFile("t14_Butt2.txt"));
+    if (CheckBox1->isChecked()) Memo1->LoadFromFile("t14_Butt2.txt");
 }
 
 void TForm1::Button3Click() {
     kvadrat::Button3Click(*this);
-    if (CheckBox1->isChecked()) Memo1->LoadFromFile(DataFile("t14_Butt3.txt"));
+    if (CheckBox1->isChecked()) Memo1->LoadFromFile("t14_Butt3.txt");
 }
 
 void TForm1::Timer1Timer() { DrawBannerStep(); }

@@ -9,7 +9,6 @@
 #include <QWidget>
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "solver/procedures.h"
 #include "ui/controls.h"
@@ -30,9 +29,9 @@ public:
     TMemo *Memo1, *Memo2;
     QTimer* Timer1;
 
-    // The folder the text files are read from: "" for the current directory,
-    // else a path ending in '/'. Start-up sets it before FormCreate.
-    void SetDataFolder(std::string folder) { data_folder_ = std::move(folder); }
+    // The folder both panels read their files from: "" for the current
+    // directory, else a path ending in '/'. Start-up sets it before FormCreate.
+    void SetDataFolder(const std::string& folder);
 
     void FormCreate();
     void Button1Click();
@@ -60,10 +59,7 @@ private:
     TEdit* EditFor(Box box) const;
     void ApplyOuterSize();
 
-    std::string DataFile(const char* name) const { return data_folder_ + name; }
-
     Shell& shell_;
-    std::string data_folder_;
     std::unique_ptr<TCanvas> canvas_;
     QSize outer_size_;
     bool outer_size_pending_ = false;
