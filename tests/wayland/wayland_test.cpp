@@ -22,7 +22,12 @@
 #include <optional>
 #include <signal.h>
 
+#include "../screen_pixels.h"
+
 namespace {
+
+using kvadrat::testing::Count;
+using kvadrat::testing::Near;
 
 int failures = 0;
 
@@ -76,19 +81,6 @@ std::optional<View> WindowView(const QString& title) {
     if (!m.hasMatch()) return std::nullopt;
     const auto n = [&](int i) { return m.captured(i).toInt(); };
     return View{QRect(QPoint(n(1), n(2)), QPoint(n(3) - 1, n(4) - 1)), QRect(QPoint(n(5), n(6)), QPoint(n(7) - 1, n(8) - 1))};
-}
-
-bool Near(QColor a, QColor b, int tolerance) {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
-int Count(const QImage& shot, QPoint origin, QRect area, const std::function<bool(QColor)>& test) {
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (test(shot.pixelColor(origin + QPoint(x, y)))) ++count;
-    return count;
 }
 
 }  // namespace

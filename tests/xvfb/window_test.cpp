@@ -30,7 +30,12 @@
 
 #include "x11_close.h"
 
+#include "../screen_pixels.h"
+
 namespace {
+
+using kvadrat::testing::Count;
+using kvadrat::testing::Near;
 
 using kvadrat::test::Atom;
 using kvadrat::test::SendDeleteWindow;
@@ -116,20 +121,6 @@ void Wait(int ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(10);
     }
-}
-
-bool Near(QColor a, QColor b, int tolerance = 8) {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
-// How many pixels of the rectangle (client coordinates) pass the test.
-int Count(const QImage& shot, QPoint origin, QRect area, const std::function<bool(QColor)>& test) {
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (test(shot.pixelColor(origin + QPoint(x, y)))) ++count;
-    return count;
 }
 
 // Asks the window to close, as a window manager does: WM_DELETE_WINDOW.
