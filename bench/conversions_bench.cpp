@@ -116,7 +116,7 @@ void BM_RealToGeneralText(benchmark::State& state) {
     char16_t* text = buffer;  // escapes, so the writes cannot be dropped
     for (auto _ : state) {
         for (const double value : kRoots) {
-            benchmark::DoNotOptimize(kvadrat::RealToGeneralText(static_cast<long double>(value), kCommaFormat, buffer));
+            benchmark::DoNotOptimize(kvadrat::RealToGeneralText(kvadrat::Extended(value), kCommaFormat, buffer));
             benchmark::DoNotOptimize(text);
         }
     }
@@ -127,7 +127,7 @@ BENCHMARK(BM_RealToGeneralText);
 void BM_RealToGeneralText_string(benchmark::State& state) {
     for (auto _ : state) {
         for (const double value : kRoots) {
-            std::u16string text = kvadrat::RealToGeneralText(static_cast<long double>(value), kCommaFormat);
+            std::u16string text = kvadrat::RealToGeneralText(kvadrat::Extended(value), kCommaFormat);
             benchmark::DoNotOptimize(text);
         }
     }

@@ -115,7 +115,7 @@ json Answer(const json& request, BoxModel& boxes) {
     if (op == "general") {
         const double value = ParseH64(request);
         apply_separator();
-        return {{"text", Utf16ToUtf8(RealToGeneralText(value, CurrentFormatSettings))}};
+        return {{"text", Utf16ToUtf8(RealToGeneralText(Extended(value), CurrentFormatSettings))}};
     }
     if (op == "locale" || op == "point") {
         const std::u16string text = TextField(request, "text");

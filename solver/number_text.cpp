@@ -25,7 +25,7 @@ static_assert(std::size(kPowersUnit) == 32 && std::size(kPowers32Step) == 15 &&
 // 10 × 512: the tables reach 10^(31 + 15·32 + 9·512) = 10^5119.
 constexpr std::int64_t kScaleLimit = 5120;
 
-constexpr long double kInf = std::numeric_limits<long double>::infinity();
+const Extended kTen(10.0);
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
@@ -49,21 +49,21 @@ public:
                 return true;
             }
             extended_ = true;
-            v_ = static_cast<long double>(exact_);
+            v_ = Extended::FromUnsigned(exact_);
         }
-        const long double shifted = v_ * 10.0L;
-        v_ = shifted + static_cast<long double>(d);
-        return !std::isinf(v_);
+        const Extended shifted = RoundedProduct(v_, kTen);
+        v_ = RoundedSum(shifted, Extended::FromUnsigned(d));
+        return !v_.IsInfinity();
     }
 
-    long double Value() const { return extended_ ? v_ : static_cast<long double>(exact_); }
+    Extended Value() const { return extended_ ? v_ : Extended::FromUnsigned(exact_); }
 
 private:
     // Largest v for which v·10 + 9 is still below 2^64.
     static constexpr std::uint64_t kExactLimit = (UINT64_MAX - 9) / 10;
 
     std::uint64_t exact_ = 0;
-    long double v_ = 0;
+    Extended v_;
     bool extended_ = false;
 };
 
@@ -97,25 +97,25 @@ void ReadLocaleFormatSettingsFrom(std::string_view numericLocaleName) {
     CurrentFormatSettings.DecimalSeparator = usable ? LocaleSeparator(std::string(numericLocaleName).c_str()) : u'.';
 }
 
-ScaleResult ScaleByPowerOfTen(long double x, std::int64_t n) {
+ScaleResult ScaleByPowerOfTen(Extended x, std::int64_t n) {
     if (n == 0) return {x, false};
     if (n > 0) {
-        if (n >= kScaleLimit) return {x == 0 ? x : kInf, false};
-        long double v = x * kPowersUnit[n % 32];
+        if (n >= kScaleLimit) return {x.IsZero() ? x : Extended::Infinity(), false};
+        Extended v = RoundedProduct(x, kPowersUnit[n % 32]);
         const std::int64_t m = n / 32;
-        if (m % 16 != 0) v *= kPowers32Step[m % 16 - 1];
-        if (m / 16 != 0) v *= kPowers512Step[m / 16 - 1];
-        return {v, std::isinf(v) && std::isfinite(x)};
+        if (m % 16 != 0) v = RoundedProduct(v, kPowers32Step[m % 16 - 1]);
+        if (m / 16 != 0) v = RoundedProduct(v, kPowers512Step[m / 16 - 1]);
+        return {v, v.IsInfinity() && x.IsFinite()};
     }
-    if (n <= -kScaleLimit) return {0.0L, false};
+    if (n <= -kScaleLimit) return {Extended(), false};
     const std::int64_t p = -n;
-    long double v = x / kPowersUnit[p % 32];
-    if ((p / 32) % 16 != 0) v /= kPowers32Step[(p / 32) % 16 - 1];
-    if (p / 512 != 0) v /= kPowers512Step[p / 512 - 1];
+    Extended v = RoundedQuotient(x, kPowersUnit[p % 32]);
+    if ((p / 32) % 16 != 0) v = RoundedQuotient(v, kPowers32Step[(p / 32) % 16 - 1]);
+    if (p / 512 != 0) v = RoundedQuotient(v, kPowers512Step[p / 512 - 1]);
     return {v, false};
 }
 
-long double LocaleTextToReal(std::u16string_view whole, const TFormatSettings& settings) {
+Extended LocaleTextToReal(std::u16string_view whole, const TFormatSettings& settings) {
     const std::u16string_view text = UpToNul(whole);
     const auto reject = [whole]() {
         std::u16string message;
@@ -182,7 +182,7 @@ PointTextResult PointTextToReal(std::u16string_view whole) {
         negative = text[i] == u'-';
         ++i;
     }
-    if (i == n) return {0.0L, position_of(i)};
+    if (i == n) return {Extended(), position_of(i)};
 
     std::int64_t fraction_digits = 0;
     for (; i < n && IsDigit(text[i]); ++i) accumulate(text[i]);
@@ -246,46 +246,42 @@ void WriteNineDigits(std::uint32_t value, char* out) {
     out[0] = static_cast<char>('0' + value);
 }
 
-constexpr long double kE17 = 1e17L;
-constexpr long double kE18 = 1e18L;
+const Extended kE17 = Extended::FromUnsigned(100'000'000'000'000'000);
+const Extended kE18 = Extended::FromUnsigned(1'000'000'000'000'000'000);
 
 // |value| × 10^(18 − exponent) rounded to a whole number, ties to even.
-long double EighteenDigits(long double magnitude, int exponent) {
-    return __builtin_rintl(ScaleByPowerOfTen(magnitude, 18 - exponent).value);
+Extended EighteenDigits(Extended magnitude, int exponent) {
+    return RoundToInteger(ScaleByPowerOfTen(magnitude, 18 - exponent).value);
 }
 
-DecimalForm ToDecimalForm(long double value) {
+DecimalForm ToDecimalForm(Extended value) {
     DecimalForm form;
-    std::uint16_t sign_exponent;
-    static_assert(sizeof(long double) >= 10);
-    std::memcpy(&sign_exponent, reinterpret_cast<const unsigned char*>(&value) + 8, 2);
-    const int biased = sign_exponent & 0x7FFF;
+    const int biased = value.BiasedExponent();
     if (biased == 0) return form;  // zero, −0 and the extended subnormals print as 0
-    if (std::isnan(value)) {
+    if (value.IsNaN()) {
         form.kind = DecimalForm::Kind::NotANumber;
         return form;
     }
-    form.negative = std::signbit(value);
-    if (std::isinf(value)) {
+    form.negative = value.SignBit();
+    if (value.IsInfinity()) {
         form.kind = DecimalForm::Kind::Infinity;
         return form;
     }
 
-    const long double magnitude = std::fabs(value);
+    const Extended magnitude = form.negative ? -value : value;
     const int e2 = biased - 16383;
     // 19728 / 65536 stands for log10 2; the shift rounds toward −∞.
     int exponent = ((e2 * 19728) >> 16) + 1;
-    long double y = EighteenDigits(magnitude, exponent);
+    Extended y = EighteenDigits(magnitude, exponent);
     if (y >= kE18) {  // the estimate was one too low
-        y = __builtin_rintl(y / 10.0L);
+        y = RoundToInteger(RoundedQuotient(y, kTen));
         ++exponent;
     }
     if (y < kE17) {  // one too high (power-of-two exponents −681 and −877)
         --exponent;
         y = EighteenDigits(magnitude, exponent);
     }
-    // y < 10^18 < 2^63: one signed conversion suffices.
-    auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(y));
+    std::uint64_t whole = WholeToUnsigned(y);
     if (whole >= 1'000'000'000'000'000'000ULL) {  // y/10 rounded up to 10^18
         whole /= 10;
         ++exponent;
@@ -316,7 +312,7 @@ DecimalForm ToDecimalForm(long double value) {
 
 }  // namespace
 
-std::size_t RealToGeneralText(long double value, const TFormatSettings& settings,
+std::size_t RealToGeneralText(Extended value, const TFormatSettings& settings,
                               char16_t (&out)[kGeneralTextMax]) {
     const DecimalForm form = ToDecimalForm(value);
     std::size_t n = 0;
@@ -375,7 +371,7 @@ std::size_t RealToGeneralText(long double value, const TFormatSettings& settings
     return n;
 }
 
-std::u16string RealToGeneralText(long double value, const TFormatSettings& settings) {
+std::u16string RealToGeneralText(Extended value, const TFormatSettings& settings) {
     char16_t buffer[kGeneralTextMax];
     const std::size_t length = RealToGeneralText(value, settings, buffer);
     return std::u16string(buffer, length);

@@ -4,12 +4,14 @@
 //   LocaleTextToReal(u"1,5", {','})   -> 1.5
 //   LocaleTextToReal(u"1.5", {','})   -> EConvertError "'1.5' is not a valid floating point value"
 //   PointTextToReal(u"-12.5x")        -> value 125, position 6
-//   RealToGeneralText(1.0L / 3, {','}) -> "0,333333333333333"
+//   RealToGeneralText(Extended(1.0 / 3), {','}) -> "0,333333333333333"
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "extended.h"
 
 namespace kvadrat {
 
@@ -30,21 +32,21 @@ void ReadLocaleFormatSettings();
 void ReadLocaleFormatSettingsFrom(std::string_view numericLocaleName);
 
 struct ScaleResult {
-    long double value;
+    Extended value;
     bool overflow;  // a product went beyond the extended range
 };
 
-// x·10^n by the three power-of-ten tables, every product or quotient rounded
-// to extended. n >= 5120 gives infinity (zero for a zero x) and n <= -5120
+// x·10^n (x ≥ 0) by the three power-of-ten tables, every product or quotient
+// rounded to extended. n >= 5120 gives infinity (zero for a zero x) and n <= -5120
 // gives zero, without an overflow.
-ScaleResult ScaleByPowerOfTen(long double x, std::int64_t n);
+ScaleResult ScaleByPowerOfTen(Extended x, std::int64_t n);
 
 // Reads a number written with the settings' decimal separator. Raises
 // EConvertError for every rejected text; never a floating-point failure.
-long double LocaleTextToReal(std::u16string_view text, const TFormatSettings& settings);
+Extended LocaleTextToReal(std::u16string_view text, const TFormatSettings& settings);
 
 struct PointTextResult {
-    long double value;
+    Extended value;
     std::int32_t position;  // 0: accepted; else the 1-based offending unit
 };
 
@@ -57,8 +59,8 @@ PointTextResult PointTextToReal(std::u16string_view text);
 constexpr std::size_t kGeneralTextMax = 24;
 
 // Writes at most 15 significant digits into out and returns the length.
-std::size_t RealToGeneralText(long double value, const TFormatSettings& settings,
+std::size_t RealToGeneralText(Extended value, const TFormatSettings& settings,
                               char16_t (&out)[kGeneralTextMax]);
-std::u16string RealToGeneralText(long double value, const TFormatSettings& settings);
+std::u16string RealToGeneralText(Extended value, const TFormatSettings& settings);
 
 }  // namespace kvadrat

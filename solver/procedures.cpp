@@ -17,19 +17,19 @@ namespace {
 const Extended kTwo(2);
 const Extended kFour(4);
 
-std::u16string Text(double value) { return RealToGeneralText(value, CurrentFormatSettings); }
+std::u16string Text(double value) { return RealToGeneralText(Extended(value), CurrentFormatSettings); }
 
 void ReadCoefficientsByLocale(const FormBoxes& form) {
-    Store(CoefA, Extended(LocaleTextToReal(form.Text(Box::Edit1), CurrentFormatSettings)));
-    Store(CoefB, Extended(LocaleTextToReal(form.Text(Box::Edit2), CurrentFormatSettings)));
-    Store(CoefC, Extended(LocaleTextToReal(form.Text(Box::Edit3), CurrentFormatSettings)));
+    Store(CoefA, LocaleTextToReal(form.Text(Box::Edit1), CurrentFormatSettings));
+    Store(CoefB, LocaleTextToReal(form.Text(Box::Edit2), CurrentFormatSettings));
+    Store(CoefC, LocaleTextToReal(form.Text(Box::Edit3), CurrentFormatSettings));
 }
 
 // The value is stored even when the text was rejected.
 void ReadCoefficientByPoint(FormBoxes& form, Box box, double& coefficient) {
     const PointTextResult read = PointTextToReal(form.Text(box));
     ConversionErrorPos = read.position;
-    Store(coefficient, Extended(read.value));
+    Store(coefficient, read.value);
     if (ConversionErrorPos != 0) ReportInputError(form);
 }
 

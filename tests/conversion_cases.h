@@ -7,35 +7,49 @@
 #include <optional>
 #include <string_view>
 
+#include "solver/extended.h"
+
 namespace kvadrat::testing {
 
 using namespace std::string_view_literals;
 
+// An expected extended value: a double, which extended holds exactly, or a
+// 20-digit image where the value needs more than a double's bits.
+struct Value {
+    Value(double v) : x(v) {}
+    template <std::size_t N>
+    Value(const char (&h80)[N]) {
+        FromH80(std::string_view(h80, N - 1), x);
+    }
+    operator Extended() const { return x; }
+    Extended x;
+};
+
 // LocaleTextToReal under the separators ',' and '.'; nullopt: EConvertError.
 struct LocaleCase {
     std::u16string_view text;
-    std::optional<long double> comma;
-    std::optional<long double> point;
+    std::optional<Value> comma;
+    std::optional<Value> point;
 };
 
 inline const LocaleCase kLocaleCases[] = {
-    {u"1,5", 1.5L, std::nullopt},
-    {u"1.5", std::nullopt, 1.5L},
-    {u"  -3,25  ", -3.25L, std::nullopt},
+    {u"1,5", 1.5, std::nullopt},
+    {u"1.5", std::nullopt, 1.5},
+    {u"  -3,25  ", -3.25, std::nullopt},
     {u"+4", 4, 4},
     {u"00012", 12, 12},
     {u"1e3", 1000, 1000},
     {u"1E+3", 1000, 1000},
-    {u"1E-3", 0.001L, 0.001L},
+    {u"1E-3", "3ff583126e978d4fdf3b", "3ff583126e978d4fdf3b"},  // 0.001
     {u"1E0003", 1000, 1000},
     {u"1E", 1, 1},
     {u"1e+", 1, 1},
     {u"1E-", 1, 1},
     {u",", 0, std::nullopt},
     {u".", std::nullopt, 0},
-    {u"-,", -0.0L, std::nullopt},
-    {u"-0", -0.0L, -0.0L},
-    {u",5", 0.5L, std::nullopt},
+    {u"-,", -0.0, std::nullopt},
+    {u"-0", -0.0, -0.0},
+    {u",5", 0.5, std::nullopt},
     {u"5,", 5, std::nullopt},
     {u"E5", std::nullopt, std::nullopt},
     {u",E5", 0, std::nullopt},
@@ -63,14 +77,14 @@ inline const LocaleCase kLocaleCases[] = {
 // PointTextToReal: value and position, whatever the separator.
 struct PointCase {
     std::u16string_view text;
-    long double value;
+    Value value;
     int position;
 };
 
-constexpr long double kInf = std::numeric_limits<long double>::infinity();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 inline const PointCase kPointCases[] = {
-    {u"1.5", 1.5L, 0},
+    {u"1.5", 1.5, 0},
     {u"1,5", 1, 2},
     {u" 2", 2, 0},
     {u"2 ", 2, 2},
@@ -80,8 +94,8 @@ inline const PointCase kPointCases[] = {
     {u"+-1", 0, 2},
     {u"abc", 0, 1},
     {u".", 0, 0},
-    {u"-.", -0.0L, 0},
-    {u".5", 0.5L, 0},
+    {u"-.", -0.0, 0},
+    {u".5", 0.5, 0},
     {u"5.", 5, 0},
     {u"E5", 0, 0},
     {u".E5", 0, 0},
@@ -91,7 +105,7 @@ inline const PointCase kPointCases[] = {
     {u"1E+x", 1, 4},
     {u"1.5E", 15, 5},
     {u"1e3", 1000, 0},
-    {u"1E-3", 0.001L, 0},
+    {u"1E-3", "3ff583126e978d4fdf3b", 0},  // 0.001
     {u"1.2.3", 12, 4},
     {u"12a", 12, 3},
     {u"-2x", 2, 3},
@@ -108,7 +122,7 @@ inline const PointCase kPointCases[] = {
     // The exponent is taken in full, however many digits it has.
     {u"1E000000000000000000000000000005", 100000, 0},
     {u"1E99999999999999999999999999999999", kInf, 0},
-    {u"-1E-99999999999999999999999999999999", -0.0L, 0},
+    {u"-1E-99999999999999999999999999999999", -0.0, 0},
     {u"0.00000000000000000000000000000000000001E+38", 1, 0},
 };
 

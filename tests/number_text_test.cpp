@@ -15,7 +15,9 @@
 namespace kvadrat {
 namespace {
 
-using testing::ReferenceStrtold;
+using testing::H80;
+using testing::ReferenceDecimal;
+using testing::Scaled;
 using testing::Show;
 
 constexpr TFormatSettings kComma{u','};
@@ -57,15 +59,15 @@ TEST(LocaleTextToRealTest, MessageQuotesTheWholeTextAsPassed) {
 }
 
 TEST(LocaleTextToRealTest, AnySingleUnitSeparatorIsHonoured) {
-    EXPECT_SAME_EXTENDED(LocaleTextToReal(u"2\u066B5", TFormatSettings{u'\u066B'}), 2.5L);
+    EXPECT_SAME_EXTENDED(LocaleTextToReal(u"2\u066B5", TFormatSettings{u'\u066B'}), Extended(2.5));
     EXPECT_THROW(LocaleTextToReal(u"2,5", TFormatSettings{u'\u066B'}), EConvertError);
 }
 
 TEST(LocaleTextToRealTest, BeyondDoubleButWithinExtendedIsReturned) {
-    const long double value = LocaleTextToReal(u"1E999", kComma);
-    EXPECT_TRUE(std::isfinite(value));
-    EXPECT_GT(value, static_cast<long double>(DBL_MAX));
-    EXPECT_NEAR(static_cast<double>(value / ReferenceStrtold("1e999")), 1.0, 1e-18);
+    const Extended value = LocaleTextToReal(u"1E999", kComma);
+    EXPECT_TRUE(value.IsFinite());
+    EXPECT_GT(value, Extended(DBL_MAX));
+    EXPECT_NEAR(ToDouble(value / ReferenceDecimal("1e999")), 1.0, 1e-18);
 }
 
 // --- PointTextToReal
@@ -82,8 +84,8 @@ TEST(PointTextToRealTest, CaseTable) {
 TEST(PointTextToRealTest, RangeOfTheExtendedType) {
     const PointTextResult big = PointTextToReal(u"1E400");
     EXPECT_EQ(big.position, 0);
-    EXPECT_GT(big.value, static_cast<long double>(DBL_MAX));
-    EXPECT_NEAR(static_cast<double>(big.value / ReferenceStrtold("1e400")), 1.0, 1e-18);
+    EXPECT_GT(big.value, Extended(DBL_MAX));
+    EXPECT_NEAR(ToDouble(big.value / ReferenceDecimal("1e400")), 1.0, 1e-18);
 
     EXPECT_THROW(PointTextToReal(u"1E4933"), EOverflow);
     EXPECT_THROW(PointTextToReal(u"-99E4931"), EOverflow);
@@ -112,7 +114,7 @@ TEST(TextToRealTest, ShortTextsMatchCorrectlyRoundedReference) {
         std::string text = negative ? "-" : "";
         text += mantissa.substr(0, point_at) + "." + mantissa.substr(point_at) + "E" + std::to_string(exponent);
         SCOPED_TRACE(text);
-        const long double expected = ReferenceStrtold(text);
+        const Extended expected = ReferenceDecimal(text);
 
         const PointTextResult point = PointTextToReal(Ascii(text));
         EXPECT_EQ(point.position, 0);
@@ -134,32 +136,32 @@ TEST(ScaleByPowerOfTenTest, TableEntriesAreCorrectlyRounded) {
     for (int n : powers) {
         SCOPED_TRACE(n);
         // 1 × 10^0 × entry: the entry itself.
-        const ScaleResult scaled = ScaleByPowerOfTen(1, n);
+        const ScaleResult scaled = ScaleByPowerOfTen(Extended(1.0), n);
         EXPECT_FALSE(scaled.overflow);
-        EXPECT_SAME_EXTENDED(scaled.value, ReferenceStrtold("1e" + std::to_string(n)));
+        EXPECT_SAME_EXTENDED(scaled.value, ReferenceDecimal("1e" + std::to_string(n)));
     }
 }
 
 TEST(ScaleByPowerOfTenTest, Limits) {
-    const long double inf = std::numeric_limits<long double>::infinity();
+    const Extended inf = Extended::Infinity();
     const struct {
-        long double x;
+        double x;
         std::int64_t n;
-        long double value;
+        Extended value;
         bool overflow;
     } cases[] = {
-        {3, 0, 3, false},
+        {3, 0, Extended(3.0), false},
         {1, 5120, inf, false},
-        {0, 5120, 0, false},
+        {0, 5120, Extended(), false},
         {1, std::numeric_limits<std::int64_t>::max(), inf, false},
         {1, 4933, inf, true},
-        {1, -5120, 0, false},
-        {1, std::numeric_limits<std::int64_t>::min(), 0, false},
-        {1, -4950, 0x3p-16445L, false},  // 1e-4950, a subnormal extended
+        {1, -5120, Extended(), false},
+        {1, std::numeric_limits<std::int64_t>::min(), Extended(), false},
+        {1, -4950, Scaled(3, -16445), false},  // 1e-4950, a subnormal extended
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.n);
-        const ScaleResult scaled = ScaleByPowerOfTen(c.x, c.n);
+        const ScaleResult scaled = ScaleByPowerOfTen(Extended(c.x), c.n);
         EXPECT_SAME_EXTENDED(scaled.value, c.value);
         EXPECT_EQ(scaled.overflow, c.overflow);
     }
@@ -174,12 +176,17 @@ TEST(RealToGeneralTextTest, CaseTable) {
         for (char16_t& unit : point_text) {
             if (unit == u',') unit = u'.';
         }
-        EXPECT_EQ(Show(RealToGeneralText(c.value, kComma)), Show(c.comma));
-        EXPECT_EQ(Show(RealToGeneralText(c.value, kPoint)), Show(point_text));
+        EXPECT_EQ(Show(RealToGeneralText(Extended(c.value), kComma)), Show(c.comma));
+        EXPECT_EQ(Show(RealToGeneralText(Extended(c.value), kPoint)), Show(point_text));
     }
-    EXPECT_EQ(RealToGeneralText(std::numeric_limits<long double>::quiet_NaN(), kComma), u"NAN");
-    EXPECT_EQ(RealToGeneralText(-std::numeric_limits<long double>::quiet_NaN(), kComma), u"NAN");
-    EXPECT_EQ(RealToGeneralText(-1.5, TFormatSettings{u'\u066B'}), u"-1\u066B5");
+    EXPECT_EQ(RealToGeneralText(H80("7fffc000000000000000"), kComma), u"NAN");
+    EXPECT_EQ(RealToGeneralText(H80("ffffc000000000000000"), kComma), u"NAN");
+    EXPECT_EQ(RealToGeneralText(Extended(-1.5), TFormatSettings{u'\u066B'}), u"-1\u066B5");
+    // Beyond double and below it, values only the extended type holds.
+    EXPECT_EQ(RealToGeneralText(Scaled(1, 16000), kComma), u"3,01946933723923E4816");
+    EXPECT_EQ(RealToGeneralText(Extended::Max(), kComma), u"1,18973149535723E4932");
+    EXPECT_EQ(RealToGeneralText(Scaled(1, -16382), kComma), u"3,36210314311209E-4932");
+    EXPECT_EQ(RealToGeneralText(Scaled(1, -16383), kComma), u"0") << "extended subnormals print as 0";
 }
 
 // Digits by an independent route: glibc's printf gives the exact value
@@ -232,7 +239,7 @@ TEST(RealToGeneralTextTest, DigitsMatchExactEighteenDigitsRoundedHalfUp) {
             expected += plain;
         }
         SCOPED_TRACE(exact);
-        ASSERT_EQ(Show(RealToGeneralText(value, kPoint)), "\"" + expected + "\"");
+        ASSERT_EQ(Show(RealToGeneralText(Extended(value), kPoint)), "\"" + expected + "\"");
         ++compared;
     }
     EXPECT_GT(compared, 40000);
@@ -253,7 +260,7 @@ TEST(RealToGeneralTextTest, RoundsTheEighteenDigitStringHalfUp) {
         char printf_text[32];
         std::snprintf(printf_text, sizeof printf_text, "%.15g", c.value);
         EXPECT_STREQ(printf_text, c.printf_text);
-        EXPECT_EQ(Show(RealToGeneralText(c.value, kComma)), Show(c.ours));
+        EXPECT_EQ(Show(RealToGeneralText(Extended(c.value), kComma)), Show(c.ours));
     }
 }
 

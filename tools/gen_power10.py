@@ -1,27 +1,32 @@
 #!/usr/bin/env python3
 """Writes solver/power10_tables.inc: powers of ten rounded to nearest-even
-80-bit extended values, computed with exact integers (no floating point)."""
+80-bit extended values, computed with exact integers (no floating point) and
+written as their images, so that no compiler's floating point is involved."""
 import sys
 
+BIAS = 16383
 
-def extended_hex(n):
+
+def extended_image(n):
     p = 10 ** n
     shift = p.bit_length() - 64
     if shift <= 0:
-        return f"0x{p << -shift:016X}p{shift}L"
-    m, rem = p >> shift, p & ((1 << shift) - 1)
-    half = 1 << (shift - 1)
-    if rem > half or (rem == half and m & 1):
-        m += 1
-        if m == 1 << 64:
-            m >>= 1
-            shift += 1
-    return f"0x{m:016X}p{shift}L"
+        m = p << -shift
+    else:
+        m, rem = p >> shift, p & ((1 << shift) - 1)
+        half = 1 << (shift - 1)
+        if rem > half or (rem == half and m & 1):
+            m += 1
+            if m == 1 << 64:
+                m >>= 1
+                shift += 1
+    # m · 2^shift with m in [2^63, 2^64): the exponent of the leading bit is shift + 63.
+    return f"Extended::FromImage(0x{shift + 63 + BIAS:04X}, 0x{m:016X})"
 
 
 def table(name, exponents):
-    rows = "\n".join(f"    {extended_hex(e)},  // 1e{e}" for e in exponents)
-    return f"constexpr long double {name}[] = {{\n{rows}\n}};\n"
+    rows = "\n".join(f"    {extended_image(e)},  // 1e{e}" for e in exponents)
+    return f"constexpr Extended {name}[] = {{\n{rows}\n}};\n"
 
 
 out = [

@@ -10,13 +10,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < sizeof(double)) return 0;
     double value;
     std::memcpy(&value, data, sizeof value);
-    const std::u16string text = kvadrat::RealToGeneralText(value, kvadrat::TFormatSettings{u'.'});
+    const std::u16string text = kvadrat::RealToGeneralText(kvadrat::Extended(value), kvadrat::TFormatSettings{u'.'});
     if (text.empty() || text.size() > 22) std::abort();
     if (!std::isfinite(value)) return 0;
     const kvadrat::PointTextResult back = kvadrat::PointTextToReal(text);
     if (back.position != 0) std::abort();
     if (value == 0 || std::fabs(value) < 1e-300) return 0;  // few digits left among subnormals
-    const long double relative = std::fabs(back.value / value - 1);
-    if (relative > 5.1e-15L) std::abort();
+    const double relative = std::fabs(kvadrat::ToDouble(back.value / kvadrat::Extended(value)) - 1);
+    if (relative > 5.1e-15) std::abort();
     return 0;
 }

@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const kvadrat::TFormatSettings settings{static_cast<char16_t>(data[0] | data[1] << 8)};
     const std::u16string text = Utf16Units(data + 2, size - 2);
     try {
-        const long double value = kvadrat::LocaleTextToReal(text, settings);
-        if (std::isnan(value)) std::abort();
+        const kvadrat::Extended value = kvadrat::LocaleTextToReal(text, settings);
+        if (value.IsNaN()) std::abort();
     } catch (const kvadrat::EConvertError& e) {
         if (e.Message() != u"'" + text + u"' is not a valid floating point value") std::abort();
     }

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string text = Utf16Units(data, size);
     try {
         const kvadrat::PointTextResult result = kvadrat::PointTextToReal(text);
-        if (std::isnan(result.value)) std::abort();
+        if (result.value.IsNaN()) std::abort();
         if (result.position < 0 || static_cast<std::size_t>(result.position) > text.size() + 1) std::abort();
     } catch (const kvadrat::EOverflow&) {
     }
