@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 #include <QClipboard>
+#include <QDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -9,12 +10,15 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTranslator>
 #include <QWidget>
 #include <QtMath>
 #include <algorithm>
@@ -23,10 +27,13 @@
 #include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
+#include <vector>
 
 #include "app/locale_watch.h"
+#include "app/sigterm_watch.h"
 #include "solver/extended.h"
 #include "solver/number_text.h"
+#include "ui/data_folder.h"
 #include "ui/form1.h"
 #include "ui/qt_text.h"
 #include "ui/random.h"
@@ -242,6 +249,14 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setWindowIcon(icon);
     // Lets the desktop match the window to its menu entry.
     setDesktopFileName(QStringLiteral(KVADRAT_APP_ID));
+    // Qt's own texts (the edit boxes' context menu, standard buttons) in the
+    // language the environment names; the program's own texts are its own.
+    auto* qt_texts = new QTranslator(this);
+    if (qt_texts->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(qt_texts);
+    else
+        delete qt_texts;
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
@@ -288,17 +303,36 @@ int Run(int& argc, char** argv, const std::function<void(TApplication&, QWidget&
     Randomize();
     TApplication app(argc, argv);
     try {
+        // A session's end sends SIGTERM: the boxes and the window close as the
+        // user would close them, and the program ends with 0.
+        bool session_ended = false;
+        TForm1* window = nullptr;
+        const SigtermWatch sigterm([&] {
+            session_ended = true;
+            // Each box returns from its exec once this handler is done.
+            std::vector<QWidget*> closed;
+            while (QWidget* modal = QApplication::activeModalWidget()) {
+                if (std::find(closed.begin(), closed.end(), modal) != closed.end()) break;
+                closed.push_back(modal);
+                if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+                else modal->close();
+            }
+            if (window) window->close();
+        });
         LocaleWatch locale_watch;
         // A failure report during creation must not end the program when it
         // closes while no window is shown yet.
         app.setQuitOnLastWindowClosed(false);
         TForm1 form(app);
+        window = &form;
+        form.SetDataFolder(FindDataFolder());
         try {
             form.FormCreate();
         } catch (...) {
             app.HandleException(&form);
         }
         if (observe) observe(app, form);
+        if (session_ended) return 0;
         form.show();
         app.setQuitOnLastWindowClosed(true);
         return app.exec();

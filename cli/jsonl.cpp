@@ -140,7 +140,8 @@ std::string JsonlSession::Answer(const std::string& line) {
 void RunJsonl(std::istream& in, std::ostream& out) {
     JsonlSession session;
     std::string line;
-    while (std::getline(in, line)) out << session.Answer(line) << '\n' << std::flush;
+    // A failed write ends the run: nobody reads the answers any more.
+    while (out && std::getline(in, line)) out << session.Answer(line) << '\n' << std::flush;
 }
 
 }  // namespace kvadrat::cli

@@ -1,5 +1,8 @@
 // kvadrat-cli: solves a·x² + b·x + c = 0 as one of the window's buttons does,
 // without the window.
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <optional>
@@ -17,53 +20,113 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: kvadrat-cli [--procedure 1|2|3] [--separator C] A B C\n"
+    "Usage: kvadrat-cli [OPTION]... [--] A B C\n"
     "       kvadrat-cli --jsonl\n"
     "\n"
     "Solves A·x² + B·x + C = 0 as the program's button 1, 2 or 3 does (default 3)\n"
     "and prints the two root boxes, x1 and x2, one per line. Procedures 1 and 2\n"
     "read the coefficients with the decimal separator C (default: the one of the\n"
     "LC_NUMERIC locale); procedure 3 reads them with a decimal point.\n"
-    "Exit status: 0 with roots, 2 when procedure 3 rejects a coefficient (its\n"
-    "messages are printed), 1 on a failure (its kind and text go to stderr).\n"
-    "--jsonl reads one JSON request per line and answers each with one line.\n";
+    "\n"
+    "  --procedure=N, --procedure N   solve as button N does: 1, 2 or 3\n"
+    "  --separator=C, --separator C   the decimal separator, one character\n"
+    "  --jsonl        read one JSON request per line, answer each with one line\n"
+    "  -h, --help     display this help and exit\n"
+    "      --version  output version information and exit\n"
+    "  --             end of the options: what follows are coefficients\n"
+    "A coefficient may start with '-' followed by a digit, '.' or ','; any other\n"
+    "goes after --, as in: kvadrat-cli -- -x 2 1\n"
+    "\n"
+    "Exit status:\n"
+    "  0   the roots were printed (--jsonl: its input was answered to the end)\n"
+    "  1   the procedure failed; its kind and text go to stderr\n"
+    "  2   procedure 3 rejected a coefficient; its messages are printed\n"
+    "  64  a bad command line\n"
+    "  74  standard output could not be written (a full disk, a closed pipe)\n";
+
+constexpr int kUsageError = 64;  // EX_USAGE
+constexpr int kWriteError = 74;  // EX_IOERR
 
 int UsageError(const std::string& why) {
-    std::cerr << "kvadrat-cli: " << why << "\n\n" << kUsage;
-    return 64;  // EX_USAGE
+    std::cerr << "kvadrat-cli: " << why << "\nTry 'kvadrat-cli --help' for more information.\n";
+    return kUsageError;
+}
+
+// Everything written must reach standard output: a full disk or a reader
+// that went away is an error, not a silent success.
+int Finish(int status, int write_errno = 0) {
+    std::cout.flush();
+    bool failed = !std::cout;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) failed = true;
+    if (failed && write_errno == 0) write_errno = errno;
+    if (std::fclose(stdout) != 0 && !failed) {
+        failed = true;
+        write_errno = errno;
+    }
+    if (!failed) return status;
+    std::cerr << "kvadrat-cli: write error";
+    if (write_errno != 0) std::cerr << ": " << std::strerror(write_errno);
+    std::cerr << '\n';
+    return kWriteError;
+}
+
+// "-3", "-.5" and "-,5" are coefficients; other arguments starting with '-' are options.
+bool LooksLikeOption(std::string_view arg) {
+    if (arg.size() < 2 || arg[0] != '-') return false;
+    const char next = arg[1];
+    return !((next >= '0' && next <= '9') || next == '.' || next == ',');
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace kvadrat;
+    // A reader that went away is seen as a failed write, not a killed process.
+    std::signal(SIGPIPE, SIG_IGN);
     PrepareFloatingPoint();
     ReadLocaleFormatSettings();
 
     int procedure = 3;
     bool jsonl = false;
+    bool options_ended = false;
     std::vector<std::u16string> coefficients;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
-            return 0;
-        }
-        if (arg == "--jsonl") {
-            jsonl = true;
-        } else if (arg == "--procedure" || arg == "--separator") {
-            if (i + 1 == argc) return UsageError(std::string(arg) + " needs a value");
-            const std::string_view value = argv[++i];
-            if (arg == "--procedure") {
-                if (value != "1" && value != "2" && value != "3") return UsageError("--procedure must be 1, 2 or 3");
-                procedure = value[0] - '0';
+        if (!options_ended && LooksLikeOption(arg)) {
+            const std::size_t equals = arg.find('=');
+            const std::string_view name = arg.substr(0, equals);
+            if (arg == "--help" || arg == "-h") {
+                std::cout << kUsage;
+                return Finish(0);
+            }
+            if (arg == "--version") {
+                std::cout << "kvadrat-cli " KVADRAT_VERSION "\n";
+                return Finish(0);
+            }
+            if (arg == "--") {
+                options_ended = true;
+            } else if (arg == "--jsonl") {
+                jsonl = true;
+            } else if (name == "--procedure" || name == "--separator") {
+                std::string_view value;
+                if (equals != std::string_view::npos) {
+                    value = arg.substr(equals + 1);
+                } else {
+                    if (i + 1 == argc) return UsageError("option '" + std::string(arg) + "' requires an argument");
+                    value = argv[++i];
+                }
+                if (name == "--procedure") {
+                    if (value != "1" && value != "2" && value != "3") return UsageError("--procedure must be 1, 2 or 3");
+                    procedure = value[0] - '0';
+                } else {
+                    const auto separator = Utf8ToUtf16(value);
+                    if (!separator || separator->size() != 1) return UsageError("--separator must be one character");
+                    CurrentFormatSettings.DecimalSeparator = (*separator)[0];
+                }
             } else {
-                const auto separator = Utf8ToUtf16(value);
-                if (!separator || separator->size() != 1) return UsageError("--separator must be one character");
-                CurrentFormatSettings.DecimalSeparator = (*separator)[0];
+                return UsageError("unknown option '" + std::string(arg) + "'");
             }
         } else {
-            // Anything else is a coefficient, "-3" included.
             const auto text = Utf8ToUtf16(arg);
             if (!text) return UsageError("a coefficient is not valid UTF-8");
             coefficients.push_back(*text);
@@ -74,7 +137,7 @@ int main(int argc, char** argv) {
         if (!coefficients.empty()) return UsageError("--jsonl takes no coefficients");
         std::ios::sync_with_stdio(false);
         cli::RunJsonl(std::cin, std::cout);
-        return 0;
+        return Finish(0, std::cout ? 0 : errno);
     }
     if (coefficients.size() != 3) return UsageError("expected three coefficients A B C");
 
@@ -86,11 +149,11 @@ int main(int argc, char** argv) {
         Click(procedure, boxes);
     } catch (const Exception& failure) {
         std::cerr << failure.ClassName() << ": " << failure.what() << '\n';
-        return 1;
+        return Finish(1);
     }
     const auto messages = boxes.TakeMessages();
     for (const auto& message : messages) std::cout << Utf16ToUtf8(message) << '\n';
-    if (!messages.empty()) return 2;
+    if (!messages.empty()) return Finish(2);
     std::cout << Utf16ToUtf8(boxes.Text(Box::Edit4)) << '\n' << Utf16ToUtf8(boxes.Text(Box::Edit5)) << '\n';
-    return 0;
+    return Finish(0);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "conversion_cases.h"
+#include "process_run.h"
 #include "procedure_cases.h"
 #include "solver/extended.h"
 #include "solver/number_text.h"
@@ -81,6 +82,82 @@ TEST(CliTest, CommandLineSolvesOneEquation) {
         }
     }
     EXPECT_NE(RunCli("--help").out.find("--jsonl"), std::string::npos);
+}
+
+// The options as GNU programs take them: both forms of a valued option, --
+// before a coefficient that looks like an option, --version, and the exit
+// status of every bad command line and of a standard output that cannot be
+// written.
+TEST(CliTest, Options) {
+    using testing::Stdout;
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        const char* out;  // contained in stdout
+        const char* err;  // contained in stderr
+        Stdout stdout_to = Stdout::Read;
+    } cases[] = {
+        {{"--version"}, 0, "kvadrat-cli " KVADRAT_VERSION "\n", ""},
+        {{"--help"}, 0, "  64  a bad command line\n", ""},
+        {{"-h"}, 0, "  74  standard output could not be written", ""},
+        {{"--procedure=2", "--separator=,", "1", "1", "1"}, 0, "-0,5+i0,866025403784439\n", ""},
+        {{"--procedure", "2", "--separator", ",", "1", "1", "1"}, 0, "-0,5+i0,866025403784439\n", ""},
+        {{"--separator=.", "--", "-1", "2", "1"}, 0, "-0.414213562373095\n2.41421356237309\n", ""},
+        {{"--separator=.", "-1", "-3", "-2"}, 0, "-2\n-1\n", ""},
+        {{"--separator=.", "-.5", "1", "0"}, 0, "0\n2\n", ""},
+        {{"--procedure=3", "--", "--help", "2", "1"}, 2, "Chyba v zadaném čísle", ""},
+        {{"--x"}, 64, "", "kvadrat-cli: unknown option '--x'\n"},
+        {{"-x", "1", "2"}, 64, "", "unknown option '-x'"},
+        {{"--procedure=4", "1", "2", "1"}, 64, "", "--procedure must be 1, 2 or 3"},
+        {{"--procedure="}, 64, "", "--procedure must be 1, 2 or 3"},
+        {{"--separator"}, 64, "", "option '--separator' requires an argument"},
+        {{"--separator=ab", "1", "2", "1"}, 64, "", "--separator must be one character"},
+        {{"--jsonl", "1"}, 64, "", "--jsonl takes no coefficients"},
+        {{"1", "2"}, 64, "", "expected three coefficients A B C"},
+        {{"--version=1"}, 64, "", "unknown option '--version=1'"},
+        {{"--separator=.", "1", "-3", "2"}, 74, "", "kvadrat-cli: write error: No space left on device\n",
+         Stdout::DevFull},
+        {{"--version"}, 74, "", "kvadrat-cli: write error: No space left on device\n", Stdout::DevFull},
+        {{"--separator=.", "1", "-3", "2"}, 74, "", "kvadrat-cli: write error: Broken pipe\n", Stdout::ClosedPipe},
+        {{"--procedure=3", "x", "2", "1"}, 74, "", "write error", Stdout::ClosedPipe},
+        // A failure's text goes to stderr; stdout holds nothing that could fail.
+        {{"--procedure=1", "1", "1", "1"}, 1, "", "EInvalidOp", Stdout::DevFull},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const auto& argument : c.arguments) shown += argument + ' ';
+        SCOPED_TRACE(shown + "(stdout " + std::to_string(int(c.stdout_to)) + ")");
+        testing::ProcessOptions options;
+        options.environment = {{"LC_ALL", "C.UTF-8"}};
+        options.stdout_to = c.stdout_to;
+        const testing::ProcessResult run = testing::RunProcess(KVADRAT_CLI, c.arguments, options);
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        if (c.status == 0) {
+            EXPECT_EQ(run.err, "");
+        }
+    }
+}
+
+// --jsonl stops at a reader that went away instead of answering into nothing.
+TEST(CliTest, JsonlReportsAFailedWrite) {
+    testing::ProcessOptions options;
+    options.stdout_to = testing::Stdout::DevFull;
+    const testing::ProcessResult run = testing::RunProcess(KVADRAT_CLI, {"--jsonl"}, options);
+    // Its input is /dev/null: nothing to answer, nothing written.
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string input = ::testing::TempDir() + "kvadrat_cli_jsonl_" + std::to_string(getpid());
+    std::ofstream(input) << "{\"op\":\"point\",\"text\":\"1\"}\n";
+    const std::string command = std::string("exec ") + KVADRAT_CLI + " --jsonl < " + input + " 2>&1 >/dev/full";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[256] = {};
+    const std::string err(buffer, fread(buffer, 1, sizeof buffer - 1, pipe));
+    const int status = pclose(pipe);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 74);
+    EXPECT_EQ(err, "kvadrat-cli: write error: No space left on device\n");
 }
 
 TEST(CliTest, DefaultSeparatorComesFromTheLocale) {

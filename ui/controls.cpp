@@ -79,7 +79,7 @@ std::u16string TMemo::Text() const {
 void TMemo::SetText(std::u16string_view text) { setPlainText(ToEditorText(text)); }
 
 void TMemo::LoadFromFile(const std::string& name) {
-    const std::u16string text = ReadPanelFile(name);
+    const std::u16string text = ReadPanelFile(name.starts_with('/') ? name : folder_ + name);
     // Redrawing is held back while the text is replaced and resumed on every path.
     struct HeldUpdates {
         QWidget& panel;

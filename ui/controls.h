@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kvadrat {
 
@@ -44,14 +45,19 @@ public:
     // Replaces the whole text at once; line breaks are taken as they are.
     void SetText(std::u16string_view text);
     // One read of the file, decoded and with CR LF line breaks; an unchanged
-    // text is not handed over. Raises EFOpenError, EEncodingError or
-    // EInvalidOperation, leaving the panel as it was.
+    // text is not handed over. A relative name is read from the panel's
+    // folder. Raises EFOpenError, EEncodingError or EInvalidOperation,
+    // leaving the panel as it was.
     void LoadFromFile(const std::string& name);
+    // "" for the current directory (the default), else a path ending in '/'.
+    void SetFolder(std::string folder) { folder_ = std::move(folder); }
     // Font and base colours; keeps the selection hidden while unfocused.
     void SetColors(const QColor& text, const QColor& background);
 
 private:
     void HideInactiveSelection();
+
+    std::string folder_;
 };
 
 // What the banner draws with: a font and colour that persist from tick to

@@ -151,6 +151,11 @@ void TForm1::ApplyDesign() {
     Timer1->start();
 }
 
+void TForm1::SetDataFolder(const std::string& folder) {
+    Memo1->SetFolder(folder);
+    Memo2->SetFolder(folder);
+}
+
 void TForm1::FormCreate() {
     SetOuterSize(800, 600);
 
@@ -221,8 +226,9 @@ void TForm1::SetOuterSize(int width, int height) {
     ApplyOuterSize();
 }
 
-// The frame is known only once a window manager has framed the window, so
-// the size is set again as soon as the frame shows up.
+// The frame is known only once a window manager has framed the window (X11)
+// or the platform window has made its decorations (Wayland), so the size is
+// set again as soon as the frame shows up.
 void TForm1::ApplyOuterSize() {
     const QSize frame = frameGeometry().size() - geometry().size();
     const QSize client = outer_size_ - frame;
@@ -242,6 +248,10 @@ bool TForm1::event(QEvent* event) {
             }
         }
         [[fallthrough]];
+    // Under Wayland the platform window draws its own decorations: their
+    // margins are known once it exists, which is after Show and before
+    // ShowToParent, and no Move or Resize follows.
+    case QEvent::ShowToParent:
     case QEvent::Move:
     case QEvent::Resize:
         if (outer_size_pending_) ApplyOuterSize();

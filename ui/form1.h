@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <string>
 
 #include "solver/procedures.h"
 #include "ui/controls.h"
@@ -27,6 +28,10 @@ public:
     QCheckBox* CheckBox1;
     TMemo *Memo1, *Memo2;
     QTimer* Timer1;
+
+    // The folder both panels read their files from: "" for the current
+    // directory, else a path ending in '/'. Start-up sets it before FormCreate.
+    void SetDataFolder(const std::string& folder);
 
     void FormCreate();
     void Button1Click();

@@ -16,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const kvadrat::PointTextResult back = kvadrat::PointTextToReal(text);
     if (back.position != 0) std::abort();
     if (value == 0 || std::fabs(value) < 1e-300) return 0;  // few digits left among subnormals
-    const double relative = std::fabs(kvadrat::ToDouble(back.value / kvadrat::Extended(value)) - 1);
+    // In extended, as the digits were made: a double quotient would add its own rounding.
+    const kvadrat::Extended one(1.0);
+    const double relative = std::fabs(kvadrat::ToDouble(back.value / kvadrat::Extended(value) - one));
     if (relative > 5.1e-15) std::abort();
     return 0;
 }

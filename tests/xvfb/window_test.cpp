@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <signal.h>
 #include <xcb/xcb.h>
 
 #include "x11_close.h"
@@ -160,6 +161,11 @@ void StartWithoutFiles(xcb_connection_t* x, xcb_window_t root, const QString& pr
     QTemporaryDir empty;
     QProcess kvadrat;
     kvadrat.setWorkingDirectory(empty.path());
+    // No data folder of the machine's stands in for the missing files.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), empty.path());
+    environment.insert(QStringLiteral("XDG_DATA_DIRS"), empty.path());
+    kvadrat.setProcessEnvironment(environment);
     kvadrat.start(program, {});
     kvadrat.waitForStarted(5000);
     const xcb_window_t report = AwaitWindow(x, root, QStringLiteral("kvadrat"), kvadrat);
@@ -170,6 +176,21 @@ void StartWithoutFiles(xcb_connection_t* x, xcb_window_t root, const QString& pr
     Check(window != 0, QStringLiteral("after the report the window opens with the caption \"Form1\""));
     if (window) RequestClose(x, window);
     Check(EndsWithZero(kvadrat), QStringLiteral("and closing it ends the program with exit code 0"));
+}
+
+// A session's end sends SIGTERM: the window closes as if the user closed it
+// and the program ends with 0.
+void EndBySigterm(xcb_connection_t* x, xcb_window_t root, const QString& program, const QString& folder) {
+    QProcess kvadrat;
+    kvadrat.setWorkingDirectory(folder);
+    kvadrat.start(program, {});
+    kvadrat.waitForStarted(5000);
+    const QString title = QStringLiteral("Kvadratická rovnice");
+    const xcb_window_t window = AwaitWindow(x, root, title, kvadrat);
+    Check(window != 0, QStringLiteral("started again, the window appears"));
+    ::kill(pid_t(kvadrat.processId()), SIGTERM);
+    Check(EndsWithZero(kvadrat), QStringLiteral("SIGTERM ends the program with exit code 0"));
+    Check(FindWindow(x, root, title) == 0, QStringLiteral("and its window is gone"));
 }
 
 }  // namespace
@@ -274,6 +295,7 @@ int main(int argc, char** argv) {
     RequestClose(x, window);
     Check(EndsWithZero(kvadrat), QStringLiteral("closing the window ends the program with exit code 0"));
 
+    EndBySigterm(x, root, QString::fromLocal8Bit(argv[1]), folder.path());
     StartWithoutFiles(x, root, QString::fromLocal8Bit(argv[1]));
     return failures == 0 ? 0 : 1;
 }
