@@ -24,3 +24,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # pkg-config's wrapper for the target reads /usr/lib/aarch64-linux-gnu/pkgconfig.
 set(PKG_CONFIG_EXECUTABLE aarch64-linux-gnu-pkg-config CACHE FILEPATH "pkg-config of the target")
 set(ENV{PKG_CONFIG} aarch64-linux-gnu-pkg-config)
+
+# The Debian package of a cross build is for the target (CPack would ask dpkg,
+# which answers for the build machine).
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
