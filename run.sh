@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and starts the program in data/, where it
 # finds its text files. Without a desktop it runs under a private Xvfb.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application around the one window: start-up, the guard that turns
 // every escaped failure into the failure report, the plain message, the title.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window program's own options, read before Qt starts so that --help,
 // --version and a bad command line need no display. Qt's options pass on.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the number format again when the system announces that its regional
 // settings changed.
 #pragma once

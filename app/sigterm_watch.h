@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SIGTERM, as a session's end sends it, turned into a call in the event loop.
 #pragma once
 

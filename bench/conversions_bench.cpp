@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's number-text conversions against the C library's, on the same
 // inputs in the same run. The closing block prints each of ours as a ratio of
 // its baseline, so the numbers mean the same on any machine.

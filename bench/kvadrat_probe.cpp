@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real start-up, watched: kvadrat::Run with a hook that only listens.
 //
 //   kvadrat_startup_probe frame|ticks   (run with the data folder as the working directory)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one clock the start-up driver and its probes share: a probe prints
 // CLOCK_MONOTONIC times and the driver subtracts the moment it spawned it.
 #pragma once

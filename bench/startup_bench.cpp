@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of the window program against a bare Qt window of the same size.
 // Each probe is spawned many times, alternately, under the X server that
 // DISPLAY names; the time is wall time from the spawn to the probe's first

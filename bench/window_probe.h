@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the start-up probes report on stdout, for startup_bench to read:
 // "frame T" for a window's first painted frame and "tick T" lines for a
 // timer, T in CLOCK_MONOTONIC nanoseconds. Both watch through event filters

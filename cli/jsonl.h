@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machine interface of kvadrat-cli: one JSON request per line in, one
 // JSON answer per line out.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kvadrat-cli: solves a·x² + b·x + c = 0 as one of the window's buttons does,
 // without the window.
 #include <cerrno>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs at install time, so the installed prefix (cmake --install --prefix …,
 # CPack's /usr) is the one written into the files; DESTDIR only stages them.
 # Expects: source, destination (relative to the prefix), name, KVADRAT_APP_ID,

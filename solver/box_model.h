@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's five boxes without a window, with the window's start texts.
 // Plain messages are collected instead of shown.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 80-bit extended values and arithmetic whose every operation fails where the
 // x87 unit, with invalid operation, zero divide and overflow unmasked, would
 // trap. The value is the 80-bit image itself and the rounding is done in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Failure kinds. Every failure carries its message as UTF-16 text; the one
 // failure report of the program shows it. Nothing in the solver catches them.
 #pragma once

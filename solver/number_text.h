@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own conversions between number texts and 80-bit values, and
 // the number format they follow.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three solving procedures of the window's buttons, written once against
 // the five boxes they read and write and a sink for plain messages.
 #pragma once

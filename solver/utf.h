@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text encodings at the edges of the program (command line, JSON, locale
 // data, messages). Inside, texts are UTF-16.
 #pragma once

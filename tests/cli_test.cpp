@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kvadrat-cli as a separate process: its command line and its JSON lines
 // interface, held to the same case tables as the core.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Case tables of the three conversions, shared by the core's tests and the
 // headless driver's tests, so that both are held to the same rows.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ReadLocaleFormatSettings against locales compiled for the tests (LOCPATH),
 // so that the results do not depend on what the machine has installed.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the root boxes show, or which failure ends the click, for each
 // procedure under the decimal separator ','. Shared by the core's tests and
 // the headless driver's tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a program as a child process with its own environment changes, its
 // standard output and error read apart. Standard output may instead be
 // /dev/full or a pipe whose reader is already gone.

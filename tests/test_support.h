@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers shared by the core's tests: bit-exact extended values, a correctly
 // rounding reference reader, and readable UTF-16 in failure output.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The software rounding against the x87 unit itself, on random operands
 // weighted toward the places where rounding is hard: denormals, the overflow
 // edge, exact ties, the double range's edges. Built on x86-64 only, where

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The credit line typed near the bottom of the window, one character per
 // timer tick, recoloured in a random shade of red at the start of each pass.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's controls where they differ from Qt's plain widgets.
 #pragma once
 

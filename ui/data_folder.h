@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the window reads its four text files from, decided once at start.
 #pragma once
 

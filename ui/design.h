@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as designed: every control with its place, size, tab order
 // and design text. The window applies this table when it is created; its
 // FormCreate then puts in the texts the user sees.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's one window: the coefficient and root boxes, the three
 // buttons, the two text panels and the credit banner's timer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the text file behind a panel: one read, the encoding told by a
 // byte-order mark (windows-1250 without one), every line break made CR LF.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's texts are UTF-16 on both sides; these only change the type.
 #pragma once
 

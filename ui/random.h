@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's one pseudo-random generator: a 32-bit linear congruential
 // state, seeded once at start. The credit banner is its only user.
 #pragma once

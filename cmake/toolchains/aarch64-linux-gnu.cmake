@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross build for aarch64 Linux on an amd64 Debian machine, against the
 # libraries of Debian's arm64 architecture installed beside the native ones
 # (multiarch: /usr/lib/aarch64-linux-gnu, /usr/include/aarch64-linux-gnu).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross build for i686 Linux on an amd64 Debian machine, against the
 # libraries of Debian's i386 architecture installed beside the native ones
 # (multiarch: /usr/lib/i386-linux-gnu, /usr/include/i386-linux-gnu).

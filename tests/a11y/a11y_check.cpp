@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the program's window over AT-SPI, as a screen reader does, and checks
 // what its user would hear: the window, the five boxes with their labels,
 // hints and texts, the buttons, the check box and the two panels, and that no

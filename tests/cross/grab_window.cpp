@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves one X11 window's picture as PNG: the cross-built program's screenshot,
 // taken by the build machine's Qt.
 //

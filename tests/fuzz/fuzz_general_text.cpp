@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RealToGeneralText of any double: at most 22 units, and read back by the
 // point reader to within the 15 significant digits written.
 #include <cmath>

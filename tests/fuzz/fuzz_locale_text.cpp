@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LocaleTextToReal: either a value or EConvertError, never a NaN, and the
 // value does not depend on which separator the text does not use.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PointTextToReal: a value and a position within the text (or just past it),
 // or EOverflow; never a NaN.
 #include <cmath>

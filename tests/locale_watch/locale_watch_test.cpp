@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LocaleWatch on a private bus started by the test, where a stand-in plays
 // localed: it owns org.freedesktop.locale1, exports Locale and announces
 // changes the way localed does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real window, started as the program starts, under thousands of random
 // inputs: typing and pasting odd UTF-16 into the boxes, the three buttons, the
 // check box, resizing, the banner ticking. Every box that comes up is

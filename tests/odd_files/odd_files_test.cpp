@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Odd files in place of the program's text files, through the window: the
 // assignment at start and a fragment after a button. Each either shows the
 // text as read or brings the failure report naming the file, leaves the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FindDataFolder in a fresh current directory, with private XDG data folders
 // named in this process's environment only.
 #include <gtest/gtest.h>

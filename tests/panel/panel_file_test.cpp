@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ReadPanelFile against files each test writes into a fresh folder of its own.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application shell: the title rule, the failure report's text rule, the
 // guards and what each kind of failure shows.
 #include <QClipboard>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on the offscreen platform: its texts, hints and layout, the
 // three buttons end to end, the panels and the banner.
 #include <QAccessible>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each source fragment shown in the right-hand panel is the code that runs
 // behind its button, cut from the sources themselves. With
 // KVADRAT_WRITE_FRAGMENTS=1 the test writes the files instead of checking them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window program's command line, run as a separate process: its own
 // options need no display, Qt's pass on to Qt, and without any display it
 // says so in one line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole start-up and the end of the program, each run in a child process
 // of its own, since a process holds one application.
 #include <gtest/gtest.h>

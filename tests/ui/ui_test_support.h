@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared by the window tests: a folder with the program's text files as the
 // current directory, the window made as start-up makes it, and a watcher that
 // answers every modal box.

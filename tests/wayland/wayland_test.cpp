@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the real program under a Wayland compositor (weston, headless) and
 // checks what the compositor sees: the window, decorations included, is
 // 800 × 600; the credit line is typed; SIGTERM closes the window and ends the

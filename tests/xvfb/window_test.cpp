@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the real program under an X server, finds its window, takes a
 // screenshot and checks what the user would see, then closes the window the
 // way a window manager does and expects exit code 0. Then starts it once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the X11 tests share: atoms by name, and asking a window to close the
 // way a window manager does.
 #pragma once
