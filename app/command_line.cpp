@@ -53,7 +53,7 @@ bool Set(const char* variable) {
 
 CommandLineVerdict Usage(const std::string& why) {
     return {CommandLineVerdict::UsageError,
-            "kvadrat: " + why + "\nTry 'kvadrat --help' for more information.\n", kUsageExitCode};
+            "kvadrat: " + why + " (see 'kvadrat --help')\n", kUsageExitCode};
 }
 
 }  // namespace

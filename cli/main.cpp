@@ -49,7 +49,7 @@ constexpr int kUsageError = 64;  // EX_USAGE
 constexpr int kWriteError = 74;  // EX_IOERR
 
 int UsageError(const std::string& why) {
-    std::cerr << "kvadrat-cli: " << why << "\nTry 'kvadrat-cli --help' for more information.\n";
+    std::cerr << "kvadrat-cli: " << why << " (see 'kvadrat-cli --help')\n";
     return kUsageError;
 }
 

@@ -107,7 +107,7 @@ TEST(CliTest, Options) {
         {{"--separator=.", "-1", "-3", "-2"}, 0, "-2\n-1\n", ""},
         {{"--separator=.", "-.5", "1", "0"}, 0, "0\n2\n", ""},
         {{"--procedure=3", "--", "--help", "2", "1"}, 2, "Chyba v zadaném čísle", ""},
-        {{"--x"}, 64, "", "kvadrat-cli: unknown option '--x'\n"},
+        {{"--x"}, 64, "", "kvadrat-cli: unknown option '--x' (see 'kvadrat-cli --help')\n"},
         {{"-x", "1", "2"}, 64, "", "unknown option '-x'"},
         {{"--procedure=4", "1", "2", "1"}, 64, "", "--procedure must be 1, 2 or 3"},
         {{"--procedure="}, 64, "", "--procedure must be 1, 2 or 3"},
