@@ -5,7 +5,6 @@
 #include <locale.h>
 
 #include <array>
-#include <cmath>
 #include <cstring>
 #include <limits>
 

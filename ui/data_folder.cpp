@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <string_view>
+#include <vector>
 
 namespace kvadrat {
 namespace {
@@ -21,28 +21,32 @@ std::string Variable(const char* name) {
     return value ? value : "";
 }
 
-}  // namespace
-
-std::string FindDataFolder() {
-    if (HoldsAssignment("")) return "";
-
+// $XDG_DATA_HOME, then each entry of $XDG_DATA_DIRS, with their defaults.
+std::vector<std::string> DataDirectories() {
     std::string home = Variable("XDG_DATA_HOME");
     if (home.empty() && !Variable("HOME").empty()) home = Variable("HOME") + "/.local/share";
     std::string dirs = Variable("XDG_DATA_DIRS");
     if (dirs.empty()) dirs = "/usr/local/share:/usr/share";
 
-    std::string_view rest = dirs;
-    for (std::string_view base = home;; ) {
-        if (base.starts_with('/')) {
-            std::string folder(base);
-            if (!folder.ends_with('/')) folder += '/';
-            folder += "kvadrat/";
-            if (HoldsAssignment(folder)) return folder;
-        }
-        if (rest.empty()) break;
-        const std::size_t colon = rest.find(':');
-        base = rest.substr(0, colon);
-        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    std::vector<std::string> directories{home};
+    for (std::size_t start = 0;;) {
+        const std::size_t colon = dirs.find(':', start);
+        directories.push_back(dirs.substr(start, colon - start));
+        if (colon == std::string::npos) break;
+        start = colon + 1;
+    }
+    return directories;
+}
+
+}  // namespace
+
+std::string FindDataFolder() {
+    if (HoldsAssignment("")) return "";
+    for (std::string folder : DataDirectories()) {
+        if (!folder.starts_with('/')) continue;  // relative and empty entries are ignored
+        if (!folder.ends_with('/')) folder += '/';
+        folder += "kvadrat/";
+        if (HoldsAssignment(folder)) return folder;
     }
     return "";
 }
