@@ -37,7 +37,6 @@
 #include "ui/data_folder.h"
 #include "ui/form1.h"
 #include "ui/qt_text.h"
-#include "ui/random.h"
 
 namespace kvadrat {
 
@@ -301,7 +300,6 @@ void TApplication::ShowPlainMessage(std::u16string_view text) {
 int Run(int& argc, char** argv, const std::function<void(TApplication&, QWidget&)>& observe) {
     PrepareFloatingPoint();
     ReadLocaleFormatSettings();
-    Randomize();
     TApplication app(argc, argv);
     try {
         // A session's end sends SIGTERM: the boxes and the window close as the

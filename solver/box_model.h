@@ -3,12 +3,14 @@
 // Plain messages are collected instead of shown.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "procedures.h"
+#include "start_texts.h"
 
 namespace kvadrat {
 
@@ -21,7 +23,13 @@ public:
     std::vector<std::u16string> TakeMessages() { return std::exchange(messages_, {}); }
 
 private:
-    std::array<std::u16string, 5> texts_{u"1", u"2", u"1", u"NEPOUŽITO", u"NEPOUŽITO"};
+    static std::array<std::u16string, 5> StartBoxes() {
+        std::array<std::u16string, 5> texts;
+        std::copy(kStartTexts.begin(), kStartTexts.end(), texts.begin());
+        return texts;
+    }
+
+    std::array<std::u16string, 5> texts_ = StartBoxes();
     std::vector<std::u16string> messages_;
 };
 

@@ -124,20 +124,42 @@ void TCanvas::SetFontName(const QString& family) {
 void TCanvas::SetFontColor(const QColor& color) { font_color_ = color; }
 
 void TCanvas::TextOut(int x, int y, const QString& text) {
+    if (!owner_.isVisible()) return;
     const QFontMetrics metrics(font_);
     const QRect cell(x, y, metrics.horizontalAdvance(text), metrics.height());
-    pending_ = Stroke{cell, y + metrics.ascent(), text};
-    // Hidden or minimised: nothing is painted, so nothing is seen.
+    const QRegion shown = QRegion(cell) & owner_.rect();
+    if (shown.isEmpty()) return;
+    for (Stroke& stroke : strokes_) stroke.shown -= cell;
+    std::erase_if(strokes_, [](const Stroke& stroke) { return stroke.shown.isEmpty(); });
+    strokes_.push_back(Stroke{cell, y + metrics.ascent(), text, font_, font_color_, shown});
+    drawing_ = cell;
     owner_.repaint(cell);
-    pending_.reset();
+    drawing_ = QRegion();
 }
 
-void TCanvas::PaintPending(QPainter& painter, const QRect& dirty) {
-    if (!pending_ || !pending_->cell.intersects(dirty)) return;
-    painter.fillRect(pending_->cell, brush_);
-    painter.setFont(font_);
-    painter.setPen(font_color_);
-    painter.drawText(pending_->cell.left(), pending_->baseline, pending_->text);
+void TCanvas::Resized(const QSize& old_size, const QSize& new_size) {
+    const QRect inside(QPoint(0, 0), new_size);
+    const QRect both = QRect(QPoint(0, 0), old_size) & inside;
+    // Several resizes before one paint: only what stayed inside all of them.
+    inside_resizes_ = inside_resizes_ ? *inside_resizes_ & both : QRegion(both);
+    for (Stroke& stroke : strokes_) stroke.shown &= inside;
+}
+
+void TCanvas::Paint(QPainter& painter, const QRegion& dirty) {
+    const QRegion wiped = dirty - drawing_ - inside_resizes_.value_or(QRegion());
+    inside_resizes_.reset();
+    for (Stroke& stroke : strokes_) {
+        stroke.shown -= wiped;
+        const QRegion visible = stroke.shown & dirty;
+        if (visible.isEmpty()) continue;
+        painter.setClipRegion(visible);
+        painter.fillRect(stroke.cell, brush_);
+        painter.setFont(stroke.font);
+        painter.setPen(stroke.color);
+        painter.drawText(stroke.cell.left(), stroke.baseline, stroke.text);
+    }
+    painter.setClipping(false);
+    std::erase_if(strokes_, [](const Stroke& stroke) { return stroke.shown.isEmpty(); });
 }
 
 }  // namespace kvadrat

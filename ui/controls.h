@@ -6,11 +6,13 @@
 #include <QFont>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegion>
 #include <QWidget>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace kvadrat {
 
@@ -63,9 +65,12 @@ private:
 
 // What the banner draws with: a font and colour that persist from tick to
 // tick, and a solid brush in the window's colour behind each character.
-// Qt paints only inside a paint event, so TextOut hands the text to one
-// immediate repaint of just its cell; nothing keeps it afterwards, and a later
-// repaint of that part of the window leaves it out.
+// A character stays on the window until that part of it is painted again,
+// and a resize paints only what it uncovers. Qt paints only inside a paint
+// event and, on X11 and Wayland, repaints the whole window after a resize (its
+// backing store keeps static contents only on Windows). So the canvas keeps
+// the parts of each character still showing: a paint that a resize brought
+// draws them back inside the old size, any other paint wipes what it covers.
 class TCanvas {
 public:
     TCanvas(QWidget& owner, const QFont& font, const QColor& font_color, const QColor& brush);
@@ -76,22 +81,31 @@ public:
     const QColor& FontColor() const { return font_color_; }
     const QColor& BrushColor() const { return brush_; }
 
-    // Draws text with its cell's top-left corner at (x, y) of the client area.
+    // Draws text with its cell's top-left corner at (x, y) of the client area,
+    // at once. Hidden or minimised: nothing is drawn, so nothing is seen.
     void TextOut(int x, int y, const QString& text);
-    // The owner's paint event calls this to draw what TextOut handed over.
-    void PaintPending(QPainter& painter, const QRect& dirty);
+    // The owner's resize while shown: what lies inside both sizes outlives the
+    // paint that follows.
+    void Resized(const QSize& old_size, const QSize& new_size);
+    // The owner's paint event: draws what still shows of the characters in
+    // dirty, which Qt has filled with the window's colour.
+    void Paint(QPainter& painter, const QRegion& dirty);
 
 private:
-    // The one character of the repaint in progress, in the current font.
     struct Stroke {
         QRect cell;
         int baseline;
         QString text;
+        QFont font;
+        QColor color;
+        QRegion shown;  // the part not painted over since
     };
     QWidget& owner_;
     QFont font_;
     QColor font_color_, brush_;
-    std::optional<Stroke> pending_;
+    std::vector<Stroke> strokes_;
+    QRegion drawing_;                         // the cell TextOut is painting
+    std::optional<QRegion> inside_resizes_;   // after a resize, until the next paint
 };
 
 }  // namespace kvadrat

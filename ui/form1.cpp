@@ -5,16 +5,18 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <algorithm>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "solver/start_texts.h"
 #include "ui/banner.h"
 #include "ui/design.h"
 #include "ui/qt_text.h"
 
 namespace kvadrat {
-
-TForm1* Form1 = nullptr;
 
 namespace {
 
@@ -33,61 +35,101 @@ void SetCaption(QLabel* label, std::u16string_view caption) {
     label->adjustSize();
 }
 
-// One control of the design, placed by the given scaling of its geometry.
-template <class Scale>
-QWidget* MakeControl(const ControlDesign& design, QWidget* parent, Scale scaled) {
-    const QString text = ToQString(design.text);
-    QWidget* control = nullptr;
-    switch (design.kind) {
-    case ControlKind::Label: {
+constexpr ControlKind KindOf(const QLabel*) { return ControlKind::Label; }
+constexpr ControlKind KindOf(const TEdit*) { return ControlKind::Edit; }
+constexpr ControlKind KindOf(const QPushButton*) { return ControlKind::Button; }
+constexpr ControlKind KindOf(const QCheckBox*) { return ControlKind::CheckBox; }
+constexpr ControlKind KindOf(const TMemo*) { return ControlKind::Memo; }
+
+// The design's row for a control, found while compiling: a name the table
+// lacks, or a row of another kind than the member, does not compile.
+template <class Control>
+struct DesignRow {
+    template <std::size_t N>
+    consteval DesignRow(const char (&name)[N]) : design(Find(std::string_view(name, N - 1))) {}
+
+    static consteval const ControlDesign& Find(std::string_view name) {
+        for (const ControlDesign& row : kControlDesign) {
+            if (row.name != name) continue;
+            if (row.kind != KindOf(static_cast<const Control*>(nullptr))) throw "the design has another kind";
+            return row;
+        }
+        throw "the design has no such control";
+    }
+
+    const ControlDesign& design;
+};
+
+template <class Control>
+Control* NewControl(const ControlDesign& design, QWidget* parent) {
+    if constexpr (std::is_same_v<Control, QLabel>) {
         auto* label = new QLabel(parent);
         label->setTextFormat(Qt::PlainText);
-        label->setText(text);
-        control = label;
-        break;
-    }
-    case ControlKind::Edit:
-        control = new TEdit(text, parent);
-        break;
-    case ControlKind::Button: {
+        label->setText(ToQString(design.text));
+        return label;
+    } else if constexpr (std::is_same_v<Control, TEdit>) {
+        return new TEdit(ToQString(design.text), parent);
+    } else if constexpr (std::is_same_v<Control, QPushButton>) {
         auto* button = new QPushButton(parent);
         button->setAutoDefault(false);  // Enter and Esc press no button
         button->setDefault(false);
-        control = button;
-        break;
-    }
-    case ControlKind::CheckBox:
-        control = new QCheckBox(parent);
-        break;
-    case ControlKind::Memo: {
+        SetCaption(button, design.text);
+        return button;
+    } else if constexpr (std::is_same_v<Control, QCheckBox>) {
+        auto* box = new QCheckBox(parent);
+        SetCaption(box, design.text);
+        return box;
+    } else {
         auto* memo = new TMemo(parent);
         memo->SetText(design.text);
-        control = memo;
-        break;
+        return memo;
     }
-    }
-    if (auto* button = qobject_cast<QAbstractButton*>(control)) SetCaption(button, design.text);
-    control->setObjectName(ToQString(design.name));
-    control->setGeometry(scaled(design.left), scaled(design.top), scaled(design.width), scaled(design.height));
-    if (auto* label = qobject_cast<QLabel*>(control)) label->adjustSize();
-    return control;
 }
+
+// Builds the design's controls on the window, each placed by the window's
+// scaling, and chains them for Tab in the design's order.
+class ControlMaker {
+public:
+    ControlMaker(QWidget& window, int text_height) : window_(window), text_height_(text_height) {}
+
+    int Scaled(int v) const {
+        return text_height_ == kFormDesign.text_height ? v : MulDiv(v, text_height_, kFormDesign.text_height);
+    }
+
+    template <class Control>
+    Control* Make(DesignRow<Control> row) {
+        const ControlDesign& design = row.design;
+        Control* control = NewControl<Control>(design, &window_);
+        control->setObjectName(ToQString(design.name));
+        control->setGeometry(Scaled(design.left), Scaled(design.top), Scaled(design.width), Scaled(design.height));
+        if constexpr (std::is_same_v<Control, QLabel>) control->adjustSize();
+        if (design.tab_order >= 0) tab_chain_.emplace_back(design.tab_order, control);
+        return control;
+    }
+
+    void ChainTabs() {
+        std::sort(tab_chain_.begin(), tab_chain_.end());
+        for (std::size_t i = 1; i < tab_chain_.size(); ++i)
+            QWidget::setTabOrder(tab_chain_[i - 1].second, tab_chain_[i].second);
+    }
+
+private:
+    QWidget& window_;
+    int text_height_;
+    std::vector<std::pair<int, QWidget*>> tab_chain_;
+};
 
 }  // namespace
 
-TForm1::TForm1(Shell& shell) : shell_(shell) {
-    Form1 = this;
-    ApplyDesign();
-}
+TForm1::TForm1(Shell& shell) : banner{0, RandomGenerator::Randomize()}, shell_(shell) { ApplyDesign(); }
 
-TForm1::~TForm1() {
-    if (Form1 == this) Form1 = nullptr;
-}
+TForm1::~TForm1() = default;
 
 void TForm1::ApplyDesign() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ToQString(kFormDesign.caption));
-    // A resize repaints only what it uncovers, so banner characters stay put.
+    // A resize repaints only what it uncovers, so banner characters stay put:
+    // Qt's backing store does so where it can (Windows), the canvas elsewhere.
     setAttribute(Qt::WA_StaticContents);
 
     // The font's height follows the screen; the layout follows the font.
@@ -97,36 +139,25 @@ void TForm1::ApplyDesign() {
                                  ? kFormDesign.font_pixel_height
                                  : MulDiv(kFormDesign.font_pixel_height, ppi, kFormDesign.pixels_per_inch));
     setFont(window_font);
-    const int text_height = QFontMetrics(window_font).height();
-    const auto scaled = [&](int v) {
-        return text_height == kFormDesign.text_height ? v : MulDiv(v, text_height, kFormDesign.text_height);
-    };
-
-    std::vector<std::pair<int, QWidget*>> tab_chain;
-    for (const ControlDesign& design : kControlDesign) {
-        QWidget* control = MakeControl(design, this, scaled);
-        if (design.tab_order >= 0) tab_chain.emplace_back(design.tab_order, control);
-    }
-    std::sort(tab_chain.begin(), tab_chain.end());
-    for (std::size_t i = 1; i < tab_chain.size(); ++i) setTabOrder(tab_chain[i - 1].second, tab_chain[i].second);
-    resize(scaled(kFormDesign.client_width), scaled(kFormDesign.client_height));
-
-    Label1 = findChild<QLabel*>(QStringLiteral("Label1"));
-    Label2 = findChild<QLabel*>(QStringLiteral("Label2"));
-    Label3 = findChild<QLabel*>(QStringLiteral("Label3"));
-    Label4 = findChild<QLabel*>(QStringLiteral("Label4"));
-    Label5 = findChild<QLabel*>(QStringLiteral("Label5"));
-    Edit1 = findChild<TEdit*>(QStringLiteral("Edit1"));
-    Edit2 = findChild<TEdit*>(QStringLiteral("Edit2"));
-    Edit3 = findChild<TEdit*>(QStringLiteral("Edit3"));
-    Edit4 = findChild<TEdit*>(QStringLiteral("Edit4"));
-    Edit5 = findChild<TEdit*>(QStringLiteral("Edit5"));
-    Button1 = findChild<QPushButton*>(QStringLiteral("Button1"));
-    Button2 = findChild<QPushButton*>(QStringLiteral("Button2"));
-    Button3 = findChild<QPushButton*>(QStringLiteral("Button3"));
-    CheckBox1 = findChild<QCheckBox*>(QStringLiteral("CheckBox1"));
-    Memo1 = findChild<TMemo*>(QStringLiteral("Memo1"));
-    Memo2 = findChild<TMemo*>(QStringLiteral("Memo2"));
+    ControlMaker maker(*this, QFontMetrics(window_font).height());
+    Label1 = maker.Make<QLabel>("Label1");
+    Label2 = maker.Make<QLabel>("Label2");
+    Label3 = maker.Make<QLabel>("Label3");
+    Label4 = maker.Make<QLabel>("Label4");
+    Label5 = maker.Make<QLabel>("Label5");
+    Edit1 = maker.Make<TEdit>("Edit1");
+    Edit2 = maker.Make<TEdit>("Edit2");
+    Edit3 = maker.Make<TEdit>("Edit3");
+    Edit4 = maker.Make<TEdit>("Edit4");
+    Edit5 = maker.Make<TEdit>("Edit5");
+    Button1 = maker.Make<QPushButton>("Button1");
+    Button2 = maker.Make<QPushButton>("Button2");
+    Button3 = maker.Make<QPushButton>("Button3");
+    CheckBox1 = maker.Make<QCheckBox>("CheckBox1");
+    Memo1 = maker.Make<TMemo>("Memo1");
+    Memo2 = maker.Make<TMemo>("Memo2");
+    maker.ChainTabs();
+    resize(maker.Scaled(kFormDesign.client_width), maker.Scaled(kFormDesign.client_height));
 
     // Screen readers name each box after its label, whatever the caption says.
     Label1->setBuddy(Edit1);
@@ -157,6 +188,11 @@ void TForm1::SetDataFolder(const std::string& folder) {
     Memo2->SetFolder(folder);
 }
 
+// The order of these statements is what the user sees when the assignment
+// cannot be loaded: LoadFromFile then raises, and everything after it keeps
+// its design caption (Button1, Button2, Button3 and the title "Form1") while
+// everything before it is in place. Moving a statement across the load
+// changes that window.
 void TForm1::FormCreate() {
     SetOuterSize(800, 600);
 
@@ -172,11 +208,7 @@ void TForm1::FormCreate() {
     Edit4->ShowHint = true;
     Edit5->ShowHint = true;
 
-    Edit1->setText(QStringLiteral("1"));
-    Edit2->setText(QStringLiteral("2"));
-    Edit3->setText(QStringLiteral("1"));
-    Edit4->setText(ToQString(u"NEPOUŽITO"));
-    Edit5->setText(ToQString(u"NEPOUŽITO"));
+    for (const Box box : {Box::Edit1, Box::Edit2, Box::Edit3, Box::Edit4, Box::Edit5}) SetText(box, StartText(box));
 
     SetCaption(Label1, u"a =");
     SetCaption(Label2, u"b =");
@@ -216,6 +248,14 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::Timer1Timer() { DrawBannerStep(); }
+
+void TForm1::DrawBannerStep() {
+    canvas_->SetFontName(QStringLiteral("Courier New"));
+    const BannerTick tick = NextBannerStroke(banner, Width(), Height());
+    banner = tick.after;
+    if (tick.stroke.red) canvas_->SetFontColor(QColor(*tick.stroke.red, 0, 0));
+    canvas_->TextOut(tick.stroke.x, tick.stroke.y, QString(QChar(tick.stroke.character)));
+}
 
 int TForm1::Width() const { return frameGeometry().width(); }
 
@@ -267,9 +307,16 @@ bool TForm1::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+// Qt has filled the event's region with the window's colour; the canvas puts
+// back what still shows of the banner there.
 void TForm1::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    canvas_->PaintPending(painter, event->rect());
+    canvas_->Paint(painter, event->region());
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    if (isVisible()) canvas_->Resized(event->oldSize(), event->size());
+    QWidget::resizeEvent(event);
 }
 
 TEdit* TForm1::EditFor(Box box) const {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "solver/procedures.h"
+#include "ui/banner.h"
 #include "ui/controls.h"
 #include "ui/shell.h"
 
@@ -19,7 +20,8 @@ namespace kvadrat {
 
 class TForm1 : public QWidget, public FormBoxes {
 public:
-    // Applies the design and starts Timer1; FormCreate is the caller's to run.
+    // Applies the design, seeds the banner's generator and starts Timer1;
+    // FormCreate is the caller's to run.
     explicit TForm1(Shell& shell);
     ~TForm1() override;
 
@@ -29,6 +31,8 @@ public:
     QCheckBox* CheckBox1;
     TMemo *Memo1, *Memo2;
     QTimer* Timer1;
+    // The credit line's place and generator; each tick of Timer1 advances it.
+    Banner banner;
 
     // The folder both panels read their files from: "" for the current
     // directory, else a path ending in '/'. Start-up sets it before FormCreate.
@@ -39,6 +43,8 @@ public:
     void Button2Click();
     void Button3Click();
     void Timer1Timer();
+    // Draws the banner's next character on this window.
+    void DrawBannerStep();
 
     // Outer size, frame and title bar included, as the window manager draws it.
     int Width() const;
@@ -54,6 +60,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void ApplyDesign();
@@ -66,8 +73,5 @@ private:
     bool outer_size_pending_ = false;
     bool focused_once_ = false;
 };
-
-// The main window while it exists; the banner draws on it.
-extern TForm1* Form1;
 
 }  // namespace kvadrat

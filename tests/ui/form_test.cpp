@@ -412,10 +412,17 @@ private slots:
 
     // The banner
     void bannerStrokesOverTwoPasses() {
-        BannerPos = 0;
-        RandSeed = 1504728883;  // the next draw is 255
+        Banner banner{0, RandomGenerator(1504728883)};  // the next draw is 255
         for (int tick = 1; tick <= 41; ++tick) {
-            const BannerStroke stroke = NextBannerStroke(801, 600);  // odd width: as 800
+            const Banner before = banner;
+            const BannerTick next = NextBannerStroke(banner, 801, 600);  // odd width: as 800
+            const BannerStroke& stroke = next.stroke;
+            // The same state and size give the same stroke.
+            const BannerTick again = NextBannerStroke(before, 801, 600);
+            QVERIFY(again.stroke == stroke);
+            QCOMPARE(again.after.BannerPos, next.after.BannerPos);
+            QCOMPARE(again.after.generator.Seed(), next.after.generator.Seed());
+            banner = next.after;
             const int k = (tick - 1) % 20 + 1;
             QCOMPARE(stroke.index, k);
             QCOMPARE(stroke.character, BannerText[std::size_t(k - 1)]);
@@ -424,7 +431,7 @@ private slots:
             QCOMPARE(stroke.red.has_value(), tick == 21 || tick == 41);
             if (tick == 21) QCOMPARE(int(*stroke.red), 255);
         }
-        QCOMPARE(BannerPos, 1);
+        QCOMPARE(banner.BannerPos, 1);
     }
 
     void bannerDrawsOnTheWindowAndItsPaintingNeverDoes() {
@@ -433,8 +440,7 @@ private slots:
         form->Timer1->stop();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        BannerPos = 0;
-        RandSeed = 1504728883;
+        form->banner = Banner{0, RandomGenerator(1504728883)};
         const QColor text = form->palette().color(QPalette::WindowText);
         const QColor background = form->palette().color(QPalette::Window);
         const auto shot = [&] { return form->screen()->grabWindow(form->winId()).toImage(); };
@@ -470,6 +476,72 @@ private slots:
         form->repaint();
         QImage repainted = shot();
         for (int k = 1; k <= 20; ++k) QCOMPARE(inCell(repainted, k, background, 0), 7 * 12);
+    }
+
+    // A resize repaints only what it uncovers: the characters typed before it
+    // stay until that part of the window is painted again.
+    void resizeKeepsTheTypedCharacters_data() {
+        QTest::addColumn<QList<QSize>>("sizes");  // client sizes in turn, from 800 × 600
+        QTest::newRow("wider") << QList<QSize>{{900, 600}};
+        QTest::newRow("taller") << QList<QSize>{{800, 700}};
+        QTest::newRow("wider and taller") << QList<QSize>{{960, 720}};
+        // Characters 6 … 10 are cut off and painted over when it grows back.
+        QTest::newRow("narrower, then back") << QList<QSize>{{340, 600}, {800, 600}};
+        QTest::newRow("lower edge through the line, then back") << QList<QSize>{{800, 558}, {800, 620}};
+    }
+
+    void resizeKeepsTheTypedCharacters() {
+        QFETCH(QList<QSize>, sizes);
+        DataFolder folder;
+        auto form = CreateForm(app_);
+        form->Timer1->stop();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->banner = Banner{0, RandomGenerator(1504728883)};
+        const auto shot = [&] { return form->screen()->grabWindow(form->winId()).toImage(); };
+        for (int tick = 0; tick < 10; ++tick) form->Timer1Timer();
+        const QImage before = shot();
+        const QColor text = form->palette().color(QPalette::WindowText);
+        const QColor background = form->palette().color(QPalette::Window);
+        // The band the first ten characters were typed in, below the panels.
+        const QSize start = form->size();
+        const int top = std::max(form->Height() - 48, form->Memo2->geometry().bottom() + 1);
+        const QRect band(form->Width() / 2 - 150 + 14, top, 14 * 10, form->Height() - 48 + 13 - top);
+        int typed = 0;
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = band.left(); x <= band.right(); ++x) {
+                const QColor c = before.pixelColor(x, y);
+                typed += std::abs(c.red() - text.red()) <= 60 && std::abs(c.green() - text.green()) <= 60 &&
+                         std::abs(c.blue() - text.blue()) <= 60;
+            }
+        QVERIFY2(typed > 0, "the characters are drawn before the resize");
+
+        QRect kept = form->rect();
+        for (const QSize& size : sizes) {
+            form->resize(size);
+            QTRY_COMPARE(shot().size(), size);
+            kept &= form->rect();
+        }
+        const QImage after = shot();
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            for (int x = band.left(); x <= band.right(); ++x) {
+                const QPoint at(x, y);
+                if (!form->rect().contains(at)) continue;
+                if (kept.contains(at)) {
+                    QVERIFY2(after.pixelColor(at) == before.pixelColor(at),
+                             qPrintable(QStringLiteral("typed pixel (%1, %2) kept").arg(x).arg(y)));
+                } else {
+                    QVERIFY2(after.pixelColor(at) == background,
+                             qPrintable(QStringLiteral("uncovered pixel (%1, %2) painted").arg(x).arg(y)));
+                }
+            }
+        }
+        // The uncovered strips hold nothing but the window's colour.
+        const QRect grown = form->rect();
+        for (int y = 0; y < grown.height(); ++y)
+            for (int x = start.width(); x < grown.width(); ++x) QCOMPARE(after.pixelColor(x, y), background);
+        for (int y = start.height(); y < grown.height(); ++y)
+            for (int x = 0; x < grown.width(); ++x) QCOMPARE(after.pixelColor(x, y), background);
     }
 
 private:
