@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Start-up of the window program against a bare Qt window of the same size.
-// Each probe is spawned many times, alternately, under the X server that
-// DISPLAY names; the time is wall time from the spawn to the probe's first
-// painted frame, the memory the child's peak resident set (wait4). Then
-// Timer1's 200 ticks are timed beside a bare timer's. The closing lines give
-// the window program as ratios of the bare window, as kvadrat_bench does.
+// Start-up of the window program against two baselines: a bare Qt window of
+// the same size, and the floor, a plain Qt window with the same sixteen
+// controls, texts and fonts and nothing else. Each probe is spawned many
+// times, in turn, under the X server that DISPLAY names; the time is wall
+// time from the spawn to the probe's first painted frame, the memory the
+// child's peak resident set (wait4). Then Timer1's 200 ticks are timed beside
+// a bare timer's. The closing lines give the window program as ratios of each
+// baseline, as kvadrat_bench does.
 //
 //   tests/xvfb/run-under-xvfb build/bench/kvadrat_startup_bench [--runs=N] [--data=DIR] [--no-ticks]
 #include <fcntl.h>
@@ -157,21 +159,28 @@ int main(int argc, char** argv) {
         // One warm-up each fills the page cache and the X server's font cache.
         Spawn(KVADRAT_PROBE, "frame", dir);
         Spawn(BARE_PROBE, "frame", dir);
-        Startups kvadrat, bare;
+        Spawn(PLAIN_PROBE, "frame", dir);
+        Startups kvadrat, bare, plain;
         for (int i = 0; i < runs; ++i) {
             kvadrat.Add(Spawn(KVADRAT_PROBE, "frame", dir));
             bare.Add(Spawn(BARE_PROBE, "frame", dir));
+            plain.Add(Spawn(PLAIN_PROBE, "frame", dir));
         }
         std::printf("kvadrat start-up: median %.4f s, peak RSS median %.1f MiB (%d runs)\n", Median(kvadrat.seconds),
                     Median(kvadrat.mib), runs);
         std::printf("bare window start-up: median %.4f s, peak RSS median %.1f MiB (%d runs)\n", Median(bare.seconds),
                     Median(bare.mib), runs);
+        std::printf("plain window of the design start-up: median %.4f s, peak RSS median %.1f MiB (%d runs)\n",
+                    Median(plain.seconds), Median(plain.mib), runs);
         if (ticks) {
             PrintTicks("kvadrat Timer1", KVADRAT_PROBE, dir);
             PrintTicks("bare QTimer", BARE_PROBE, dir);
         }
         std::printf("ratio kvadrat / bare start-up = %.2f (aim ≤ 1.15)\n", Median(kvadrat.seconds) / Median(bare.seconds));
         std::printf("ratio kvadrat / bare peak RSS = %.2f (aim ≤ 1.15)\n", Median(kvadrat.mib) / Median(bare.mib));
+        std::printf("ratio kvadrat / plain start-up = %.3f (aim ≤ 1.05)\n",
+                    Median(kvadrat.seconds) / Median(plain.seconds));
+        std::printf("ratio kvadrat / plain peak RSS = %.3f (aim ≤ 1.05)\n", Median(kvadrat.mib) / Median(plain.mib));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", argv[0], e.what());
         return 1;

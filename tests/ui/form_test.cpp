@@ -436,26 +436,18 @@ private slots:
 
     void bannerDrawsOnTheWindowAndItsPaintingNeverDoes() {
         DataFolder folder;
-        auto form = CreateForm(app_);
-        form->Timer1->stop();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        form->banner = Banner{0, RandomGenerator(1504728883)};
+        auto form = ShownWithBanner();
+        QVERIFY(form);
         const QColor text = form->palette().color(QPalette::WindowText);
         const QColor background = form->palette().color(QPalette::Window);
-        const auto shot = [&] { return form->screen()->grabWindow(form->winId()).toImage(); };
+        const auto shot = [&] { return Shot(*form); };
         // Pixels close to a colour inside character k's cell at the 800 × 600
         // place; glyph edges are blended with the background.
         const auto inCell = [](const QImage& image, int k, const QColor& colour, int tolerance = 60) {
             int count = 0;
-            for (int y = 553; y < 565; ++y) {
-                for (int x = 250 + 14 * k; x < 250 + 14 * k + 7; ++x) {
-                    const QColor c = image.pixelColor(x, y);
-                    count += std::abs(c.red() - colour.red()) <= tolerance &&
-                             std::abs(c.green() - colour.green()) <= tolerance &&
-                             std::abs(c.blue() - colour.blue()) <= tolerance;
-                }
-            }
+            for (int y = 553; y < 565; ++y)
+                for (int x = 250 + 14 * k; x < 250 + 14 * k + 7; ++x)
+                    count += Near(image.pixelColor(x, y), colour, tolerance);
             return count;
         };
         for (int tick = 0; tick < 20; ++tick) form->Timer1Timer();
@@ -485,7 +477,7 @@ private slots:
         QTest::newRow("wider") << QList<QSize>{{900, 600}};
         QTest::newRow("taller") << QList<QSize>{{800, 700}};
         QTest::newRow("wider and taller") << QList<QSize>{{960, 720}};
-        // Characters 6 … 10 are cut off and painted over when it grows back.
+        // The last few characters are cut off and painted over when it grows back.
         QTest::newRow("narrower, then back") << QList<QSize>{{340, 600}, {800, 600}};
         QTest::newRow("lower edge through the line, then back") << QList<QSize>{{800, 558}, {800, 620}};
     }
@@ -493,12 +485,9 @@ private slots:
     void resizeKeepsTheTypedCharacters() {
         QFETCH(QList<QSize>, sizes);
         DataFolder folder;
-        auto form = CreateForm(app_);
-        form->Timer1->stop();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        form->banner = Banner{0, RandomGenerator(1504728883)};
-        const auto shot = [&] { return form->screen()->grabWindow(form->winId()).toImage(); };
+        auto form = ShownWithBanner();
+        QVERIFY(form);
+        const auto shot = [&] { return Shot(*form); };
         for (int tick = 0; tick < 10; ++tick) form->Timer1Timer();
         const QImage before = shot();
         const QColor text = form->palette().color(QPalette::WindowText);
@@ -509,11 +498,7 @@ private slots:
         const QRect band(form->Width() / 2 - 150 + 14, top, 14 * 10, form->Height() - 48 + 13 - top);
         int typed = 0;
         for (int y = band.top(); y <= band.bottom(); ++y)
-            for (int x = band.left(); x <= band.right(); ++x) {
-                const QColor c = before.pixelColor(x, y);
-                typed += std::abs(c.red() - text.red()) <= 60 && std::abs(c.green() - text.green()) <= 60 &&
-                         std::abs(c.blue() - text.blue()) <= 60;
-            }
+            for (int x = band.left(); x <= band.right(); ++x) typed += Near(before.pixelColor(x, y), text, 60);
         QVERIFY2(typed > 0, "the characters are drawn before the resize");
 
         QRect kept = form->rect();
@@ -545,6 +530,23 @@ private slots:
     }
 
 private:
+    // The window shown, its timer stopped and its banner at a known state.
+    std::unique_ptr<TForm1> ShownWithBanner() {
+        auto form = CreateForm(app_);
+        form->Timer1->stop();
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get())) return nullptr;
+        form->banner = Banner{0, RandomGenerator(1504728883)};
+        return form;
+    }
+
+    static QImage Shot(TForm1& form) { return form.screen()->grabWindow(form.winId()).toImage(); }
+
+    static bool Near(const QColor& c, const QColor& colour, int tolerance) {
+        return std::abs(c.red() - colour.red()) <= tolerance && std::abs(c.green() - colour.green()) <= tolerance &&
+               std::abs(c.blue() - colour.blue()) <= tolerance;
+    }
+
     TApplication& app_;
 };
 
