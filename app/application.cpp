@@ -9,11 +9,13 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -243,9 +245,14 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
             return new QAccessibleWidget(widget, QAccessible::Window);
         return nullptr;
     });
+    // Read as PNG and nothing else: left to guess, Qt loads every image
+    // format plugin to ask it, a start-up cost for nothing.
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 256})
-        icon.addFile(QStringLiteral(":/icons/%1x%1/apps/" KVADRAT_APP_ID ".png").arg(size), QSize(size, size));
+    for (const int size : {16, 24, 32, 48, 256}) {
+        QImageReader png(QStringLiteral(":/icons/%1x%1/apps/" KVADRAT_APP_ID ".png").arg(size), "png");
+        png.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(png.read()));
+    }
     setWindowIcon(icon);
     // Lets the desktop match the window to its menu entry.
     setDesktopFileName(QStringLiteral(KVADRAT_APP_ID));
