@@ -265,6 +265,41 @@ int main(int argc, char** argv) {
     Check(Count(shot, origin, QRect(250 + 14 + 8, 553, 5, 12), [&](QColor c) { return !Near(c, window_colour, 8); }) == 0,
           QStringLiteral("the window colour lies between banner characters 1 and 2"));
 
+    // A resize keeps what the banner typed until that part is painted again;
+    // only the uncovered strips are painted, in the window's colour. The
+    // characters typed next go to the new place, below the strip checked.
+    // The user resizes through a window manager; without one the window
+    // keeps to its 800 × 600.
+    if (frame) {
+        const QImage typed = app.primaryScreen()->grabWindow(0).toImage();
+        const QSize grown = client + QSize(100, 60);
+        const std::uint32_t size[] = {std::uint32_t(grown.width()), std::uint32_t(grown.height())};
+        xcb_configure_window(x, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+        xcb_flush(x);
+        Wait(300);
+        xcb_get_geometry_reply_t* now = xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr);
+        const QSize resized_client(now ? now->width : 0, now ? now->height : 0);
+        free(now);
+        Check(resized_client == grown, QStringLiteral("the window grows to %1 × %2").arg(grown.width()).arg(grown.height()));
+        const QImage resized = app.primaryScreen()->grabWindow(0).toImage();
+        const QRect first_three(250 + 14, 553, 14 * 3, 12);
+        Check(Count(typed, origin, first_three, [&](QColor c) { return Near(c, text_colour, 60); }) > 3,
+              QStringLiteral("banner characters 1 to 3 were typed before the resize"));
+        int moved = 0;
+        for (int cy = first_three.top(); cy <= first_three.bottom(); ++cy)
+            for (int cx = first_three.left(); cx <= first_three.right(); ++cx)
+                moved += typed.pixelColor(origin + QPoint(cx, cy)) != resized.pixelColor(origin + QPoint(cx, cy));
+        Check(moved == 0, QStringLiteral("after the resize banner characters 1 to 3 are still there (%1 pixels differ)")
+                              .arg(moved));
+        const auto plain = [&](QColor c) { return Near(c, window_colour, 0); };
+        const int banner_top = grown.height() + (outer.height() - client.height()) - 48;
+        const QRect right_strip(client.width(), 0, 100, grown.height());
+        const QRect bottom_strip(0, client.height(), grown.width(), banner_top - client.height());
+        Check(Count(resized, origin, right_strip, plain) == right_strip.width() * right_strip.height() &&
+                  Count(resized, origin, bottom_strip, plain) == bottom_strip.width() * bottom_strip.height(),
+              QStringLiteral("the uncovered strips are painted in the window's colour"));
+    }
+
     // The taskbar's icon: every size the build drew, as drawn.
     const std::map<int, QImage> icons = WindowIcons(x, window);
     for (const int size : {16, 24, 32, 48, 256}) {
