@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "app/application.h"
+#include "solver/box_model.h"
 #include "solver/number_text.h"
 #include "ui/banner.h"
 #include "ui/design.h"
@@ -80,6 +81,15 @@ private slots:
         QCOMPARE(MemoText(form->Memo2), PanelText(QStringLiteral("t14_zadani.txt")));
         // Labels take the size of their captions.
         QCOMPARE(form->Label4->width(), form->Label4->sizeHint().width());
+    }
+
+    // kvadrat-cli's boxes start as the window's do, so that its clicks behave alike.
+    void startTextsAreTheDriversToo() {
+        DataFolder folder;
+        auto form = CreateForm(app_);
+        const BoxModel driver;
+        for (const Box box : {Box::Edit1, Box::Edit2, Box::Edit3, Box::Edit4, Box::Edit5})
+            QCOMPARE(ToQString(form->Text(box)), ToQString(driver.Text(box)));
     }
 
     void missingAssignmentIsReportedAndTheWindowKeepsItsDesignCaptions() {
