@@ -276,14 +276,31 @@ int main(int argc, char** argv) {
         const std::uint32_t size[] = {std::uint32_t(grown.width()), std::uint32_t(grown.height())};
         xcb_configure_window(x, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
         xcb_flush(x);
-        Wait(300);
-        xcb_get_geometry_reply_t* now = xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr);
-        const QSize resized_client(now ? now->width : 0, now ? now->height : 0);
-        free(now);
+        // The characters typed after the resize go below the bottom strip.
+        const int banner_top = grown.height() + (outer.height() - client.height()) - 48;
+        const QRect right_strip(client.width(), 0, 100, grown.height());
+        const QRect bottom_strip(0, client.height(), grown.width(), banner_top - client.height());
+        const auto plain = [&](QColor c) { return Near(c, window_colour, 0); };
+        const auto strips_plain = [&](const QImage& image) {
+            return Count(image, origin, right_strip, plain) == right_strip.width() * right_strip.height() &&
+                   Count(image, origin, bottom_strip, plain) == bottom_strip.width() * bottom_strip.height();
+        };
+        QSize resized_client;
+        QImage resized;
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            Wait(50);
+            xcb_get_geometry_reply_t* now = xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr);
+            resized_client = QSize(now ? now->width : 0, now ? now->height : 0);
+            free(now);
+            resized = app.primaryScreen()->grabWindow(0).toImage();
+        } while ((resized_client != grown || !strips_plain(resized)) && waited.elapsed() < 5000);
         Check(resized_client == grown, QStringLiteral("the window grows to %1 × %2").arg(grown.width()).arg(grown.height()));
-        const QImage resized = app.primaryScreen()->grabWindow(0).toImage();
+        Check(strips_plain(resized), QStringLiteral("the uncovered strips are painted in the window's colour"));
+        // In the window's text colour or, if the second pass has begun, a shade of red.
         const QRect first_three(250 + 14, 553, 14 * 3, 12);
-        Check(Count(typed, origin, first_three, [&](QColor c) { return Near(c, text_colour, 60); }) > 3,
+        Check(Count(typed, origin, first_three, [&](QColor c) { return !Near(c, window_colour, 60); }) > 3,
               QStringLiteral("banner characters 1 to 3 were typed before the resize"));
         int moved = 0;
         for (int cy = first_three.top(); cy <= first_three.bottom(); ++cy)
@@ -291,13 +308,6 @@ int main(int argc, char** argv) {
                 moved += typed.pixelColor(origin + QPoint(cx, cy)) != resized.pixelColor(origin + QPoint(cx, cy));
         Check(moved == 0, QStringLiteral("after the resize banner characters 1 to 3 are still there (%1 pixels differ)")
                               .arg(moved));
-        const auto plain = [&](QColor c) { return Near(c, window_colour, 0); };
-        const int banner_top = grown.height() + (outer.height() - client.height()) - 48;
-        const QRect right_strip(client.width(), 0, 100, grown.height());
-        const QRect bottom_strip(0, client.height(), grown.width(), banner_top - client.height());
-        Check(Count(resized, origin, right_strip, plain) == right_strip.width() * right_strip.height() &&
-                  Count(resized, origin, bottom_strip, plain) == bottom_strip.width() * bottom_strip.height(),
-              QStringLiteral("the uncovered strips are painted in the window's colour"));
     }
 
     // The taskbar's icon: every size the build drew, as drawn.
