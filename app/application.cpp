@@ -264,12 +264,12 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        HandleException(receiver);
+        HandleException();
         return true;
     }
 }
 
-void TApplication::HandleException(QObject* /*sender*/) {
+void TApplication::HandleException() {
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     const std::exception_ptr failure = std::current_exception();
     try {
@@ -330,7 +330,7 @@ int Run(int& argc, char** argv, const std::function<void(TApplication&, QWidget&
         try {
             form.FormCreate();
         } catch (...) {
-            app.HandleException(&form);
+            app.HandleException();
         }
         if (observe) observe(app, form);
         if (session_ended) return 0;

@@ -35,7 +35,7 @@ public:
     // goes to the failure report, and the loop goes on.
     bool notify(QObject* receiver, QEvent* event) override;
 
-    void HandleException(QObject* sender) override;
+    void HandleException() override;
     void ShowException(const Exception& failure);
     void ShowPlainMessage(std::u16string_view text) override;
 };

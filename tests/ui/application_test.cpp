@@ -130,7 +130,7 @@ private slots:
         try {
             throw EConvertError(ToU16String(text));
         } catch (...) {
-            app_.HandleException(nullptr);
+            app_.HandleException();
         }
         QCOMPARE(copied, text + u'.');
         QCOMPARE(answerer.boxes.size(), std::size_t{2});
@@ -218,7 +218,7 @@ private slots:
             try {
                 throw EConvertError(ToU16String(text));
             } catch (...) {
-                app_.HandleException(nullptr);
+                app_.HandleException();
             }
             text = FailureReportText(ToU16String(text));
         } else {

@@ -44,7 +44,7 @@ inline std::unique_ptr<TForm1> CreateForm(TApplication& app) {
     try {
         form->FormCreate();
     } catch (...) {
-        app.HandleException(form.get());
+        app.HandleException();
     }
     return form;
 }
