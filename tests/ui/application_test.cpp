@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "app/application.h"
+#include "app/failure_report.h"
 #include "ui/qt_text.h"
 #include "ui_test_support.h"
 
