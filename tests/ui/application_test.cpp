@@ -254,10 +254,6 @@ private:
     TApplication& app_;
 };
 
-int main(int argc, char** argv) {
-    TApplication app(argc, argv);
-    ApplicationTest test(app);
-    return QTest::qExec(&test, argc, argv);
-}
+std::unique_ptr<QObject> kvadrat::test::MakeWindowTest(TApplication& app) { return std::make_unique<ApplicationTest>(app); }
 
 #include "application_test.moc"
