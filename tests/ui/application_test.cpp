@@ -13,6 +13,7 @@
 
 #include "app/application.h"
 #include "app/failure_report.h"
+#include "app/message_box.h"
 #include "ui/qt_text.h"
 #include "ui_test_support.h"
 
@@ -183,7 +184,7 @@ private slots:
         BoxAnswerer answerer;
         answerer.inspect = [&seen, key](QMessageBox& box) {
             auto* ok = qobject_cast<QPushButton*>(box.buttons().value(0));
-            auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            QLabel* label = qt_message_box::TextLabel(box);
             auto* area = box.findChild<QPlainTextEdit*>();
             if (!ok || !label) return;
             seen.on_screen = box.screen()->availableGeometry().contains(box.frameGeometry());
