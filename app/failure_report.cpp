@@ -22,6 +22,25 @@ QString Demangled(const char* name) {
     return QString::fromUtf8(status == 0 && demangled ? demangled.get() : name);
 }
 
+struct FailureDescription {
+    QString class_name;
+    QString message;
+    const void* address = nullptr;
+};
+
+FailureDescription Describe(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Exception& e) {
+        return {QString::fromLatin1(e.ClassName()), ToQString(e.Message()), e.Address()};
+    } catch (const std::exception& e) {
+        return {Demangled(typeid(e).name()), QString::fromUtf8(e.what()), nullptr};
+    } catch (...) {
+        const std::type_info* type = abi::__cxa_current_exception_type();
+        return {type ? Demangled(type->name()) : QStringLiteral("unknown"), QString(), nullptr};
+    }
+}
+
 QString ExecutableName() {
     return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 }
@@ -52,19 +71,6 @@ QString LastResortText(const char* class_name, const QString& module, const void
     text += message;
     if (!message.isEmpty() && !message.endsWith(u'.')) text += u'.';
     return text + u'\n';
-}
-
-FailureDescription Describe(std::exception_ptr failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const Exception& e) {
-        return {QString::fromLatin1(e.ClassName()), ToQString(e.Message()), e.Address()};
-    } catch (const std::exception& e) {
-        return {Demangled(typeid(e).name()), QString::fromUtf8(e.what()), nullptr};
-    } catch (...) {
-        const std::type_info* type = abi::__cxa_current_exception_type();
-        return {type ? Demangled(type->name()) : QStringLiteral("unknown"), QString(), nullptr};
-    }
 }
 
 QString LastResortReport(std::exception_ptr failure) {

@@ -22,16 +22,9 @@ QString FailureReportText(std::u16string_view message);
 QString LastResortText(const char* class_name, const QString& module, const void* address,
                        const QString& message);
 
-// What a failure of any type calls itself and says, and where it was made
-// when it is one of the program's kinds.
-struct FailureDescription {
-    QString class_name;
-    QString message;
-    const void* address = nullptr;
-};
-FailureDescription Describe(std::exception_ptr failure);
-
-// The last-resort report of the failure, for its box and for stderr.
+// The last-resort report of any failure, for its box and for stderr: what it
+// calls itself (a C++ type by its demangled name) and says, and where it was
+// made when it is one of the program's kinds.
 QString LastResortReport(std::exception_ptr failure);
 
 }  // namespace kvadrat
