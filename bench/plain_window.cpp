@@ -2,12 +2,15 @@
 // The floor of the start-up bench: the window program's sixteen controls with
 // their texts and fonts, built the obvious way from Qt's plain widgets. No
 // core, no locale watch, no banner, no failure guard: the least any program
-// of this design costs.
+// of this design costs. Like any desktop program it has its window icon.
 //
 //   plain_window_probe frame   (run with the data folder as the working directory)
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -44,6 +47,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication app(argc, argv);
+    // Read as PNG: QIcon::addFile would first load every image plugin to
+    // guess the format, which is no part of a floor.
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 256}) {
+        QImageReader png(QStringLiteral(":/icons/%1x%1/apps/" KVADRAT_APP_ID ".png").arg(size), "png");
+        png.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(png.read()));
+    }
+    app.setWindowIcon(icon);
     QWidget window;
     window.setWindowTitle(QStringLiteral("Kvadratická rovnice"));
     QFont font(QStringLiteral("Tahoma"));
