@@ -24,8 +24,19 @@
   let separator = readSeparator();
   window.addEventListener("languagechange", () => { separator = readSeparator(); });
 
-  // The core loads in the background; a click before it is ready waits for it.
-  const core = KvadratCore().then((module) => ({ click: module.cwrap("kvadrat_click", "string", ["string"]) }));
+  // The core loads in the background; a click before it is ready waits for
+  // it. Its wasm is in the page, gzipped.
+  const unpack = async () => {
+    const packed = Uint8Array.from(atob($("kvadrat-wasm").textContent), (c) => c.charCodeAt(0));
+    const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
+    return new Uint8Array(await new Response(stream).arrayBuffer());
+  };
+  const core = unpack().then((wasmBinary) => KvadratCore({ wasmBinary })).then((module) => ({
+    click: module.cwrap("kvadrat_click", "string", ["string"]),
+    // The kvadrat-cli --jsonl contract, line for line.
+    answer: module.cwrap("kvadrat_answer", "string", ["string"]),
+  }));
+  window.kvadratCore = core;
 
   // The failure report and the plain message: modal, plain text, one OK;
   // the control that had the focus gets it back.
