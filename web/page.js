@@ -52,12 +52,15 @@
     }, { once: true });
     dialog.showModal();
     $("message-ok").focus();
+    // Boxes shown so far: what a test waits on.
+    document.body.dataset.boxes = String(Number(document.body.dataset.boxes || 0) + 1);
   });
   $("message-ok").addEventListener("click", () => dialog.close());
   // A failure's text gets a full stop unless it ends in one or in a
   // character at or below it.
   const reportText = (message) => message.length > 0 && message.charCodeAt(message.length - 1) > 0x2e
     ? message + "." : message;
+  window.kvadratReportText = reportText;
 
   let busy = false;
   const click = async (procedure) => {
