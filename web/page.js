@@ -68,10 +68,13 @@
     busy = true;
     try {
       const { click: run } = await core;
+      // JSON carries no lone surrogate; the window would show one as U+FFFD.
+      const text = (i) => edits[i].value.replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g,
+        "\uFFFD");
       const answer = JSON.parse(run(JSON.stringify({
-        procedure, separator,
-        a: edits[0].value, b: edits[1].value, c: edits[2].value, x1: edits[3].value, x2: edits[4].value,
+        procedure, separator, a: text(0), b: text(1), c: text(2), x1: text(3), x2: text(4),
       })));
+      if (answer.error) throw new Error(answer.error);
       edits[3].value = answer.x1;
       edits[4].value = answer.x2;
       for (const text of answer.messages) await showMessage(text, false);
