@@ -31,12 +31,15 @@
     const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
     return new Uint8Array(await new Response(stream).arrayBuffer());
   };
-  const core = unpack().then((wasmBinary) => KvadratCore({ wasmBinary })).then((module) => ({
+  // Started after the first frame, so that the window paints first.
+  const firstFrame = new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+  const core = firstFrame.then(unpack).then((wasmBinary) => KvadratCore({ wasmBinary })).then((module) => ({
     click: module.cwrap("kvadrat_click", "string", ["string"]),
     // The kvadrat-cli --jsonl contract, line for line.
     answer: module.cwrap("kvadrat_answer", "string", ["string"]),
   }));
   window.kvadratCore = core;
+  core.then(() => performance.mark("kvadrat-core-ready"));
 
   // The failure report and the plain message: modal, plain text, one OK;
   // the control that had the focus gets it back.
