@@ -59,9 +59,25 @@ int ProcedureField(const json& request) {
     return it->get<int>();
 }
 
-json ClickAnswer(int procedure, BoxModel& boxes) {
+// The procedures read the process-wide settings, as the window's do; a click
+// runs with the session's and leaves the process-wide ones as they were.
+class SettingsInstalled {
+public:
+    explicit SettingsInstalled(const TFormatSettings& settings) : saved_(CurrentFormatSettings) {
+        CurrentFormatSettings = settings;
+    }
+    ~SettingsInstalled() { CurrentFormatSettings = saved_; }
+    SettingsInstalled(const SettingsInstalled&) = delete;
+    SettingsInstalled& operator=(const SettingsInstalled&) = delete;
+
+private:
+    TFormatSettings saved_;
+};
+
+json ClickAnswer(int procedure, BoxModel& boxes, const TFormatSettings& settings) {
     json failure = nullptr;
     try {
+        const SettingsInstalled installed(settings);
         kvadrat::Click(procedure, boxes);
     } catch (const Exception& e) {
         failure = Failure(e);
@@ -74,9 +90,9 @@ json ClickAnswer(int procedure, BoxModel& boxes) {
             {"failure", std::move(failure)}};
 }
 
-json ConversionAnswer(const std::string& op, const std::u16string& text) {
+json ConversionAnswer(const std::string& op, const std::u16string& text, const TFormatSettings& settings) {
     try {
-        if (op == "locale") return {{"value", ToH80(LocaleTextToReal(text, CurrentFormatSettings))}};
+        if (op == "locale") return {{"value", ToH80(LocaleTextToReal(text, settings))}};
         const PointTextResult read = PointTextToReal(text);
         return {{"value", ToH80(read.value)}, {"position", read.position}};
     } catch (const Exception& e) {
@@ -86,7 +102,7 @@ json ConversionAnswer(const std::string& op, const std::u16string& text) {
 
 // Everything in the request is checked before anything changes, so a
 // refused request leaves the boxes and the separator as they were.
-json Answer(const json& request, BoxModel& boxes) {
+json Answer(const json& request, BoxModel& boxes, TFormatSettings& settings) {
     if (!request.is_object()) throw BadRequest("a request must be a JSON object");
     const auto op_it = request.find("op");
     if (op_it == request.end() || !op_it->is_string()) throw BadRequest("\"op\" must be a string");
@@ -98,8 +114,8 @@ json Answer(const json& request, BoxModel& boxes) {
         if (text.size() != 1) throw BadRequest("\"separator\" must be one UTF-16 unit");
         separator = text[0];
     }
-    const auto apply_separator = [&separator] {
-        if (separator) CurrentFormatSettings.DecimalSeparator = *separator;
+    const auto apply_separator = [&separator, &settings] {
+        if (separator) settings.DecimalSeparator = *separator;
     };
 
     if (op == "click") {
@@ -111,17 +127,17 @@ json Answer(const json& request, BoxModel& boxes) {
         }
         apply_separator();
         for (const auto& [box, text] : typed) boxes.SetText(box, text);
-        return ClickAnswer(procedure, boxes);
+        return ClickAnswer(procedure, boxes, settings);
     }
     if (op == "general") {
         const double value = ParseH64(request);
         apply_separator();
-        return {{"text", Utf16ToUtf8(RealToGeneralText(Extended(value), CurrentFormatSettings))}};
+        return {{"text", Utf16ToUtf8(RealToGeneralText(Extended(value), settings))}};
     }
     if (op == "locale" || op == "point") {
         const std::u16string text = TextField(request, "text");
         apply_separator();
-        return ConversionAnswer(op, text);
+        return ConversionAnswer(op, text, settings);
     }
     throw BadRequest("unknown op \"" + op + "\"");
 }
@@ -132,14 +148,14 @@ std::string JsonlSession::Answer(const std::string& line) {
     const json request = json::parse(line, nullptr, /*allow_exceptions=*/false);
     if (request.is_discarded()) return json{{"error", "not valid JSON"}}.dump();
     try {
-        return cli::Answer(request, boxes_).dump();
+        return cli::Answer(request, boxes_, settings_).dump();
     } catch (const BadRequest& e) {
         return json{{"error", e.what()}}.dump();
     }
 }
 
-void RunJsonl(std::istream& in, std::ostream& out) {
-    JsonlSession session;
+void RunJsonl(std::istream& in, std::ostream& out, const TFormatSettings& settings) {
+    JsonlSession session(settings);
     std::string line;
     // A failed write ends the run: nobody reads the answers any more.
     while (out && std::getline(in, line)) out << session.Answer(line) << '\n' << std::flush;

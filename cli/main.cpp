@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     if (jsonl) {
         if (!coefficients.empty()) return UsageError("--jsonl takes no coefficients");
         std::ios::sync_with_stdio(false);
-        cli::RunJsonl(std::cin, std::cout);
+        cli::RunJsonl(std::cin, std::cout, CurrentFormatSettings);
         return Finish(0, std::cout ? 0 : errno);
     }
     if (coefficients.size() != 3) return UsageError("expected three coefficients A B C");

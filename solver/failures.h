@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Failure kinds. Every failure carries its message as UTF-16 text; the one
 // failure report of the program shows it. Nothing in the solver catches them.
+// Every kind the program raises is declared here, one line each.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <string>
 
@@ -25,73 +28,53 @@ private:
     const void* address_;
 };
 
-// A text is not a number.
-class EConvertError : public Exception {
-public:
-    using Exception::Exception;
-    const char* ClassName() const noexcept override { return "EConvertError"; }
+// A string literal as a template argument: a kind's name or fixed message.
+// Not explicit, so that a kind is written with the literal itself.
+template <class Char, std::size_t N>
+struct KindText {
+    constexpr KindText(const Char (&text)[N]) { std::copy_n(text, N, value); }
+    Char value[N];
 };
+
+// A kind under Base that names itself Name; it takes its message when raised.
+template <class Base, KindText Name>
+class FailureKind : public Base {
+public:
+    using Base::Base;
+    const char* ClassName() const noexcept override { return Name.value; }
+};
+
+// A kind whose message is always Message.
+template <class Base, KindText Name, KindText Message>
+class FixedFailureKind : public FailureKind<Base, Name> {
+public:
+    FixedFailureKind() : FailureKind<Base, Name>(Message.value) {}
+};
+
+// A text is not a number.
+class EConvertError : public FailureKind<Exception, "EConvertError"> { using FailureKind::FailureKind; };
 
 // A failure that stands for a processor fault.
-class EExternal : public Exception {
-public:
-    using Exception::Exception;
-    const char* ClassName() const noexcept override { return "EExternal"; }
-};
-
-class EMathError : public EExternal {
-public:
-    using EExternal::EExternal;
-    const char* ClassName() const noexcept override { return "EMathError"; }
-};
-
+class EExternal : public FailureKind<Exception, "EExternal"> { using FailureKind::FailureKind; };
+class EMathError : public FailureKind<EExternal, "EMathError"> { using FailureKind::FailureKind; };
 // Square root of a negative number, 0/0, ∞−∞, 0·∞, ∞/∞.
-class EInvalidOp : public EMathError {
-public:
-    EInvalidOp() : EMathError(u"Invalid floating point operation") {}
-    const char* ClassName() const noexcept override { return "EInvalidOp"; }
-};
-
+class EInvalidOp : public FixedFailureKind<EMathError, "EInvalidOp", u"Invalid floating point operation"> {};
 // A finite non-zero number divided by zero.
-class EZeroDivide : public EMathError {
-public:
-    EZeroDivide() : EMathError(u"Floating point division by zero") {}
-    const char* ClassName() const noexcept override { return "EZeroDivide"; }
-};
-
+class EZeroDivide : public FixedFailureKind<EMathError, "EZeroDivide", u"Floating point division by zero"> {};
 // A result beyond the extended range, or a store beyond the double range.
-class EOverflow : public EMathError {
-public:
-    EOverflow() : EMathError(u"Floating point overflow") {}
-    const char* ClassName() const noexcept override { return "EOverflow"; }
-};
-
+class EOverflow : public FixedFailureKind<EMathError, "EOverflow", u"Floating point overflow"> {};
 // Never raised by the arithmetic: underflow gives a subnormal or zero.
-class EUnderflow : public EMathError {
-public:
-    EUnderflow() : EMathError(u"Floating point underflow") {}
-    const char* ClassName() const noexcept override { return "EUnderflow"; }
-};
+class EUnderflow : public FixedFailureKind<EMathError, "EUnderflow", u"Floating point underflow"> {};
 
 // A text file cannot be opened.
-class EFOpenError : public Exception {
-public:
-    using Exception::Exception;
-    const char* ClassName() const noexcept override { return "EFOpenError"; }
-};
+class EFOpenError : public FailureKind<Exception, "EFOpenError"> { using FailureKind::FailureKind; };
+// A file with a UTF-8 mark whose bytes are not UTF-8.
+class EEncodingError : public FailureKind<Exception, "EEncodingError"> { using FailureKind::FailureKind; };
 
 // A panel refuses a text it cannot hold.
-class EInvalidOperation : public Exception {
-public:
-    using Exception::Exception;
-    const char* ClassName() const noexcept override { return "EInvalidOperation"; }
-};
+class EInvalidOperation : public FailureKind<Exception, "EInvalidOperation"> { using FailureKind::FailureKind; };
 
 // The silent kind: ends a handler and is never reported.
-class EAbort : public Exception {
-public:
-    using Exception::Exception;
-    const char* ClassName() const noexcept override { return "EAbort"; }
-};
+class EAbort : public FailureKind<Exception, "EAbort"> { using FailureKind::FailureKind; };
 
 }  // namespace kvadrat

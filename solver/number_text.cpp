@@ -115,49 +115,82 @@ ScaleResult ScaleByPowerOfTen(Extended x, std::int64_t n) {
     return {v, false};
 }
 
+namespace {
+
+// Steps through a number text. Both readers skip blanks, take a sign and run
+// over digits the same way; what an exponent may look like is each reader's own.
+class NumberScanner {
+public:
+    explicit NumberScanner(std::u16string_view text) : text_(text) {}
+
+    std::size_t Position() const { return i_; }
+    bool AtEnd() const { return i_ == text_.size(); }
+    bool Take(char16_t c) { return !AtEnd() && text_[i_] == c ? (++i_, true) : false; }
+    bool TakeExponentMark() { return Take(u'E') || Take(u'e'); }
+    bool AtDigit() const { return !AtEnd() && IsDigit(text_[i_]); }
+
+    void SkipBlanks() {
+        while (Take(u' ')) {
+        }
+    }
+
+    // true for '-'; '+' and no sign read as positive.
+    bool TakeSign() { return Take(u'-') ? true : (Take(u'+'), false); }
+
+    // Takes digits while each(digit) agrees to have one; returns how many.
+    template <class Each>
+    std::int64_t TakeDigits(Each each) {
+        const std::size_t start = i_;
+        while (AtDigit() && each(text_[i_])) ++i_;
+        return static_cast<std::int64_t>(i_ - start);
+    }
+
+private:
+    std::u16string_view text_;
+    std::size_t i_ = 0;
+};
+
+}  // namespace
+
 Extended LocaleTextToReal(std::u16string_view whole, const TFormatSettings& settings) {
-    const std::u16string_view text = UpToNul(whole);
     const auto reject = [whole]() {
         std::u16string message;
         message.reserve(whole.size() + 40);
         message.append(u"'").append(whole).append(u"' is not a valid floating point value");
         return EConvertError(std::move(message));
     };
-    const char16_t separator = settings.DecimalSeparator;
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-
-    while (i < n && text[i] == u' ') ++i;
-    bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    const std::size_t number_start = i;
+    NumberScanner scan(UpToNul(whole));
     DigitAccumulator digits;
     bool in_range = true;
-    for (; i < n && IsDigit(text[i]); ++i) in_range &= digits.Add(text[i]);
+    const auto accumulate = [&digits, &in_range](char16_t digit) {
+        in_range &= digits.Add(digit);
+        return true;
+    };
+
+    scan.SkipBlanks();
+    const bool negative = scan.TakeSign();
+    std::int64_t taken = scan.TakeDigits(accumulate);
     std::int64_t fraction_digits = 0;
-    if (i < n && text[i] == separator) {
-        for (++i; i < n && IsDigit(text[i]); ++i, ++fraction_digits) in_range &= digits.Add(text[i]);
+    if (scan.Take(settings.DecimalSeparator)) {
+        fraction_digits = scan.TakeDigits(accumulate);
+        taken += 1 + fraction_digits;
     }
-    if (i == number_start) throw reject();
+    if (taken == 0) throw reject();
 
     // At most four significant exponent digits are read: a fifth one is left
     // over and rejects the text below.
     int exponent = 0;
-    if (i < n && (text[i] == u'E' || text[i] == u'e')) {
-        ++i;
-        bool exponent_negative = false;
-        if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-            exponent_negative = text[i] == u'-';
-            ++i;
-        }
-        for (; i < n && IsDigit(text[i]) && exponent < 500; ++i) exponent = exponent * 10 + (text[i] - u'0');
+    if (scan.TakeExponentMark()) {
+        const bool exponent_negative = scan.TakeSign();
+        scan.TakeDigits([&exponent](char16_t digit) {
+            if (exponent >= 500) return false;
+            exponent = exponent * 10 + (digit - u'0');
+            return true;
+        });
         if (exponent_negative) exponent = -exponent;
     }
-    while (i < n && text[i] == u' ') ++i;
-    if (i != n) throw reject();
+    scan.SkipBlanks();
+    if (!scan.AtEnd()) throw reject();
 
     const ScaleResult scaled = ScaleByPowerOfTen(digits.Value(), exponent - fraction_digits);
     if (!in_range || scaled.overflow) throw reject();
@@ -165,49 +198,38 @@ Extended LocaleTextToReal(std::u16string_view whole, const TFormatSettings& sett
 }
 
 PointTextResult PointTextToReal(std::u16string_view whole) {
-    const std::u16string_view text = UpToNul(whole);
-    const std::size_t n = text.size();
-    const auto position_of = [](std::size_t index) {
-        return static_cast<std::int32_t>(std::min<std::size_t>(index + 1, std::numeric_limits<std::int32_t>::max()));
+    NumberScanner scan(UpToNul(whole));
+    const auto position = [&scan] {
+        return static_cast<std::int32_t>(
+            std::min<std::size_t>(scan.Position() + 1, std::numeric_limits<std::int32_t>::max()));
     };
     DigitAccumulator digits;
     const auto accumulate = [&digits](char16_t digit) {
         if (!digits.Add(digit)) throw EOverflow();
+        return true;
     };
 
-    std::size_t i = 0;
-    while (i < n && text[i] == u' ') ++i;
-    bool negative = false;
-    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    if (i == n) return {Extended(), position_of(i)};
+    scan.SkipBlanks();
+    const bool negative = scan.TakeSign();
+    if (scan.AtEnd()) return {Extended(), position()};
 
-    std::int64_t fraction_digits = 0;
-    for (; i < n && IsDigit(text[i]); ++i) accumulate(text[i]);
-    if (i < n && text[i] == u'.') {
-        for (++i; i < n && IsDigit(text[i]); ++i, ++fraction_digits) accumulate(text[i]);
-    }
+    scan.TakeDigits(accumulate);
+    const std::int64_t fraction_digits = scan.Take(u'.') ? scan.TakeDigits(accumulate) : 0;
 
     // Taken in full: it saturates far beyond any exponent sum that matters,
     // and the fraction digit count (bounded by the text's length) cannot
     // bring a saturated value back into range.
     constexpr std::int64_t kExponentCap = 1'000'000'000'000'000;
     std::int64_t exponent = 0;
-    if (i < n) {
-        if (text[i] != u'E' && text[i] != u'e') return {digits.Value(), position_of(i)};
-        ++i;
-        bool exponent_negative = false;
-        if (i < n && (text[i] == u'-' || text[i] == u'+')) {
-            exponent_negative = text[i] == u'-';
-            ++i;
-        }
-        if (i == n || !IsDigit(text[i])) return {digits.Value(), position_of(i)};
-        for (; i < n && IsDigit(text[i]); ++i) {
-            if (exponent < kExponentCap) exponent = exponent * 10 + (text[i] - u'0');
-        }
-        if (i < n) return {digits.Value(), position_of(i)};
+    if (!scan.AtEnd()) {
+        if (!scan.TakeExponentMark()) return {digits.Value(), position()};
+        const bool exponent_negative = scan.TakeSign();
+        if (!scan.AtDigit()) return {digits.Value(), position()};
+        scan.TakeDigits([&exponent](char16_t digit) {
+            if (exponent < kExponentCap) exponent = exponent * 10 + (digit - u'0');
+            return true;
+        });
+        if (!scan.AtEnd()) return {digits.Value(), position()};
         if (exponent_negative) exponent = -exponent;
     }
 

@@ -15,6 +15,7 @@
 #include "conversion_cases.h"
 #include "process_run.h"
 #include "procedure_cases.h"
+#include "jsonl.h"
 #include "solver/extended.h"
 #include "solver/number_text.h"
 #include "solver/utf.h"
@@ -248,6 +249,26 @@ TEST(CliTest, JsonlKeepsOneWindowAndAnswersBadLinesWithErrors) {
     EXPECT_EQ(answers[4]["failure"]["kind"], "EConvertError");
     for (int i : {5, 6, 7, 8}) EXPECT_TRUE(answers[i].contains("error")) << answers[i].dump();
     EXPECT_EQ(answers[9]["x1"], "-0,5") << "a = 1 and the separator ',' as before";
+}
+
+// Two sessions in one process: each keeps the separator it started with or
+// was asked for, and neither changes the process-wide one, not even for a
+// click, whose procedures read it.
+TEST(JsonlSessionTest, EachSessionOwnsItsSeparator) {
+    CurrentFormatSettings.DecimalSeparator = u'#';
+    cli::JsonlSession comma(TFormatSettings{u','});
+    cli::JsonlSession point(TFormatSettings{u'.'});
+    const std::string general = R"({"op":"general","value":"4004000000000000"})";  // 2.5
+    EXPECT_EQ(comma.Answer(general), R"({"text":"2,5"})");
+    EXPECT_EQ(point.Answer(general), R"({"text":"2.5"})");
+
+    EXPECT_EQ(json::parse(point.Answer(R"({"op":"click","procedure":1,"a":"2","b":"5","c":"2","separator":";"})"))["x1"],
+              "-0;5");
+    EXPECT_EQ(point.Answer(general), R"({"text":"2;5"})");
+    EXPECT_EQ(comma.Answer(general), R"({"text":"2,5"})");
+    EXPECT_EQ(json::parse(comma.Answer(R"({"op":"click","procedure":1,"a":"2","b":"5,0","c":"2"})"))["x1"], "-0,5");
+    EXPECT_EQ(CurrentFormatSettings.DecimalSeparator, u'#');
+    CurrentFormatSettings.DecimalSeparator = u'.';
 }
 
 }  // namespace

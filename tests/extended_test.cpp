@@ -159,6 +159,43 @@ TEST(ExtendedTest, FailureTextsAndKinds) {
     EXPECT_EQ(dynamic_cast<const EMathError*>(static_cast<const Exception*>(&convert)), nullptr);
 }
 
+// Each kind names itself and is caught as the kinds above it, and only those.
+TEST(ExtendedTest, EveryFailureKindNamesItselfAndItsFamily) {
+    const struct {
+        std::function<void()> raise;
+        const char* name;
+        bool external, math;
+    } cases[] = {
+        {[] { throw EConvertError(u"m"); }, "EConvertError", false, false},
+        {[] { throw EExternal(u"m"); }, "EExternal", true, false},
+        {[] { throw EMathError(u"m"); }, "EMathError", true, true},
+        {[] { throw EInvalidOp(); }, "EInvalidOp", true, true},
+        {[] { throw EZeroDivide(); }, "EZeroDivide", true, true},
+        {[] { throw EOverflow(); }, "EOverflow", true, true},
+        {[] { throw EUnderflow(); }, "EUnderflow", true, true},
+        {[] { throw EFOpenError(u"m"); }, "EFOpenError", false, false},
+        {[] { throw EEncodingError(u"m"); }, "EEncodingError", false, false},
+        {[] { throw EInvalidOperation(u"m"); }, "EInvalidOperation", false, false},
+        {[] { throw EAbort(u"m"); }, "EAbort", false, false},
+        {[] { throw Exception(u"m"); }, "Exception", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.raise();
+            ADD_FAILURE() << "nothing raised";
+        } catch (const Exception& e) {
+            EXPECT_STREQ(e.ClassName(), c.name);
+            EXPECT_EQ(dynamic_cast<const EExternal*>(&e) != nullptr, c.external);
+            EXPECT_EQ(dynamic_cast<const EMathError*>(&e) != nullptr, c.math);
+            if (!c.math) {
+                EXPECT_EQ(e.Message(), u"m");
+            }
+            EXPECT_STREQ(e.what(), Utf16ToUtf8(e.Message()).c_str());
+        }
+    }
+}
+
 TEST(ExtendedTest, H80AndH64Images) {
     EXPECT_EQ(ToH80(kOne), "3fff8000000000000000");
     EXPECT_EQ(ToH80(-kZero), "80000000000000000000");

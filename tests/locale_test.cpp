@@ -8,26 +8,10 @@
 
 #include "solver/number_text.h"
 
+#include "environment_guard.h"
+
 namespace kvadrat {
 namespace {
-
-class LocaleEnvironment {
-public:
-    LocaleEnvironment(const char* lc_all, const char* lc_numeric, const char* lang) {
-        Set("LC_ALL", lc_all);
-        Set("LC_NUMERIC", lc_numeric);
-        Set("LANG", lang);
-    }
-    ~LocaleEnvironment() {
-        for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"}) unsetenv(name);
-    }
-
-private:
-    static void Set(const char* name, const char* value) {
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-};
 
 TEST(ReadLocaleFormatSettingsTest, SeparatorOfTheEnvironmentsNumericLocale) {
     ASSERT_NE(std::getenv("LOCPATH"), nullptr) << "the test locales are found through LOCPATH";
@@ -51,7 +35,7 @@ TEST(ReadLocaleFormatSettingsTest, SeparatorOfTheEnvironmentsNumericLocale) {
         SCOPED_TRACE(std::string(c.lc_all ? c.lc_all : "-") + " " + (c.lc_numeric ? c.lc_numeric : "-") + " " +
                      (c.lang ? c.lang : "-"));
         CurrentFormatSettings.DecimalSeparator = u'?';
-        const LocaleEnvironment environment(c.lc_all, c.lc_numeric, c.lang);
+        const test::EnvironmentGuard environment{{"LC_ALL", c.lc_all}, {"LC_NUMERIC", c.lc_numeric}, {"LANG", c.lang}};
         ReadLocaleFormatSettings();
         EXPECT_EQ(static_cast<int>(CurrentFormatSettings.DecimalSeparator), static_cast<int>(c.separator));
     }

@@ -137,9 +137,9 @@ void TForm1::ApplyDesign() {
     Memo1->setAccessibleName(ToQString(u"Zdrojový kód"));
     Memo2->setAccessibleName(ToQString(u"Zadání"));
 
-    connect(Button1, &QPushButton::clicked, this, [this] { Guarded(shell_, Button1, [this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Guarded(shell_, Button2, [this] { Button2Click(); }); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Guarded(shell_, Button3, [this] { Button3Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Guarded(shell_, [this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Guarded(shell_, [this] { Button2Click(); }); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Guarded(shell_, [this] { Button3Click(); }); });
 
     canvas_ = std::make_unique<TCanvas>(*this, font(), palette().color(QPalette::WindowText),
                                         palette().color(QPalette::Window));
@@ -148,7 +148,7 @@ void TForm1::ApplyDesign() {
     Timer1->setObjectName(ToQString(kTimerDesign.name));
     Timer1->setTimerType(Qt::PreciseTimer);
     Timer1->setInterval(kTimerDesign.interval_ms);
-    connect(Timer1, &QTimer::timeout, this, [this] { Guarded(shell_, Timer1, [this] { Timer1Timer(); }); });
+    connect(Timer1, &QTimer::timeout, this, [this] { Guarded(shell_, [this] { Timer1Timer(); }); });
     Timer1->start();
 }
 

@@ -11,13 +11,6 @@
 
 namespace kvadrat {
 
-// A file with a UTF-8 mark whose bytes are not UTF-8.
-class EEncodingError : public Exception {
-public:
-    using Exception::Exception;
-    const char* ClassName() const noexcept override { return "EEncodingError"; }
-};
-
 // The largest file a panel takes, 1 MiB: its largest text file is a few
 // kilobytes, and a panel lays out 100 MiB for seconds (12 s, 0.8 GB here)
 // with the window frozen. A larger file is refused as too large, unread.

@@ -2,7 +2,6 @@
 // What the window needs from the application around it.
 #pragma once
 
-#include <QObject>
 #include <string_view>
 
 namespace kvadrat {
@@ -11,7 +10,7 @@ class Shell {
 public:
     virtual ~Shell() = default;
     // Reports the failure in flight; call it only from inside a catch block.
-    virtual void HandleException(QObject* sender) = 0;
+    virtual void HandleException() = 0;
     // Shows the text modally with one OK button and returns once it is closed.
     virtual void ShowPlainMessage(std::u16string_view text) = 0;
 };
@@ -19,11 +18,11 @@ public:
 // Runs one event handler; a failure that escapes it goes to the shell's
 // failure report and the handler is simply cut short.
 template <class Handler>
-void Guarded(Shell& shell, QObject* sender, Handler&& handler) {
+void Guarded(Shell& shell, Handler&& handler) {
     try {
         handler();
     } catch (...) {
-        shell.HandleException(sender);
+        shell.HandleException();
     }
 }
 

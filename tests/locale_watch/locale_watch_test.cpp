@@ -16,10 +16,13 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "app/locale_watch.h"
 #include "solver/number_text.h"
+
+#include "../environment_guard.h"
 
 namespace {
 
@@ -36,11 +39,6 @@ public:
     QStringList entries;
 };
 
-void SetVariable(const char* name, const QByteArray& value) {
-    if (value.isNull()) qunsetenv(name);
-    else qputenv(name, value);
-}
-
 QString Separator() { return QString(QChar(kvadrat::CurrentFormatSettings.DecimalSeparator)); }
 
 }  // namespace
@@ -51,6 +49,7 @@ class LocaleWatchTest : public QObject {
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void cleanupTestCase();
 
     void namedLocaleIgnoresTheEnvironment_data();
@@ -74,6 +73,13 @@ private:
     std::unique_ptr<QDBusConnection> standInBus_;
     std::unique_ptr<QDBusConnection> impostorBus_;
     StandInLocaled standIn_;
+    // The locale variables for one test function; the system bus's address for all.
+    std::optional<kvadrat::test::EnvironmentGuard> environment_, bus_address_;
+
+    // A null value unsets the variable.
+    void SetVariable(const char* name, const QByteArray& value) {
+        environment_->Set(name, value.isNull() ? nullptr : value.constData());
+    }
 };
 
 void LocaleWatchTest::initTestCase() {
@@ -113,7 +119,7 @@ void LocaleWatchTest::initTestCase() {
     QVERIFY2(!address.isEmpty(), bus_.readAllStandardError().constData());
 
     // Before anything asks for the system bus: Qt connects to it only once.
-    qputenv("DBUS_SYSTEM_BUS_ADDRESS", address);
+    bus_address_.emplace(kvadrat::test::EnvironmentGuard::Values{{"DBUS_SYSTEM_BUS_ADDRESS", address.constData()}});
     QVERIFY(QDBusConnection::systemBus().isConnected());
 
     standInBus_ = std::make_unique<QDBusConnection>(
@@ -126,9 +132,7 @@ void LocaleWatchTest::initTestCase() {
 }
 
 void LocaleWatchTest::init() {
-    qunsetenv("LC_ALL");
-    qunsetenv("LC_NUMERIC");
-    qputenv("LANG", "C");
+    environment_.emplace(kvadrat::test::EnvironmentGuard::Values{{"LC_ALL", nullptr}, {"LC_NUMERIC", nullptr}, {"LANG", "C"}});
     kvadrat::ReadLocaleFormatSettings();
     QCOMPARE(Separator(), QStringLiteral("."));
     standIn_.entries = {QStringLiteral("LANG=C")};
@@ -141,7 +145,10 @@ void LocaleWatchTest::cleanupTestCase() {
     QDBusConnection::disconnectFromBus(QStringLiteral("stand-in"));
     bus_.kill();
     bus_.waitForFinished();
+    bus_address_.reset();
 }
+
+void LocaleWatchTest::cleanup() { environment_.reset(); }
 
 bool LocaleWatchTest::Announce(QDBusConnection connection, const QString& interfaceName,
                                const QVariantMap& changed, const QStringList& invalidated) {
@@ -187,7 +194,7 @@ void LocaleWatchTest::namedLocaleIgnoresTheEnvironment_data() {
 void LocaleWatchTest::namedLocaleIgnoresTheEnvironment() {
     QFETCH(QByteArray, name);
     QFETCH(QString, separator);
-    qputenv("LC_ALL", "cs_CZ.UTF-8");
+    SetVariable("LC_ALL", "cs_CZ.UTF-8");
     kvadrat::CurrentFormatSettings.DecimalSeparator = u'?';
     kvadrat::ReadLocaleFormatSettingsFrom(std::string_view(name.constData(), name.size()));
     QCOMPARE(Separator(), separator);

@@ -260,11 +260,6 @@ private:
     TApplication& app_;
 };
 
-int main(int argc, char** argv) {
-    TApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    OddFilesTest test(app);
-    return QTest::qExec(&test, argc, argv);
-}
+std::unique_ptr<QObject> kvadrat::test::MakeWindowTest(TApplication& app) { return std::make_unique<OddFilesTest>(app); }
 
 #include "odd_files_test.moc"

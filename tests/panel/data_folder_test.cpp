@@ -14,6 +14,8 @@
 
 #include "ui/data_folder.h"
 
+#include "../environment_guard.h"
+
 namespace kvadrat {
 namespace {
 
@@ -29,16 +31,10 @@ protected:
         fs::create_directories(root_ / "cwd");
         previous_ = fs::current_path();
         fs::current_path(root_ / "cwd");
-        for (const char* name : kVariables) {
-            const char* value = std::getenv(name);
-            saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
-        }
+        environment_.emplace();
     }
     void TearDown() override {
-        for (std::size_t i = 0; i < std::size(kVariables); ++i) {
-            if (saved_[i]) setenv(kVariables[i], saved_[i]->c_str(), 1);
-            else unsetenv(kVariables[i]);
-        }
+        environment_.reset();
         fs::current_path(previous_);
         fs::remove_all(root_);
     }
@@ -50,11 +46,11 @@ protected:
     }
     std::string Root() const { return root_.string(); }
 
-    static constexpr const char* kVariables[] = {"XDG_DATA_HOME", "XDG_DATA_DIRS", "HOME"};
+    // The XDG variables and HOME as each case sets them.
+    std::optional<test::EnvironmentGuard> environment_;
 
 private:
     fs::path root_, previous_;
-    std::vector<std::optional<std::string>> saved_;
 };
 
 TEST_F(DataFolderTest, CurrentDirectoryThenXdgHomeThenXdgDirs) {
@@ -85,10 +81,9 @@ TEST_F(DataFolderTest, CurrentDirectoryThenXdgHomeThenXdgDirs) {
             return text;
         };
         for (const char* folder : c.assignments) Assignment(folder);
-        setenv("HOME", (Root() + "/h").c_str(), 1);
-        if (c.data_home) setenv("XDG_DATA_HOME", expand(c.data_home).c_str(), 1);
-        else unsetenv("XDG_DATA_HOME");
-        setenv("XDG_DATA_DIRS", expand(c.data_dirs).c_str(), 1);
+        environment_->Set("HOME", Root() + "/h");
+        environment_->Set("XDG_DATA_HOME", c.data_home ? expand(c.data_home).c_str() : nullptr);
+        environment_->Set("XDG_DATA_DIRS", expand(c.data_dirs));
         EXPECT_EQ(FindDataFolder(), expand(c.expected));
     }
 }
@@ -98,7 +93,7 @@ TEST_F(DataFolderTest, CurrentDirectoryThenXdgHomeThenXdgDirs) {
 // being shown.
 TEST_F(DataFolderTest, AnythingUnderTheNameKeepsTheCurrentDirectory) {
     Assignment("a/kvadrat");
-    setenv("XDG_DATA_HOME", (Root() + "/a").c_str(), 1);
+    environment_->Set("XDG_DATA_HOME", Root() + "/a");
     fs::create_symlink("missing.txt", "t14_zadani.txt");
     EXPECT_EQ(FindDataFolder(), "");
     fs::remove("t14_zadani.txt");

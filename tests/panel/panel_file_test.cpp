@@ -26,11 +26,14 @@
 #include "solver/utf.h"
 #include "ui/panel_file.h"
 
+#include "../environment_guard.h"
+
 namespace kvadrat {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using test::EnvironmentGuard;
 
 std::u16string U16(const std::string& utf8) { return Utf8ToUtf16(utf8).value(); }
 
@@ -62,30 +65,6 @@ std::string Utf16Bytes(std::u16string_view text, bool little_endian) {
     }
     return bytes;
 }
-
-// Environment variables for one scope; the old values come back after.
-class EnvironmentGuard {
-public:
-    EnvironmentGuard(std::initializer_list<std::pair<const char*, const char*>> values) {
-        for (const auto& [name, value] : values) {
-            const char* old = std::getenv(name);
-            saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-            Set(name, value);
-        }
-    }
-    ~EnvironmentGuard() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) Set(it->first, it->second ? it->second->c_str() : nullptr);
-    }
-    EnvironmentGuard(const EnvironmentGuard&) = delete;
-    EnvironmentGuard& operator=(const EnvironmentGuard&) = delete;
-
-private:
-    static void Set(const char* name, const char* value) {
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
-};
 
 class PanelFileTest : public ::testing::Test {
 protected:
@@ -311,6 +290,37 @@ TEST_F(PanelFileTest, ReasonIsInTheUsersMessageLocale) {
         if (!translated) GTEST_SKIP() << "this system has no Czech messages for glibc";
         EXPECT_EQ(MessageOf<EFOpenError>(missing), OpenMessage(missing, u"Adresář nebo soubor neexistuje"));
     }
+}
+
+// The guard the tests change their environment with puts back every
+// variable it touched as it was: a value, or no variable at all.
+TEST(EnvironmentGuardTest, PutsBackEachVariableAsItWas) {
+    setenv("KVADRAT_GUARD_SET", "before", 1);
+    unsetenv("KVADRAT_GUARD_UNSET");
+    const struct {
+        const char* name;
+        const char* value;  // nullptr: unset by the guard
+    } cases[] = {
+        {"KVADRAT_GUARD_SET", "changed"},
+        {"KVADRAT_GUARD_SET", nullptr},
+        {"KVADRAT_GUARD_UNSET", "set"},
+        {"KVADRAT_GUARD_UNSET", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " = " + (c.value ? c.value : "(unset)"));
+        {
+            EnvironmentGuard guard{{c.name, c.value}};
+            const char* now = std::getenv(c.name);
+            EXPECT_EQ(now ? std::optional<std::string>(now) : std::nullopt,
+                      c.value ? std::optional<std::string>(c.value) : std::nullopt);
+            // A second change of the same name inside the guard.
+            guard.Set(c.name, "again");
+        }
+        const char* set = std::getenv("KVADRAT_GUARD_SET");
+        EXPECT_STREQ(set ? set : "(unset)", "before");
+        EXPECT_EQ(std::getenv("KVADRAT_GUARD_UNSET"), nullptr);
+    }
+    unsetenv("KVADRAT_GUARD_SET");
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <stdexcept>
 
 #include "app/application.h"
+#include "app/failure_report.h"
+#include "app/message_box.h"
 #include "ui/qt_text.h"
 #include "ui_test_support.h"
 
@@ -130,7 +132,7 @@ private slots:
         try {
             throw EConvertError(ToU16String(text));
         } catch (...) {
-            app_.HandleException(nullptr);
+            app_.HandleException();
         }
         QCOMPARE(copied, text + u'.');
         QCOMPARE(answerer.boxes.size(), std::size_t{2});
@@ -182,7 +184,7 @@ private slots:
         BoxAnswerer answerer;
         answerer.inspect = [&seen, key](QMessageBox& box) {
             auto* ok = qobject_cast<QPushButton*>(box.buttons().value(0));
-            auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            QLabel* label = qt_message_box::TextLabel(box);
             auto* area = box.findChild<QPlainTextEdit*>();
             if (!ok || !label) return;
             seen.on_screen = box.screen()->availableGeometry().contains(box.frameGeometry());
@@ -218,7 +220,7 @@ private slots:
             try {
                 throw EConvertError(ToU16String(text));
             } catch (...) {
-                app_.HandleException(nullptr);
+                app_.HandleException();
             }
             text = FailureReportText(ToU16String(text));
         } else {
@@ -253,10 +255,6 @@ private:
     TApplication& app_;
 };
 
-int main(int argc, char** argv) {
-    TApplication app(argc, argv);
-    ApplicationTest test(app);
-    return QTest::qExec(&test, argc, argv);
-}
+std::unique_ptr<QObject> kvadrat::test::MakeWindowTest(TApplication& app) { return std::make_unique<ApplicationTest>(app); }
 
 #include "application_test.moc"

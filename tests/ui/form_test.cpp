@@ -476,11 +476,6 @@ private:
     TApplication& app_;
 };
 
-int main(int argc, char** argv) {
-    TApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    FormTest test(app);
-    return QTest::qExec(&test, argc, argv);
-}
+std::unique_ptr<QObject> kvadrat::test::MakeWindowTest(TApplication& app) { return std::make_unique<FormTest>(app); }
 
 #include "form_test.moc"

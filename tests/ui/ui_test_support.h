@@ -20,6 +20,10 @@
 
 namespace kvadrat::test {
 
+// Each test file that links the shared main (window_test_main.cpp) defines
+// it: the test object QTest runs, made over the application.
+std::unique_ptr<QObject> MakeWindowTest(TApplication& app);
+
 // A fresh folder as the current directory, holding the named data files.
 class DataFolder {
 public:
@@ -44,7 +48,7 @@ inline std::unique_ptr<TForm1> CreateForm(TApplication& app) {
     try {
         form->FormCreate();
     } catch (...) {
-        app.HandleException(form.get());
+        app.HandleException();
     }
     return form;
 }

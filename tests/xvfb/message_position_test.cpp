@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The plain message's place on the screen, frame included, inside a window
+// manager's frames under an X server of its own: with x, y, z in the three
+// coefficient boxes the third button shows it three times, and each time its
+// frame is centred in the work area, the part of the screen the window
+// manager leaves to windows (its taskbar excluded).
+//
+//   message_position_test    (run by run-under-xvfb --wm)
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <vector>
+#include <xcb/xcb.h>
+
+#include "x11_close.h"
+
+#include "../ui/ui_test_support.h"
+
+namespace {
+
+using kvadrat::test::Atom;
+
+int failures = 0;
+
+void Check(bool ok, const QString& what) {
+    std::printf("%s %s\n", ok ? "ok  " : "FAIL", qPrintable(what));
+    if (!ok) ++failures;
+}
+
+// The named property of a window as 32-bit values, if it has one.
+std::vector<std::uint32_t> Cardinals(xcb_connection_t* x, xcb_window_t window, const char* name) {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        x, xcb_get_property(x, 0, window, Atom(x, name), XCB_ATOM_CARDINAL, 0, 64), nullptr);
+    std::vector<std::uint32_t> values;
+    if (reply && reply->format == 32) {
+        values.resize(std::size_t(xcb_get_property_value_length(reply)) / 4);
+        std::memcpy(values.data(), xcb_get_property_value(reply), values.size() * 4);
+    }
+    std::free(reply);
+    return values;
+}
+
+// The window as the window manager shows it, frame included, in root
+// coordinates; nothing while the window manager has not framed it.
+std::optional<QRect> FramedGeometry(xcb_connection_t* x, xcb_window_t root, xcb_window_t window) {
+    const std::vector<std::uint32_t> extents = Cardinals(x, window, "_NET_FRAME_EXTENTS");
+    xcb_translate_coordinates_reply_t* place =
+        xcb_translate_coordinates_reply(x, xcb_translate_coordinates(x, window, root, 0, 0), nullptr);
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr);
+    std::optional<QRect> framed;
+    if (extents.size() == 4 && extents[2] > 0 && place && geometry)
+        framed = QRect(place->dst_x, place->dst_y, geometry->width, geometry->height)
+                     .adjusted(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
+    std::free(place);
+    std::free(geometry);
+    return framed;
+}
+
+QString Show(const QRect& r) {
+    return QStringLiteral("%1,%2 %3×%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The centre of a rectangle in half pixels, so that even sizes count exactly.
+QPoint Centre2(const QRect& r) { return QPoint(2 * r.x() + r.width(), 2 * r.y() + r.height()); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    kvadrat::TApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    auto* native = app.nativeInterface<QNativeInterface::QX11Application>();
+    if (!native) {
+        std::fprintf(stderr, "message_position_test needs the xcb platform\n");
+        return 2;
+    }
+    xcb_connection_t* x = native->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+
+    // The work area as the window manager announces it, for the first desktop.
+    const std::vector<std::uint32_t> announced = Cardinals(x, root, "_NET_WORKAREA");
+    Check(announced.size() >= 4, QStringLiteral("the window manager announces its work area"));
+    if (announced.size() < 4) return 1;
+    const QRect work_area{int(announced[0]), int(announced[1]), int(announced[2]), int(announced[3])};
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+    Check(work_area != QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels),
+          QStringLiteral("the work area %1 leaves out the taskbar").arg(Show(work_area)));
+
+    kvadrat::test::DataFolder folder;
+    std::unique_ptr<kvadrat::TForm1> form = kvadrat::test::CreateForm(app);
+    form->show();
+    QElapsedTimer clock;
+    clock.start();
+    while (!FramedGeometry(x, root, xcb_window_t(form->winId())) && clock.elapsed() < 10000)
+        QTest::qWait(20);
+    Check(FramedGeometry(x, root, xcb_window_t(form->winId())).has_value(),
+          QStringLiteral("the window manager frames the window"));
+    QTest::qWait(300);
+
+    // Each message once the window manager has framed and placed it, as long
+    // as its frame has stayed in one place for a while.
+    std::vector<std::optional<QRect>> frames;
+    QTimer watcher;
+    watcher.setInterval(20);
+    std::optional<QRect> last;
+    QElapsedTimer still;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) {
+            last.reset();
+            return;
+        }
+        const std::optional<QRect> framed = FramedGeometry(x, root, xcb_window_t(box->winId()));
+        if (framed != last || !framed) {
+            last = framed;
+            still.start();
+        }
+        if (still.elapsed() < 400 && clock.elapsed() < 10000) return;
+        frames.push_back(framed);
+        last.reset();
+        clock.start();
+        box->buttons().first()->click();
+    });
+    for (const auto& [box, text] : {std::pair{kvadrat::Box::Edit1, u"x"}, {kvadrat::Box::Edit2, u"y"},
+                                   {kvadrat::Box::Edit3, u"z"}})
+        form->SetText(box, text);
+    form->activateWindow();
+    QTest::qWait(200);
+    clock.start();
+    watcher.start();
+    form->Button3->click();
+    watcher.stop();
+
+    Check(frames.size() == 3, QStringLiteral("x, y and z give three messages (%1)").arg(frames.size()));
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const QString which = QStringLiteral("message %1").arg(i + 1);
+        Check(frames[i].has_value(), which + QStringLiteral(" is framed by the window manager"));
+        if (!frames[i]) continue;
+        const QPoint off = Centre2(*frames[i]) - Centre2(work_area);
+        // Within a pixel each way: an odd difference of sizes splits unevenly.
+        Check(std::abs(off.x()) <= 2 && std::abs(off.y()) <= 2,
+              which + QStringLiteral(" at %1 is centred in the work area %2 (off by %3, %4 half pixels)")
+                          .arg(Show(*frames[i]), Show(work_area))
+                          .arg(off.x())
+                          .arg(off.y()));
+    }
+    return failures == 0 ? 0 : 1;
+}
