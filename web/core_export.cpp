@@ -22,8 +22,9 @@ using nlohmann::json;
 
 std::string answer;
 
+// Starts with the separator kvadrat-cli --jsonl starts with in the C locale.
 kvadrat::cli::JsonlSession& Session() {
-    static kvadrat::cli::JsonlSession session;
+    static kvadrat::cli::JsonlSession session(kvadrat::TFormatSettings{});
     return session;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/failure_report.h"
 #include "ui/banner.h"
 #include "ui/design.h"
 #include "ui/form1.h"
