@@ -59,6 +59,13 @@
     document.body.dataset.boxes = String(Number(document.body.dataset.boxes || 0) + 1);
   });
   $("message-ok").addEventListener("click", () => dialog.close());
+  // Copying with nothing selected copies the whole message, as in the window.
+  dialog.addEventListener("copy", (e) => {
+    const selection = document.getSelection();
+    if (selection && !selection.isCollapsed && selection.toString() !== "") return;
+    e.clipboardData.setData("text/plain", $("message-text").textContent);
+    e.preventDefault();
+  });
   // A failure's text gets a full stop unless it ends in one or in a
   // character at or below it.
   const reportText = (message) => message.length > 0 && message.charCodeAt(message.length - 1) > 0x2e
