@@ -92,10 +92,11 @@ int main(int argc, char** argv) {
     // Where each banner character goes in a window of 800 × 600 outside.
     const int outer_width = 800, outer_height = 600;
     json strokes = json::array();
-    BannerPos = 0;
+    Banner banner{0, RandomGenerator(0)};  // the places do not depend on the shades
     for (std::size_t i = 0; i < BannerText.size(); ++i) {
-        const BannerStroke stroke = NextBannerStroke(outer_width, outer_height);
-        strokes.push_back({{"x", stroke.x}, {"y", stroke.y}});
+        const BannerTick tick = NextBannerStroke(banner, outer_width, outer_height);
+        strokes.push_back({{"x", tick.stroke.x}, {"y", tick.stroke.y}});
+        banner = tick.after;
     }
 
     const QPalette palette = form.palette();
