@@ -120,9 +120,11 @@ json Answer(const json& request, BoxModel& boxes, TFormatSettings& settings) {
 
     if (op == "click") {
         const int procedure = ProcedureField(request);
-        // A coefficient left out keeps the text its box has.
+        // A box left out keeps the text it has. The roots' boxes may be typed
+        // into too, as in the window, where a failed click leaves them be.
         std::vector<std::pair<Box, std::u16string>> typed;
-        for (const auto& [name, box] : {std::pair{"a", Box::Edit1}, std::pair{"b", Box::Edit2}, std::pair{"c", Box::Edit3}}) {
+        for (const auto& [name, box] : {std::pair{"a", Box::Edit1}, std::pair{"b", Box::Edit2}, std::pair{"c", Box::Edit3},
+                                        std::pair{"x1", Box::Edit4}, std::pair{"x2", Box::Edit5}}) {
             if (request.contains(name)) typed.emplace_back(box, TextField(request, name));
         }
         apply_separator();

@@ -271,5 +271,20 @@ TEST(JsonlSessionTest, EachSessionOwnsItsSeparator) {
     CurrentFormatSettings.DecimalSeparator = u'.';
 }
 
+// The roots' boxes can be typed into as in the window: a click that fails
+// before it writes them leaves the typed text, one that succeeds replaces it.
+TEST(JsonlSessionTest, RootBoxesTakeTypedText) {
+    cli::JsonlSession session(TFormatSettings{u'.'});
+    const json failed = json::parse(
+        session.Answer(R"({"op":"click","procedure":1,"a":"1","b":"1","c":"1","x1":"typed","x2":"too"})"));
+    EXPECT_EQ(failed["failure"]["kind"], "EInvalidOp");
+    EXPECT_EQ(failed["x1"], "typed");
+    EXPECT_EQ(failed["x2"], "too");
+    const json solved = json::parse(session.Answer(R"({"op":"click","procedure":1,"c":"-2","x2":"typed"})"));
+    EXPECT_EQ(solved["x1"], "1");
+    EXPECT_EQ(solved["x2"], "-2");
+    EXPECT_TRUE(session.Answer(R"({"op":"click","procedure":1,"x1":5})").find("error") != std::string::npos);
+}
+
 }  // namespace
 }  // namespace kvadrat

@@ -34,7 +34,6 @@
   // Started after the first frame, so that the window paints first.
   const firstFrame = new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
   const core = firstFrame.then(unpack).then((wasmBinary) => KvadratCore({ wasmBinary })).then((module) => ({
-    click: module.cwrap("kvadrat_click", "string", ["string"]),
     // The kvadrat-cli --jsonl contract, line for line.
     answer: module.cwrap("kvadrat_answer", "string", ["string"]),
   }));
@@ -77,12 +76,12 @@
     if (busy) return;
     busy = true;
     try {
-      const { click: run } = await core;
+      const { answer: run } = await core;
       // JSON carries no lone surrogate; the window would show one as U+FFFD.
       const text = (i) => edits[i].value.replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g,
         "\uFFFD");
       const answer = JSON.parse(run(JSON.stringify({
-        procedure, separator, a: text(0), b: text(1), c: text(2), x1: text(3), x2: text(4),
+        op: "click", procedure, separator, a: text(0), b: text(1), c: text(2), x1: text(3), x2: text(4),
       })));
       if (answer.error) throw new Error(answer.error);
       edits[3].value = answer.x1;
