@@ -20,6 +20,7 @@
 #include <vector>
 #include <xcb/xcb.h>
 
+#include "qt_xcb.h"
 #include "x11_close.h"
 
 #include "../ui/ui_test_support.h"
@@ -76,13 +77,9 @@ QPoint Centre2(const QRect& r) { return QPoint(2 * r.x() + r.width(), 2 * r.y() 
 int main(int argc, char** argv) {
     kvadrat::TApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-    auto* native = app.nativeInterface<QNativeInterface::QX11Application>();
-    if (!native) {
-        std::fprintf(stderr, "message_position_test needs the xcb platform\n");
-        return 2;
-    }
-    xcb_connection_t* x = native->connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    xcb_connection_t* x = kvadrat::test::QtXcbConnection(app, "message_position_test");
+    if (!x) return 2;
+    const xcb_window_t root = kvadrat::test::RootWindow(x);
 
     // The work area as the window manager announces it, for the first desktop.
     const std::vector<std::uint32_t> announced = Cardinals(x, root, "_NET_WORKAREA");

@@ -28,6 +28,7 @@
 #include <signal.h>
 #include <xcb/xcb.h>
 
+#include "qt_xcb.h"
 #include "x11_close.h"
 
 #include "../screen_pixels.h"
@@ -193,13 +194,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: window_test <kvadrat> <data folder> <screenshot.png> <icon folder>\n");
         return 2;
     }
-    auto* native = app.nativeInterface<QNativeInterface::QX11Application>();
-    if (!native) {
-        std::fprintf(stderr, "window_test needs the xcb platform\n");
-        return 2;
-    }
-    xcb_connection_t* x = native->connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    xcb_connection_t* x = kvadrat::test::QtXcbConnection(app, "window_test");
+    if (!x) return 2;
+    const xcb_window_t root = kvadrat::test::RootWindow(x);
 
     // The program finds its files in the folder it is started in.
     QTemporaryDir folder;

@@ -30,4 +30,7 @@ inline void SendDeleteWindow(xcb_connection_t* x, xcb_window_t window) {
     xcb_send_event(x, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&close));
 }
 
+// The root window of the connection's first screen.
+inline xcb_window_t RootWindow(xcb_connection_t* x) { return xcb_setup_roots_iterator(xcb_get_setup(x)).data->root; }
+
 }  // namespace kvadrat::test
