@@ -63,10 +63,10 @@ QString FailureReportText(std::u16string_view message) {
     return text;
 }
 
-QString LastResortText(const char* class_name, const QString& module, const void* address,
+QString LastResortText(const QString& class_name, const QString& module, const void* address,
                        const QString& message) {
     QString text = QStringLiteral("Exception %1 in module %2 at %3.\n")
-                       .arg(QString::fromUtf8(class_name), module,
+                       .arg(class_name, module,
                             QStringLiteral("%1").arg(reinterpret_cast<quintptr>(address), 16, 16, QChar(u'0')).toUpper());
     text += message;
     if (!message.isEmpty() && !message.endsWith(u'.')) text += u'.';
@@ -75,7 +75,7 @@ QString LastResortText(const char* class_name, const QString& module, const void
 
 QString LastResortReport(std::exception_ptr failure) {
     const FailureDescription what = Describe(failure);
-    return LastResortText(what.class_name.toUtf8().constData(), ExecutableName(), what.address, what.message);
+    return LastResortText(what.class_name, ExecutableName(), what.address, what.message);
 }
 
 }  // namespace kvadrat

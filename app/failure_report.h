@@ -19,7 +19,7 @@ QString TitleFromExecutable(const QString& path);
 QString FailureReportText(std::u16string_view message);
 
 // The last-resort report of a failure that no guard caught.
-QString LastResortText(const char* class_name, const QString& module, const void* address,
+QString LastResortText(const QString& class_name, const QString& module, const void* address,
                        const QString& message);
 
 // The last-resort report of any failure, for its box and for stderr: what it
