@@ -1,8 +1,19 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, builds, and runs every test.
+# Installs what every part and every test needs, builds all of it, and runs
+# every test.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/install-deps
-tools/build
-exec ctest --test-dir build --output-on-failure -j"$(nproc)"
+jobs=$(nproc)
+# GMP and MPFR for the page are the longest single step of a fresh machine:
+# they build while the rest installs.
+tools/install-deps web
+libs_log=$(mktemp)
+tools/wasm-libs > "$libs_log" 2>&1 &
+libs=$!
+trap 'kill $libs 2>/dev/null || true; rm -f "$libs_log"' EXIT
+tools/install-deps all
+wait $libs || { cat "$libs_log" >&2; exit 1; }
+cmake --preset full
+cmake --build build -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs"
