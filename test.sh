@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 jobs=$(nproc)
 # GMP and MPFR for the page are the longest single step of a fresh machine:
 # they build while the rest installs.
-tools/install-deps web
+tools/install-deps wasm
 libs_log=$(mktemp)
 tools/wasm-libs > "$libs_log" 2>&1 &
 libs=$!
