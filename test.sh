@@ -5,19 +5,20 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
-libs=
-if [[ $(id -u) -eq 0 ]]; then
-  # GMP and MPFR for the page are the longest single step on a fresh machine:
-  # they build while the rest installs and the rest builds.
-  tools/install-deps wasm
-  tools/wasm-libs > /dev/null 2>&1 &
-  libs=$!
-  trap 'kill $libs 2>/dev/null || true' EXIT
+if [[ $(id -u) -ne 0 ]]; then
+  # Says in one line what to install, or finds everything there.
+  tools/install-deps all
 fi
+# GMP and MPFR for the page are the longest single step of a fresh machine:
+# they build while the rest installs. (Building the rest meanwhile too gains
+# nothing on two cores: both steps are bound by the processor.)
+tools/install-deps wasm
+libs_log=$(mktemp)
+tools/wasm-libs > "$libs_log" 2>&1 &
+libs=$!
+trap 'kill $libs 2>/dev/null || true; rm -f "$libs_log"' EXIT
 tools/install-deps all
+wait $libs || { cat "$libs_log" >&2; exit 1; }
 cmake --preset full
-# The page's step waits for those libraries (tools/wasm-libs holds a lock) and
-# builds them itself, saying why, if the early run failed.
 cmake --build build -j"$jobs"
-[[ -z $libs ]] || wait $libs || true
 ctest --test-dir build --output-on-failure -j"$jobs"
