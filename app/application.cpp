@@ -19,6 +19,7 @@
 #include "app/locale_watch.h"
 #include "app/message_box.h"
 #include "app/sigterm_watch.h"
+#include "solver/click_outcome.h"
 #include "solver/extended.h"
 #include "solver/number_text.h"
 #include "ui/data_folder.h"
@@ -115,7 +116,7 @@ void TApplication::HandleException() {
 }
 
 void TApplication::ShowException(const Exception& failure) {
-    ShowErrorBox(Title, FailureReportText(failure.Message()), activeWindow());
+    ShowErrorBox(Title, ToQString(FailureReportText(failure.Message())), activeWindow());
 }
 
 void TApplication::ShowPlainMessage(std::u16string_view text) {

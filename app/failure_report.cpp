@@ -57,12 +57,6 @@ QString TitleFromExecutable(const QString& path) {
     return name.left(first) + name.mid(first).toLower();
 }
 
-QString FailureReportText(std::u16string_view message) {
-    QString text = ToQString(message);
-    if (!message.empty() && message.back() > u'.') text += u'.';
-    return text;
-}
-
 QString LastResortText(const QString& class_name, const QString& module, const void* address,
                        const QString& message) {
     QString text = QStringLiteral("Exception %1 in module %2 at %3.\n")

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The failure report's texts: what a failure is called and says, the title
-// both boxes carry, the full stop rule and the last-resort report.
+// both boxes carry and the last-resort report. The report's own text is the
+// core's (solver/click_outcome.h), shared with the web page.
 #pragma once
 
 #include <QString>
 #include <exception>
-#include <string_view>
 
 namespace kvadrat {
 
@@ -13,10 +13,6 @@ namespace kvadrat {
 // the name up to its first full stop, every character after the first in
 // lower case ("ROOTS.EXE" gives "Roots", "quad.solver" gives "quad").
 QString TitleFromExecutable(const QString& path);
-
-// The failure report's text: a full stop is added when the message ends in a
-// character above the full stop (a letter, a digit, ':' or '?').
-QString FailureReportText(std::u16string_view message);
 
 // The last-resort report of a failure that no guard caught.
 QString LastResortText(const QString& class_name, const QString& module, const void* address,

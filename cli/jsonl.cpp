@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "solver/banner.h"
+#include "solver/click_outcome.h"
 #include "solver/extended.h"
 #include "solver/failures.h"
 #include "solver/number_text.h"
@@ -74,20 +76,28 @@ private:
     TFormatSettings saved_;
 };
 
-json ClickAnswer(int procedure, BoxModel& boxes, const TFormatSettings& settings) {
+// Besides the boxes, what the window shows after the click: the failure
+// report's text, or else the code fragment its panel loads.
+json ClickAnswer(int procedure, bool show_code, BoxModel& boxes, const TFormatSettings& settings) {
     json failure = nullptr;
+    json report = nullptr;
+    json fragment = nullptr;
     try {
         const SettingsInstalled installed(settings);
         kvadrat::Click(procedure, boxes);
+        if (const auto file = FragmentAfterClick(procedure, show_code)) fragment = std::string(*file);
     } catch (const Exception& e) {
         failure = Failure(e);
+        report = Utf16ToUtf8(FailureReportText(e.Message()));
     }
     json messages = json::array();
     for (const auto& message : boxes.TakeMessages()) messages.push_back(Utf16ToUtf8(message));
     return {{"x1", Utf16ToUtf8(boxes.Text(Box::Edit4))},
             {"x2", Utf16ToUtf8(boxes.Text(Box::Edit5))},
             {"messages", std::move(messages)},
-            {"failure", std::move(failure)}};
+            {"failure", std::move(failure)},
+            {"report", std::move(report)},
+            {"fragment", std::move(fragment)}};
 }
 
 json ConversionAnswer(const std::string& op, const std::u16string& text, const TFormatSettings& settings) {
@@ -102,7 +112,37 @@ json ConversionAnswer(const std::string& op, const std::u16string& text, const T
 
 // Everything in the request is checked before anything changes, so a
 // refused request leaves the boxes and the separator as they were.
-json Answer(const json& request, BoxModel& boxes, TFormatSettings& settings) {
+int IntegerField(const json& request, const char* name, std::int64_t low, std::int64_t high) {
+    const auto it = request.find(name);
+    if (it == request.end() || !it->is_number_integer() || it->get<std::int64_t>() < low ||
+        it->get<std::int64_t>() > high)
+        throw BadRequest(std::string("\"") + name + "\" must be an integer from " + std::to_string(low) + " to " +
+                         std::to_string(high));
+    return static_cast<int>(it->get<std::int64_t>());
+}
+
+// The credit line's next character for a window of the given outer size. A
+// seed starts the line anew from a known generator.
+json BannerAnswer(const json& request, Banner& banner) {
+    const int width = IntegerField(request, "width", 0, 1 << 20);
+    const int height = IntegerField(request, "height", 0, 1 << 20);
+    if (request.contains("seed")) {
+        const auto it = request.find("seed");
+        if (!it->is_number_unsigned() || it->get<std::uint64_t>() > 0xffffffffu)
+            throw BadRequest("\"seed\" must be an integer from 0 to 4294967295");
+        banner = Banner{0, RandomGenerator(static_cast<std::uint32_t>(it->get<std::uint64_t>()))};
+    }
+    const BannerTick tick = NextBannerStroke(banner, width, height);
+    banner = tick.after;
+    const BannerStroke& stroke = tick.stroke;
+    return {{"index", stroke.index},
+            {"character", Utf16ToUtf8(std::u16string(1, stroke.character))},
+            {"x", stroke.x},
+            {"y", stroke.y},
+            {"red", stroke.red ? json(*stroke.red) : json(nullptr)}};
+}
+
+json Answer(const json& request, BoxModel& boxes, TFormatSettings& settings, Banner& banner) {
     if (!request.is_object()) throw BadRequest("a request must be a JSON object");
     const auto op_it = request.find("op");
     if (op_it == request.end() || !op_it->is_string()) throw BadRequest("\"op\" must be a string");
@@ -120,6 +160,11 @@ json Answer(const json& request, BoxModel& boxes, TFormatSettings& settings) {
 
     if (op == "click") {
         const int procedure = ProcedureField(request);
+        bool show_code = false;
+        if (const auto it = request.find("show_code"); it != request.end()) {
+            if (!it->is_boolean()) throw BadRequest("\"show_code\" must be true or false");
+            show_code = it->get<bool>();
+        }
         // A box left out keeps the text it has. The roots' boxes may be typed
         // into too, as in the window, where a failed click leaves them be.
         std::vector<std::pair<Box, std::u16string>> typed;
@@ -129,7 +174,11 @@ json Answer(const json& request, BoxModel& boxes, TFormatSettings& settings) {
         }
         apply_separator();
         for (const auto& [box, text] : typed) boxes.SetText(box, text);
-        return ClickAnswer(procedure, boxes, settings);
+        return ClickAnswer(procedure, show_code, boxes, settings);
+    }
+    if (op == "banner") {
+        apply_separator();
+        return BannerAnswer(request, banner);
     }
     if (op == "general") {
         const double value = ParseH64(request);
@@ -150,7 +199,7 @@ std::string JsonlSession::Answer(const std::string& line) {
     const json request = json::parse(line, nullptr, /*allow_exceptions=*/false);
     if (request.is_discarded()) return json{{"error", "not valid JSON"}}.dump();
     try {
-        return cli::Answer(request, boxes_, settings_).dump();
+        return cli::Answer(request, boxes_, settings_, banner_).dump();
     } catch (const BadRequest& e) {
         return json{{"error", e.what()}}.dump();
     }

@@ -6,17 +6,20 @@
 #include <iosfwd>
 #include <string>
 
+#include "solver/banner.h"
 #include "solver/box_model.h"
 #include "solver/number_text.h"
 
 namespace kvadrat::cli {
 
-// The box model and the decimal separator carry over from line to line, so a
-// sequence of clicks behaves like clicks in one window. The separator is the
-// session's own: it starts as the one given and changes only by request.
+// The box model, the decimal separator and the credit line carry over from
+// line to line, so a sequence of clicks behaves like clicks in one window. The
+// separator is the session's own: it starts as the one given and changes only
+// by request. The credit line's shades start from a seed of the clock.
 class JsonlSession {
 public:
-    explicit JsonlSession(const TFormatSettings& settings) : settings_(settings) {}
+    explicit JsonlSession(const TFormatSettings& settings)
+        : settings_(settings), banner_{0, RandomGenerator::Randomize()} {}
 
     // The answer to one request line, without the line break.
     std::string Answer(const std::string& line);
@@ -24,6 +27,7 @@ public:
 private:
     BoxModel boxes_;
     TFormatSettings settings_;
+    Banner banner_;
 };
 
 // Reads requests until the end of in, answering and flushing each at once.

@@ -15,6 +15,7 @@
 #include "conversion_cases.h"
 #include "process_run.h"
 #include "procedure_cases.h"
+#include "report_cases.h"
 #include "jsonl.h"
 #include "solver/extended.h"
 #include "solver/number_text.h"
@@ -212,13 +213,17 @@ TEST(CliTest, JsonlReproducesTheProcedureTable) {
                               {"b", U8(c.b)},  {"c", U8(c.c)},             {"separator", ","}};
         const json answer = Answers({request})[0];
         json failure = nullptr;
+        json report = nullptr;
         if (c.failure) {
             failure = {{"kind", c.failure}};
             failure["message"] = answer.value("/failure/message"_json_pointer, "");
             EXPECT_NE(answer["failure"]["message"], "");
+            // Every failure of a click says something ending in a letter.
+            report = failure["message"].get<std::string>() + ".";
         }
         const std::vector<std::string> messages(c.messages, "Chyba v zadaném čísle nebo desetinném znaménku!");
-        const json expected = {{"x1", U8(c.x1)}, {"x2", U8(c.x2)}, {"messages", messages}, {"failure", failure}};
+        const json expected = {{"x1", U8(c.x1)},         {"x2", U8(c.x2)},   {"messages", messages},
+                               {"failure", failure},     {"report", report}, {"fragment", nullptr}};
         EXPECT_EQ(answer, expected) << request.dump();
     }
 }
@@ -284,6 +289,51 @@ TEST(JsonlSessionTest, RootBoxesTakeTypedText) {
     EXPECT_EQ(solved["x1"], "1");
     EXPECT_EQ(solved["x2"], "-2");
     EXPECT_TRUE(session.Answer(R"({"op":"click","procedure":1,"x1":5})").find("error") != std::string::npos);
+}
+
+// What the window shows after a click besides the roots: the report of a
+// failure, else the fragment while the check box is ticked.
+TEST(JsonlSessionTest, ClickAnswerCarriesTheReportOrTheFragment) {
+    for (const auto& c : testing::kReportClickCases) {
+        cli::JsonlSession session(TFormatSettings{u','});
+        const json request = {{"op", "click"}, {"procedure", c.procedure}, {"a", U8(c.a)},
+                              {"b", U8(c.b)},  {"c", U8(c.c)},             {"show_code", true}};
+        const json answer = json::parse(session.Answer(request.dump()));
+        EXPECT_EQ(answer["report"], U8(c.report)) << request.dump();
+        EXPECT_EQ(answer["fragment"], nullptr) << request.dump();
+    }
+    cli::JsonlSession session(TFormatSettings{u','});
+    for (int procedure = 1; procedure <= 3; ++procedure) {
+        const std::string click = R"({"op":"click","a":"1","b":"-3","c":"2","procedure":)" + std::to_string(procedure);
+        const json ticked = json::parse(session.Answer(click + R"(,"show_code":true})"));
+        EXPECT_EQ(ticked["fragment"], "t14_Butt" + std::to_string(procedure) + ".txt");
+        EXPECT_EQ(ticked["report"], nullptr);
+        EXPECT_EQ(json::parse(session.Answer(click + "}"))["fragment"], nullptr);
+    }
+    // Procedure 3's rejected coefficient is no failure: the fragment follows.
+    EXPECT_EQ(json::parse(session.Answer(R"({"op":"click","procedure":3,"a":"x","show_code":true})"))["fragment"],
+              "t14_Butt3.txt");
+    EXPECT_TRUE(json::parse(session.Answer(R"({"op":"click","procedure":1,"show_code":1})")).contains("error"));
+}
+
+// The credit line's steps: one character a request, a new shade each pass.
+TEST(JsonlSessionTest, BannerTypesTheCreditLine) {
+    cli::JsonlSession session(TFormatSettings{u','});
+    const json first = json::parse(session.Answer(R"({"op":"banner","width":800,"height":600,"seed":1504728883})"));
+    EXPECT_EQ(first, json::parse(R"({"index":1,"character":"(","x":264,"y":552,"red":null})"));
+    std::string line;
+    for (int tick = 2; tick <= 20; ++tick) {
+        const json step = json::parse(session.Answer(R"({"op":"banner","width":800,"height":600})"));
+        EXPECT_EQ(step["index"], tick);
+        EXPECT_EQ(step["red"], nullptr);
+        line += step["character"].get<std::string>();
+    }
+    EXPECT_EQ(line, "c) 2026 tým Kvadrat");
+    EXPECT_EQ(json::parse(session.Answer(R"({"op":"banner","width":800,"height":600})")),
+              json::parse(R"({"index":1,"character":"(","x":264,"y":552,"red":255})"));
+    for (const char* bad : {R"({"op":"banner","width":800})", R"({"op":"banner","width":-1,"height":600})",
+                            R"({"op":"banner","width":800,"height":600,"seed":-1})"})
+        EXPECT_TRUE(json::parse(session.Answer(bad)).contains("error")) << bad;
 }
 
 }  // namespace

@@ -79,8 +79,8 @@ std::u16string TMemo::Text() const {
 
 void TMemo::SetText(std::u16string_view text) { setPlainText(ToEditorText(text)); }
 
-void TMemo::LoadFromFile(const std::string& name) {
-    const std::u16string text = ReadPanelFile(name.starts_with('/') ? name : folder_ + name);
+void TMemo::LoadFromFile(std::string_view name) {
+    const std::u16string text = ReadPanelFile(name.starts_with('/') ? std::string(name) : folder_ + std::string(name));
     // Redrawing is held back while the text is replaced and resumed on every path.
     struct HeldUpdates {
         QWidget& panel;

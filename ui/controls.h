@@ -51,7 +51,7 @@ public:
     // text is not handed over. A relative name is read from the panel's
     // folder. Raises EFOpenError, EEncodingError or EInvalidOperation,
     // leaving the panel as it was.
-    void LoadFromFile(const std::string& name);
+    void LoadFromFile(std::string_view name);
     // "" for the current directory (the default), else a path ending in '/'.
     void SetFolder(std::string folder) { folder_ = std::move(folder); }
     // Font and base colours; keeps the selection hidden while unfocused.

@@ -13,7 +13,7 @@ namespace {
 // the reading then says what is wrong with it.
 bool HoldsAssignment(const std::string& folder) {
     struct stat status;
-    return lstat((folder + kAssignmentFile).c_str(), &status) == 0;
+    return lstat((folder + std::string(kAssignmentFile)).c_str(), &status) == 0;
 }
 
 std::string Variable(const char* name) {

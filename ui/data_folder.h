@@ -4,10 +4,11 @@
 
 #include <string>
 
+#include "solver/click_outcome.h"
+
 namespace kvadrat {
 
-// The file whose presence marks a folder as the program's.
-inline constexpr const char* kAssignmentFile = "t14_zadani.txt";
+// A folder is the program's when it holds kAssignmentFile.
 
 // The current directory when it holds the assignment: a teacher's own
 // assignment in the folder the program is started from wins. Otherwise the

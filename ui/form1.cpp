@@ -11,8 +11,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "solver/banner.h"
+#include "solver/click_outcome.h"
 #include "solver/start_texts.h"
-#include "ui/banner.h"
 #include "ui/design.h"
 #include "ui/qt_text.h"
 
@@ -224,7 +225,7 @@ void TForm1::FormCreate() {
     Memo2->setFont(assignment_font);
     Memo2->SetColors(QColor(0, 0, 255), QColor(255, 255, 128));
     Memo1->SetText(kInstruction);
-    Memo2->LoadFromFile("t14_zadani.txt");
+    Memo2->LoadFromFile(kAssignmentFile);
 
     SetCaption(Button1, u"Výpočet bez ošetření chyb");
     SetCaption(Button2, u"Výpočet s ošetřením diskriminantu");
@@ -234,17 +235,17 @@ void TForm1::FormCreate() {
 
 void TForm1::Button1Click() {
     kvadrat::Button1Click(*this);
-    if (CheckBox1->isChecked()) Memo1->LoadFromFile("t14_Butt1.txt");
+    if (const auto file = FragmentAfterClick(1, CheckBox1->isChecked())) Memo1->LoadFromFile(*file);
 }
 
 void TForm1::Button2Click() {
     kvadrat::Button2Click(*this);
-    if (CheckBox1->isChecked()) Memo1->LoadFromFile("t14_Butt2.txt");
+    if (const auto file = FragmentAfterClick(2, CheckBox1->isChecked())) Memo1->LoadFromFile(*file);
 }
 
 void TForm1::Button3Click() {
     kvadrat::Button3Click(*this);
-    if (CheckBox1->isChecked()) Memo1->LoadFromFile("t14_Butt3.txt");
+    if (const auto file = FragmentAfterClick(3, CheckBox1->isChecked())) Memo1->LoadFromFile(*file);
 }
 
 void TForm1::Timer1Timer() { DrawBannerStep(); }

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "solver/procedures.h"
-#include "ui/banner.h"
+#include "solver/banner.h"
 #include "ui/controls.h"
 #include "ui/shell.h"
 

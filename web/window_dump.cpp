@@ -12,7 +12,8 @@
 
 #include "app/application.h"
 #include "app/failure_report.h"
-#include "ui/banner.h"
+#include "solver/banner.h"
+#include "solver/click_outcome.h"
 #include "ui/design.h"
 #include "ui/form1.h"
 #include "ui/qt_text.h"
@@ -84,9 +85,9 @@ int main(int argc, char** argv) {
 
     // The four files as the window's own reader gives them to a panel.
     json files = json::object();
-    for (const char* name : {"t14_zadani.txt", "t14_Butt1.txt", "t14_Butt2.txt", "t14_Butt3.txt"}) {
+    for (const std::string_view name : {kAssignmentFile, kFragmentFiles[0], kFragmentFiles[1], kFragmentFiles[2]}) {
         form.Memo1->LoadFromFile(name);
-        files[name] = Utf8(ToQString(form.Memo1->Text()));
+        files[std::string(name)] = Utf8(ToQString(form.Memo1->Text()));
     }
 
     // Where each banner character goes in a window of 800 × 600 outside.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The application shell: the title rule, the failure report's text rule, the
-// guards and what each kind of failure shows.
+// The application shell: the title rule, the failure report's text through
+// the guard, and what each kind of failure shows.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -13,7 +13,9 @@
 
 #include "app/application.h"
 #include "app/failure_report.h"
+#include "solver/click_outcome.h"
 #include "app/message_box.h"
+#include "report_cases.h"
 #include "ui/qt_text.h"
 #include "ui_test_support.h"
 
@@ -58,29 +60,17 @@ private slots:
         QCOMPARE(TitleFromExecutable(path), title);
     }
 
-    void failureReportText_data() {
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "Floating point overflow" << "Floating point overflow.";
-        QTest::newRow("digit") << "code 7" << "code 7.";
-        QTest::newRow("colon") << "reason:" << "reason:.";
-        QTest::newRow("question mark") << "why?" << "why?.";
-        QTest::newRow("Czech letter") << "chyba ž" << "chyba ž.";
-        QTest::newRow("quote of a text") << "'x' is not a valid floating point value"
-                                         << "'x' is not a valid floating point value.";
-        QTest::newRow("full stop") << "done." << "done.";
-        QTest::newRow("exclamation") << "Chyba!" << "Chyba!";
-        QTest::newRow("parenthesis") << "(x)" << "(x)";
-        QTest::newRow("comma") << "a," << "a,";
-        QTest::newRow("hyphen") << "a-" << "a-";
-        QTest::newRow("quotation mark") << "\"a\"" << "\"a\"";
-        QTest::newRow("blank") << "a " << "a ";
-        QTest::newRow("empty") << "" << "";
-    }
-    void failureReportText() {
-        QFETCH(QString, message);
-        QFETCH(QString, shown);
-        QCOMPARE(FailureReportText(ToU16String(message)), shown);
+    // The report's text through the guard, for each row of the rule.
+    void guardShowsTheReportText() {
+        Thrower thrower;
+        for (const auto& c : testing::kReportRuleCases) {
+            BoxAnswerer answerer;
+            thrower.fail = [&c] { throw EConvertError(std::u16string(c.message)); };
+            QEvent event(QEvent::User);
+            QCoreApplication::sendEvent(&thrower, &event);
+            QCOMPARE(answerer.boxes.size(), std::size_t{1});
+            QCOMPARE(answerer.boxes[0].text, ToQString(c.shown));
+        }
     }
 
     // What reaches the user from the event loop's guard.
@@ -222,7 +212,7 @@ private slots:
             } catch (...) {
                 app_.HandleException();
             }
-            text = FailureReportText(ToU16String(text));
+            text = ToQString(FailureReportText(ToU16String(text)));
         } else {
             app_.ShowPlainMessage(ToU16String(text));
         }

@@ -17,12 +17,13 @@
 
 #include "app/application.h"
 #include "solver/box_model.h"
+#include "report_cases.h"
+#include "solver/banner.h"
 #include "solver/number_text.h"
-#include "ui/banner.h"
+#include "solver/random.h"
 #include "ui/design.h"
 #include "ui/form1.h"
 #include "ui/qt_text.h"
-#include "ui/random.h"
 #include "ui_test_support.h"
 
 using namespace kvadrat;
@@ -354,6 +355,26 @@ private slots:
         QCOMPARE(answerer.boxes.size(), std::size_t{2});  // the root failure and the rejected text
     }
 
+    // The report a failing click shows: the rows the web page is tested on too.
+    void failureReportsOfClicks() {
+        DataFolder folder;
+        auto form = CreateForm(app_);
+        form->CheckBox1->setChecked(true);
+        for (const auto& c : testing::kReportClickCases) {
+            const QString before = MemoText(form->Memo1);
+            form->Edit1->setText(ToQString(c.a));
+            form->Edit2->setText(ToQString(c.b));
+            form->Edit3->setText(ToQString(c.c));
+            BoxAnswerer answerer;
+            QPushButton* buttons[] = {form->Button1, form->Button2, form->Button3};
+            buttons[c.procedure - 1]->click();
+            QCOMPARE(answerer.boxes.size(), std::size_t{1});
+            QCOMPARE(answerer.boxes[0].text, ToQString(c.report));
+            QCOMPARE(answerer.boxes[0].icon, QMessageBox::Critical);
+            QCOMPARE(MemoText(form->Memo1), before);  // the report ends the click
+        }
+    }
+
     void missingFragmentIsReportedAfterTheRoots() {
         DataFolder folder(QStringList{QStringLiteral("t14_zadani.txt")});
         auto form = CreateForm(app_);
@@ -421,29 +442,6 @@ private slots:
     }
 
     // The banner
-    void bannerStrokesOverTwoPasses() {
-        Banner banner{0, RandomGenerator(1504728883)};  // the next draw is 255
-        for (int tick = 1; tick <= 41; ++tick) {
-            const Banner before = banner;
-            const BannerTick next = NextBannerStroke(banner, 801, 600);  // odd width: as 800
-            const BannerStroke& stroke = next.stroke;
-            // The same state and size give the same stroke.
-            const BannerTick again = NextBannerStroke(before, 801, 600);
-            QVERIFY(again.stroke == stroke);
-            QCOMPARE(again.after.BannerPos, next.after.BannerPos);
-            QCOMPARE(again.after.generator.Seed(), next.after.generator.Seed());
-            banner = next.after;
-            const int k = (tick - 1) % 20 + 1;
-            QCOMPARE(stroke.index, k);
-            QCOMPARE(stroke.character, BannerText[std::size_t(k - 1)]);
-            QCOMPARE(stroke.x, 250 + 14 * k);
-            QCOMPARE(stroke.y, 552);
-            QCOMPARE(stroke.red.has_value(), tick == 21 || tick == 41);
-            if (tick == 21) QCOMPARE(int(*stroke.red), 255);
-        }
-        QCOMPARE(banner.BannerPos, 1);
-    }
-
     void bannerDrawsOnTheWindowAndItsPaintingNeverDoes() {
         DataFolder folder;
         auto form = ShownWithBanner();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/banner.h"
+#include "solver/banner.h"
 
 namespace kvadrat {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "ui/random.h"
+#include "solver/random.h"
 
 namespace kvadrat {
 
