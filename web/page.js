@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's behaviour over the core in WebAssembly: the three buttons,
 // the failure report and the plain message, the hints, the code panel, the
-// credit line and the decimal separator of the browser's language.
+// credit line and the decimal separator of the browser's language. The core
+// decides what a click shows and what the credit line types; this only draws.
 "use strict";
 (() => {
   const data = JSON.parse(document.getElementById("kvadrat-data").textContent);
@@ -12,33 +13,57 @@
   const showCode = $("CheckBox1");
 
   // The decimal separator: what Intl gives for the browser's language, one
-  // UTF-16 unit or else a point, as the window takes its locale's.
-  const readSeparator = () => {
-    try {
-      const part = new Intl.NumberFormat(navigator.language).formatToParts(1.5).find((p) => p.type === "decimal");
-      return part && part.value.length === 1 ? part.value : ".";
-    } catch (e) {
-      return ".";
+  // UTF-16 unit or else a point, as the window takes its locale's. Intl's
+  // first use loads the locale data, which takes longer than painting the
+  // window, so it is read when first needed or the browser is idle.
+  let known = null;
+  const separator = () => {
+    if (known === null) {
+      try {
+        const part = new Intl.NumberFormat(navigator.language).formatToParts(1.5).find((p) => p.type === "decimal");
+        known = part && part.value.length === 1 ? part.value : ".";
+      } catch (e) {
+        known = ".";
+      }
     }
+    return known;
   };
-  let separator = readSeparator();
-  window.addEventListener("languagechange", () => { separator = readSeparator(); });
+  window.addEventListener("languagechange", () => { known = null; });
 
-  // The core loads in the background; a click before it is ready waits for
-  // it. Its wasm is in the page, gzipped.
-  const unpack = async () => {
-    const packed = Uint8Array.from(atob($("kvadrat-wasm").textContent), (c) => c.charCodeAt(0));
-    const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
-    return new Uint8Array(await new Response(stream).arrayBuffer());
+  // The core's wasm is in the page, gzipped and in base64. It is unpacked
+  // and compiled as soon as the window has painted, off the main thread
+  // where the browser can; a click before it is ready waits for it.
+  const base64Bytes = (text) => {
+    if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    return bytes;
   };
-  // Started after the first frame, so that the window paints first.
-  const firstFrame = new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-  const core = firstFrame.then(unpack).then((wasmBinary) => KvadratCore({ wasmBinary })).then((module) => ({
+  const compile = () => {
+    const packed = new Blob([base64Bytes($("kvadrat-wasm").textContent)]);
+    const wasm = packed.stream().pipeThrough(new DecompressionStream("gzip"));
+    return WebAssembly.compileStreaming(new Response(wasm, { headers: { "Content-Type": "application/wasm" } }));
+  };
+  const painted = new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+  const core = painted.then(compile).then((module) => {
+    performance.mark("kvadrat-core-compiled");
+    return KvadratCore({
+      instantiateWasm: (imports, done) => {
+        WebAssembly.instantiate(module, imports).then((instance) => done(instance, module));
+        return {};
+      },
+    });
+  }).then((module) => ({
     // The kvadrat-cli --jsonl contract, line for line.
     answer: module.cwrap("kvadrat_answer", "string", ["string"]),
   }));
+  // The page's core, for the browser's console as for its tests.
   window.kvadratCore = core;
-  core.then(() => performance.mark("kvadrat-core-ready"));
+  core.then(() => {
+    performance.mark("kvadrat-core-ready");
+    (window.requestIdleCallback || setTimeout)(separator);
+  });
 
   // The failure report and the plain message: modal, plain text, one OK;
   // the control that had the focus gets it back.
@@ -54,8 +79,6 @@
     }, { once: true });
     dialog.showModal();
     $("message-ok").focus();
-    // Boxes shown so far: what a test waits on.
-    document.body.dataset.boxes = String(Number(document.body.dataset.boxes || 0) + 1);
   });
   $("message-ok").addEventListener("click", () => dialog.close());
   // Copying with nothing selected copies the whole message, as in the window.
@@ -65,38 +88,39 @@
     e.clipboardData.setData("text/plain", $("message-text").textContent);
     e.preventDefault();
   });
-  // A failure's text gets a full stop unless it ends in one or in a
-  // character at or below it.
-  const reportText = (message) => message.length > 0 && message.charCodeAt(message.length - 1) > 0x2e
-    ? message + "." : message;
-  window.kvadratReportText = reportText;
+  // After each click a screen reader hears the roots, as a polite status.
+  const status = $("status");
+  const announce = () => {
+    status.textContent = "";
+    status.textContent = [3, 4].map((i) => $("Label" + (i + 1)).textContent + " " + edits[i].value).join(", ");
+  };
 
+  // A click runs while the window is busy; a second one meanwhile does nothing.
+  const main = $("window");
   let busy = false;
   const click = async (procedure) => {
     if (busy) return;
     busy = true;
+    main.setAttribute("aria-busy", "true");
     try {
       const { answer: run } = await core;
       // JSON carries no lone surrogate; the window would show one as U+FFFD.
       const text = (i) => edits[i].value.replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g,
         "\uFFFD");
       const answer = JSON.parse(run(JSON.stringify({
-        op: "click", procedure, separator, a: text(0), b: text(1), c: text(2), x1: text(3), x2: text(4),
+        op: "click", procedure, separator: separator(), show_code: showCode.checked,
+        a: text(0), b: text(1), c: text(2), x1: text(3), x2: text(4),
       })));
       if (answer.error) throw new Error(answer.error);
       edits[3].value = answer.x1;
       edits[4].value = answer.x2;
-      for (const text of answer.messages) await showMessage(text, false);
-      if (answer.failure) {
-        // The report ends the click: no code fragment follows.
-        await showMessage(reportText(answer.failure.message), true);
-      } else if (showCode.checked) {
-        codePanel.value = data.files["t14_Butt" + procedure + ".txt"];
-      }
+      for (const message of answer.messages) await showMessage(message, false);
+      if (answer.report !== null) await showMessage(answer.report, true);
+      if (answer.fragment !== null) codePanel.value = data.files[answer.fragment];
+      announce();
     } finally {
       busy = false;
-      // Clicks finished so far: what a test waits on.
-      document.body.dataset.clicks = String(Number(document.body.dataset.clicks || 0) + 1);
+      main.setAttribute("aria-busy", "false");
     }
   };
   buttons.forEach((button, i) => {
@@ -131,30 +155,31 @@
     edit.addEventListener("mousedown", hideHint);
   }
 
-  // The credit line: one character a tick; each pass after the first in a
-  // new shade of red. Each cell stays until the next pass draws over it.
+  // The credit line: the core says which character goes in which cell and
+  // when a pass starts in a new shade; each cell keeps its character until
+  // the next pass draws over it.
   const banner = $("banner");
-  const text = data.banner.text;
   const cells = [];
-  let position = 0;
   let colour = data.colors.window_text;
-  setInterval(() => {
-    ++position;
-    if (position > text.length) {
-      position = 1;
-      colour = "rgb(" + Math.floor(Math.random() * 256) + ",0,0)";
-    }
-    let cell = cells[position - 1];
+  const step = JSON.stringify({ op: "banner", width: data.outer_width, height: data.outer_height });
+  core.then(({ answer }) => setInterval(() => {
+    const stroke = JSON.parse(answer(step));
+    let cell = cells[stroke.index - 1];
     if (!cell) {
-      cell = cells[position - 1] = document.createElement("span");
-      const stroke = data.banner.strokes[position - 1];
+      cell = cells[stroke.index - 1] = document.createElement("span");
       cell.style.left = stroke.x + "px";
       cell.style.top = stroke.y + "px";
       banner.appendChild(cell);
     }
-    cell.textContent = text[position - 1];
+    if (stroke.red !== null) colour = "rgb(" + stroke.red + ",0,0)";
+    cell.textContent = stroke.character;
     cell.style.color = colour;
-  }, data.banner.interval_ms);
+  }, data.banner.interval_ms));
+
+  // Served as an app, the page keeps its files for use without a network.
+  if (document.querySelector('link[rel="manifest"]') && "serviceWorker" in navigator) {
+    window.addEventListener("load", () => navigator.serviceWorker.register("service-worker.js"));
+  }
 
   // The first box in tab order has the focus, its whole text selected.
   edits[0].focus();

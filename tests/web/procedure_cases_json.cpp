@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Prints the procedure case table as JSON, for the page's tests in a browser.
+// Prints the procedure case table and the failing clicks' reports as JSON,
+// for the page's tests in a browser.
 #include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "procedure_cases.h"
+#include "report_cases.h"
 #include "solver/utf.h"
 
 int main() {
@@ -19,6 +21,14 @@ int main() {
                          {"x2", Utf16ToUtf8(c.x2)},
                          {"messages", c.messages}});
     }
-    std::cout << cases.dump(1) << '\n';
+    nlohmann::json reports = nlohmann::json::array();
+    for (const auto& r : kvadrat::testing::kReportClickCases) {
+        reports.push_back({{"procedure", r.procedure},
+                           {"a", Utf16ToUtf8(r.a)},
+                           {"b", Utf16ToUtf8(r.b)},
+                           {"c", Utf16ToUtf8(r.c)},
+                           {"report", Utf16ToUtf8(r.report)}});
+    }
+    std::cout << nlohmann::json{{"procedures", cases}, {"reports", reports}}.dump(1) << '\n';
     return std::cout ? 0 : 1;
 }
