@@ -81,6 +81,9 @@
     $("message-ok").focus();
   });
   $("message-ok").addEventListener("click", () => dialog.close());
+  // A click beside the box or on its text leaves the focus on OK, as in the
+  // window, so that Space and Enter still answer it.
+  dialog.addEventListener("focus", () => $("message-ok").focus());
   // Copying with nothing selected copies the whole message, as in the window.
   dialog.addEventListener("copy", (e) => {
     const selection = document.getSelection();
