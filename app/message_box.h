@@ -14,7 +14,7 @@ class QWidget;
 namespace kvadrat {
 
 // What the boxes take from QMessageBox's own insides, each named here once.
-// None is Qt's public interface: tests/ui/message_box_test.cpp fails when a
+// None is Qt's public interface: tests/app/message_box_test.cpp fails when a
 // Qt version changes one of them.
 namespace qt_message_box {
 

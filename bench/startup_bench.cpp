@@ -8,7 +8,7 @@
 // a bare timer's. The closing lines give the window program as ratios of each
 // baseline, as kvadrat_bench does.
 //
-//   tests/xvfb/run-under-xvfb build/bench/kvadrat_startup_bench [--runs=N] [--data=DIR] [--no-ticks]
+//   tests/x11/run-under-xvfb build/bench/kvadrat_startup_bench [--runs=N] [--data=DIR] [--no-ticks]
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
         }
     }
     if (runs < 1 || std::getenv("DISPLAY") == nullptr) {
-        std::fprintf(stderr, "%s: needs --runs >= 1 and an X server: run it under tests/xvfb/run-under-xvfb\n",
+        std::fprintf(stderr, "%s: needs --runs >= 1 and an X server: run it under tests/x11/run-under-xvfb\n",
                      argv[0]);
         return 2;
     }

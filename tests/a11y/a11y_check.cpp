@@ -21,7 +21,7 @@
 #include <gio/gio.h>
 #include <xcb/xcb.h>
 
-#include "../xvfb/x11_close.h"
+#include "../x11/x11_close.h"
 
 #include <chrono>
 #include <cstdio>

@@ -22,7 +22,7 @@
 #include <optional>
 #include <signal.h>
 
-#include "../screen_pixels.h"
+#include "screen_pixels.h"
 
 namespace {
 

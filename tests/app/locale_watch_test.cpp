@@ -22,7 +22,7 @@
 #include "app/locale_watch.h"
 #include "solver/number_text.h"
 
-#include "../environment_guard.h"
+#include "environment_guard.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "ui/data_folder.h"
 
-#include "../environment_guard.h"
+#include "environment_guard.h"
 
 namespace kvadrat {
 namespace {

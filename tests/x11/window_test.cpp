@@ -31,7 +31,7 @@
 #include "qt_xcb.h"
 #include "x11_close.h"
 
-#include "../screen_pixels.h"
+#include "screen_pixels.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "ui/form1.h"
 #include "ui/panel_file.h"
 #include "ui/qt_text.h"
-#include "../ui/ui_test_support.h"
+#include "ui_test_support.h"
 
 using namespace kvadrat;
 using kvadrat::test::BoxAnswerer;

@@ -26,7 +26,7 @@
 #include "solver/utf.h"
 #include "ui/panel_file.h"
 
-#include "../environment_guard.h"
+#include "environment_guard.h"
 
 namespace kvadrat {
 namespace {

@@ -23,7 +23,7 @@
 #include "qt_xcb.h"
 #include "x11_close.h"
 
-#include "../ui/ui_test_support.h"
+#include "ui_test_support.h"
 
 namespace {
 
