@@ -21,7 +21,7 @@
 #include "app/sigterm_watch.h"
 #include "solver/click_outcome.h"
 #include "solver/extended.h"
-#include "solver/number_text.h"
+#include "solver/format_settings.h"
 #include "ui/data_folder.h"
 #include "ui/form1.h"
 #include "ui/qt_text.h"

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "solver/number_text.h"
+#include "solver/format_settings.h"
 
 namespace kvadrat {
 

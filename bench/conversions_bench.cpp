@@ -21,7 +21,9 @@
 #include <string_view>
 #include <vector>
 
-#include "solver/number_text.h"
+#include "solver/format_settings.h"
+#include "solver/real_to_text.h"
+#include "solver/text_to_real.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "jsonl.h"
 #include "solver/extended.h"
 #include "solver/failures.h"
-#include "solver/number_text.h"
+#include "solver/format_settings.h"
 #include "solver/utf.h"
 
 namespace {

@@ -6,14 +6,12 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
-#include <algorithm>
 #include <string_view>
-#include <type_traits>
-#include <vector>
 
 #include "solver/banner.h"
 #include "solver/click_outcome.h"
 #include "solver/start_texts.h"
+#include "ui/control_maker.h"
 #include "ui/design.h"
 #include "ui/qt_text.h"
 
@@ -24,101 +22,6 @@ namespace {
 constexpr std::u16string_view kInstruction =
     u"Potřebujete-li nahlédnout, jak by měl vypadat zdrojový kód, zatrhněte zátržítko. Pak po kliknutí "
     u"na každé z tlačítek se vám objeví odpovídající fragment zdrojového kódu.";
-
-// Button and check box captions are plain text: an ampersand is no mnemonic.
-void SetCaption(QAbstractButton* button, std::u16string_view caption) {
-    button->setText(ToQString(caption).replace(u'&', QStringLiteral("&&")));
-}
-
-// Labels take the size of their caption, left and top edges fixed.
-void SetCaption(QLabel* label, std::u16string_view caption) {
-    label->setText(ToQString(caption));
-    label->adjustSize();
-}
-
-constexpr ControlKind KindOf(const QLabel*) { return ControlKind::Label; }
-constexpr ControlKind KindOf(const TEdit*) { return ControlKind::Edit; }
-constexpr ControlKind KindOf(const QPushButton*) { return ControlKind::Button; }
-constexpr ControlKind KindOf(const QCheckBox*) { return ControlKind::CheckBox; }
-constexpr ControlKind KindOf(const TMemo*) { return ControlKind::Memo; }
-
-// The design's row for a control, found while compiling: a name the table
-// lacks, or a row of another kind than the member, does not compile.
-template <class Control>
-struct DesignRow {
-    template <std::size_t N>
-    consteval DesignRow(const char (&name)[N]) : design(Find(std::string_view(name, N - 1))) {}
-
-    static consteval const ControlDesign& Find(std::string_view name) {
-        for (const ControlDesign& row : kControlDesign) {
-            if (row.name != name) continue;
-            if (row.kind != KindOf(static_cast<const Control*>(nullptr))) throw "the design has another kind";
-            return row;
-        }
-        throw "the design has no such control";
-    }
-
-    const ControlDesign& design;
-};
-
-template <class Control>
-Control* NewControl(const ControlDesign& design, QWidget* parent) {
-    if constexpr (std::is_same_v<Control, QLabel>) {
-        auto* label = new QLabel(parent);
-        label->setTextFormat(Qt::PlainText);
-        label->setText(ToQString(design.text));
-        return label;
-    } else if constexpr (std::is_same_v<Control, TEdit>) {
-        return new TEdit(ToQString(design.text), parent);
-    } else if constexpr (std::is_same_v<Control, QPushButton>) {
-        auto* button = new QPushButton(parent);
-        button->setAutoDefault(false);  // Enter and Esc press no button
-        button->setDefault(false);
-        SetCaption(button, design.text);
-        return button;
-    } else if constexpr (std::is_same_v<Control, QCheckBox>) {
-        auto* box = new QCheckBox(parent);
-        SetCaption(box, design.text);
-        return box;
-    } else {
-        auto* memo = new TMemo(parent);
-        memo->SetText(design.text);
-        return memo;
-    }
-}
-
-// Builds the design's controls on the window, each placed by the window's
-// scaling, and chains them for Tab in the design's order.
-class ControlMaker {
-public:
-    ControlMaker(QWidget& window, int text_height) : window_(window), text_height_(text_height) {}
-
-    int Scaled(int v) const {
-        return text_height_ == kFormDesign.text_height ? v : MulDiv(v, text_height_, kFormDesign.text_height);
-    }
-
-    template <class Control>
-    Control* Make(DesignRow<Control> row) {
-        const ControlDesign& design = row.design;
-        Control* control = NewControl<Control>(design, &window_);
-        control->setObjectName(ToQString(design.name));
-        control->setGeometry(Scaled(design.left), Scaled(design.top), Scaled(design.width), Scaled(design.height));
-        if constexpr (std::is_same_v<Control, QLabel>) control->adjustSize();
-        if (design.tab_order >= 0) tab_chain_.emplace_back(design.tab_order, control);
-        return control;
-    }
-
-    void ChainTabs() {
-        std::sort(tab_chain_.begin(), tab_chain_.end());
-        for (std::size_t i = 1; i < tab_chain_.size(); ++i)
-            QWidget::setTabOrder(tab_chain_[i - 1].second, tab_chain_[i].second);
-    }
-
-private:
-    QWidget& window_;
-    int text_height_;
-    std::vector<std::pair<int, QWidget*>> tab_chain_;
-};
 
 }  // namespace
 
@@ -133,12 +36,7 @@ void TForm1::ApplyDesign() {
     // Qt's backing store does so where it can (Windows), the canvas elsewhere.
     setAttribute(Qt::WA_StaticContents);
 
-    // The font's height follows the screen; the layout follows the font.
-    const int ppi = logicalDpiY();
-    QFont window_font(ToQString(kFormDesign.font_family));
-    window_font.setPixelSize(ppi == kFormDesign.pixels_per_inch
-                                 ? kFormDesign.font_pixel_height
-                                 : MulDiv(kFormDesign.font_pixel_height, ppi, kFormDesign.pixels_per_inch));
+    const QFont window_font = DesignFont(logicalDpiY());
     setFont(window_font);
     ControlMaker maker(*this, QFontMetrics(window_font).height());
     Label1 = maker.Make<QLabel>("Label1");

@@ -9,7 +9,7 @@
 
 #include "jsonl.h"
 #include "solver/extended.h"
-#include "solver/number_text.h"
+#include "solver/format_settings.h"
 
 namespace {
 

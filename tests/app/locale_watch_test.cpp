@@ -20,7 +20,7 @@
 #include <string_view>
 
 #include "app/locale_watch.h"
-#include "solver/number_text.h"
+#include "solver/format_settings.h"
 
 #include "environment_guard.h"
 

@@ -19,7 +19,7 @@
 #include <stdexcept>
 
 #include "app/application.h"
-#include "solver/number_text.h"
+#include "solver/format_settings.h"
 #include "ui/form1.h"
 #include "ui/qt_text.h"
 #include "ui_test_support.h"

@@ -6,7 +6,7 @@
 #include "procedure_cases.h"
 #include "solver/box_model.h"
 #include "solver/failures.h"
-#include "solver/number_text.h"
+#include "solver/format_settings.h"
 #include "solver/procedures.h"
 #include "test_support.h"
 

@@ -19,7 +19,7 @@
 #include "solver/box_model.h"
 #include "report_cases.h"
 #include "solver/banner.h"
-#include "solver/number_text.h"
+#include "solver/format_settings.h"
 #include "solver/random.h"
 #include "ui/design.h"
 #include "ui/form1.h"

@@ -5,7 +5,9 @@
 #include <cstdlib>
 
 #include "fuzz_input.h"
-#include "solver/number_text.h"
+#include "solver/format_settings.h"
+#include "solver/real_to_text.h"
+#include "solver/text_to_real.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < sizeof(double)) return 0;

@@ -6,7 +6,8 @@
 
 #include "fuzz_input.h"
 #include "solver/failures.h"
-#include "solver/number_text.h"
+#include "solver/format_settings.h"
+#include "solver/text_to_real.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;

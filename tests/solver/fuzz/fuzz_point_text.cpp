@@ -6,7 +6,7 @@
 
 #include "fuzz_input.h"
 #include "solver/failures.h"
-#include "solver/number_text.h"
+#include "solver/text_to_real.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::u16string text = Utf16Units(data, size);

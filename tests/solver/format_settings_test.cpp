@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "solver/number_text.h"
+#include "solver/format_settings.h"
 
 #include "environment_guard.h"
 
