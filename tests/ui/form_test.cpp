@@ -18,6 +18,7 @@
 #include "app/application.h"
 #include "solver/box_model.h"
 #include "report_cases.h"
+#include "screen_pixels.h"
 #include "solver/banner.h"
 #include "solver/number_text.h"
 #include "solver/random.h"
@@ -30,6 +31,7 @@ using namespace kvadrat;
 using kvadrat::test::BoxAnswerer;
 using kvadrat::test::CreateForm;
 using kvadrat::test::DataFolder;
+using kvadrat::testing::Near;
 
 namespace {
 
@@ -549,11 +551,6 @@ private:
     }
 
     static QImage Shot(TForm1& form) { return form.screen()->grabWindow(form.winId()).toImage(); }
-
-    static bool Near(const QColor& c, const QColor& colour, int tolerance) {
-        return std::abs(c.red() - colour.red()) <= tolerance && std::abs(c.green() - colour.green()) <= tolerance &&
-               std::abs(c.blue() - colour.blue()) <= tolerance;
-    }
 
     TApplication& app_;
 };
