@@ -15,10 +15,13 @@
 // --close      at the end asks the window to close, as a window manager
 //              does (X11 only); the program's exit is the caller's to see
 //
-// Exit status 0 when everything matched, 1 on a mismatch or when the program
-// did not show up, 2 for a bad command line.
+// Each part of the window is a test, each control a row (gtest's flags
+// such as --gtest_filter come on top). Exit status 0 when everything
+// matched, 1 on a mismatch or when the program did not show up, 2 for a bad
+// command line.
 #include <atspi/atspi.h>
 #include <gio/gio.h>
+#include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
 #include "../x11/x11_close.h"
@@ -209,23 +212,14 @@ void Print(const std::vector<Item>& items) {
 
 // --- checking
 
-int failures = 0;
+using Clock = std::chrono::steady_clock;
 
-void Check(bool ok, const std::string& what) {
-    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
-    if (!ok) ++failures;
-}
-
-// A long text is shown from a little before where it first differs.
-void CheckEqual(const std::string& what, const std::string& got, const std::string& expected) {
-    if (got == expected) {
-        Check(true, what + " is " + Shown(expected));
-        return;
-    }
-    if (Characters(got) <= 70 && Characters(expected) <= 70) {
-        Check(false, what + " is " + Shown(got) + ", expected " + Shown(expected));
-        return;
-    }
+// The same text, or where it first differs: a long text is shown from a
+// little before that.
+::testing::AssertionResult SameText(const std::string& what, const std::string& got, const std::string& expected) {
+    if (got == expected) return ::testing::AssertionSuccess() << what << " is " << Shown(expected);
+    if (Characters(got) <= 70 && Characters(expected) <= 70)
+        return ::testing::AssertionFailure() << what << " is " << Shown(got) << ", expected " << Shown(expected);
     const auto lead = [&](std::size_t i) { return i >= got.size() || (static_cast<unsigned char>(got[i]) & 0xC0) != 0x80; };
     std::size_t from = 0;
     while (from < got.size() && from < expected.size() && got[from] == expected[from]) ++from;
@@ -233,13 +227,11 @@ void CheckEqual(const std::string& what, const std::string& got, const std::stri
     const std::size_t differs = Characters(std::string_view(got).substr(0, from));
     for (int back = 0; from > 0 && back < 20;)
         if (lead(--from)) ++back;
-    Check(false, what + " first differs at character " + std::to_string(differs + 1) + " of the " +
-                     std::to_string(Characters(got)) + " read (" + std::to_string(Characters(expected)) +
-                     " expected): read " + Shown(std::string_view(got).substr(from), 60) + ", expected " +
-                     Shown(std::string_view(expected).substr(from), 60));
+    return ::testing::AssertionFailure() << what << " first differs at character " << differs + 1 << " of the "
+                                         << Characters(got) << " read (" << Characters(expected)
+                                         << " expected): read " << Shown(std::string_view(got).substr(from), 60)
+                                         << ", expected " << Shown(std::string_view(expected).substr(from), 60);
 }
-
-using Clock = std::chrono::steady_clock;
 
 // Lets libatspi handle what came in on the bus, then sleeps a little.
 void Pause() {
@@ -316,19 +308,19 @@ std::string Said(const std::vector<Item>& items) {
 
 // The windows beside the main one, which must not be there: failure
 // reports, messages, anything else.
-void CheckNoOtherWindows(AtspiAccessible* app, const std::string& title) {
+
+// The windows beside the main one, which must not be there: failure
+// reports, messages, anything else.
+void ExpectNoOtherWindows(AtspiAccessible* app, const std::string& title) {
     const gint n = Call("windows", [&](GError** e) { return atspi_accessible_get_child_count(app, e); });
-    int others = 0;
     for (gint i = 0; i < n; ++i) {
         Node window{Call("window", [&](GError** e) { return atspi_accessible_get_child_at_index(app, i, e); })};
         if (!window) continue;
         const std::vector<Item> items = Tree(window.get());
         if (items.front().name == title) continue;
-        ++others;
-        Check(false, "beside the window, " + items.front().role_name + " " + Shown(items.front().name) +
-                         " is open: " + Shown(Said(items), 400));
+        ADD_FAILURE() << "beside the window, " << items.front().role_name << " " << Shown(items.front().name)
+                      << " is open: " << Shown(Said(items), 400);
     }
-    if (others == 0) Check(true, "no dialog, alert or other window is open beside it");
 }
 
 // Presses a button through its Action interface.
@@ -513,55 +505,162 @@ Controls Sort(const std::vector<Item>& items) {
     return controls;
 }
 
-bool CheckCount(const char* what, std::size_t got, std::size_t expected) {
-    Check(got == expected, std::string(what) + ": " + std::to_string(got) + " found, " + std::to_string(expected) +
-                               " expected");
-    return got == expected;
-}
 
-void CheckWindow(const Controls& c, const Options& options, const std::string& assignment) {
-    if (!c.window) {
-        Check(false, "a window named " + Shown(options.title) + " is open");
-        return;
+// --- the program on the bus, found once for all the tests
+
+Options options;
+std::string assignment;
+
+struct Session {
+    Node desktop, app;
+    std::uint32_t pid = 0;
+    std::vector<Item> items;  // the window's, as first shown
+    Controls controls;
+};
+Session session;
+
+// Finds the program and reads its window before the first test; asks the
+// window to close after the last one when told to.
+class ProgramOnBus : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (const std::optional<std::string> problem = SessionProblem()) FAIL() << *problem;
+        ASSERT_GE(atspi_init(), 0) << "libatspi did not start";
+        session.desktop.reset(atspi_get_desktop(0));
+        // Nothing kept from an earlier answer: the window changes under us.
+        atspi_accessible_set_cache_mask(session.desktop.get(), ATSPI_CACHE_NONE);
+        const auto deadline = Clock::now() + std::chrono::milliseconds(options.timeout_ms);
+        session.app = AwaitApplication(session.desktop.get(), options.app, deadline);
+        ASSERT_TRUE(session.app) << "no application named \"" << options.app
+                                 << "\" with a window came up on the accessibility bus in " << options.timeout_ms
+                                 << " ms";
+        try {
+            AtspiAccessible* app = session.app.get();
+            session.pid = Call("process", [&](GError** e) { return atspi_accessible_get_process_id(app, e); });
+            std::printf("application \"%s\", process %u\n", options.app.c_str(), session.pid);
+            // The window is listed once it is shown; the first texts are all set by then.
+            const gint windows = Call("windows", [&](GError** e) { return atspi_accessible_get_child_count(app, e); });
+            for (gint i = 0; i < windows; ++i) {
+                Node window{Call("window", [&](GError** e) { return atspi_accessible_get_child_at_index(app, i, e); })};
+                if (!window) continue;
+                std::vector<Item> tree = Tree(window.get());
+                Print(tree);
+                if (tree.front().name == options.title) session.items = std::move(tree);
+            }
+            std::printf("\n");
+        } catch (const BusError& e) {
+            FAIL() << "the program answered on the accessibility bus: " << e.what();
+        }
+        session.controls = Sort(session.items);
     }
-    Check(c.window->role == ATSPI_ROLE_FRAME,
-          "the window " + Shown(options.title) + " has the role frame (" + c.window->role_name + ")");
-    if (CheckCount("edit boxes (role entry or text, not multi-line)", c.boxes.size(), std::size(kBoxes))) {
-        for (std::size_t i = 0; i < std::size(kBoxes); ++i) {
-            const Item& box = *c.boxes[i];
-            const std::string who = kBoxes[i].control;
-            CheckEqual(who + "'s name", box.name, kBoxes[i].name);
-            // The relation that ties the box to its label, which screen readers also follow.
-            const std::string label = box.labelled_by.size() == 1
-                                          ? box.labelled_by[0]
-                                          : "(" + std::to_string(box.labelled_by.size()) + " labels)";
-            CheckEqual(who + "'s label", label, kBoxes[i].name);
-            CheckEqual(who + "'s description", box.description, kBoxes[i].description);
-            CheckEqual(who + "'s text", box.text.value_or("(no Text interface)"), kBoxes[i].text);
+
+    void TearDown() override {
+        if (options.close && session.app) {
+            EXPECT_TRUE(session.pid != 0 && RequestClose(session.pid)) << "asked the window to close";
         }
     }
-    if (CheckCount("push buttons", c.buttons.size(), std::size(kButtons)))
-        for (std::size_t i = 0; i < std::size(kButtons); ++i)
-            CheckEqual("Button" + std::to_string(i + 1) + "'s name", c.buttons[i]->name, kButtons[i]);
-    if (CheckCount("check boxes", c.check_boxes.size(), 1)) {
-        CheckEqual("CheckBox1's name", c.check_boxes[0]->name, "Zobrazit zdrojový kód");
-        Check(!c.check_boxes[0]->checked, "CheckBox1 is not checked");
-    }
-    if (CheckCount("text panels (role entry or text, multi-line)", c.panels.size(), 2)) {
-        CheckEqual("Memo1's name", c.panels[0]->name, "Zdrojový kód");
-        CheckEqual("Memo1's text", c.panels[0]->text.value_or(""), kInstruction);
-        CheckEqual("Memo2's name", c.panels[1]->name, "Zadání");
-        CheckEqual("Memo2's text", c.panels[1]->text.value_or(""), Normalised(assignment));
-    }
+};
+
+TEST(Window, NoOtherWindowIsOpenBesideIt) { ExpectNoOtherWindows(session.app.get(), options.title); }
+
+TEST(Window, IsAFrameWithTheTitle) {
+    const Item* window = session.controls.window;
+    ASSERT_TRUE(window) << "a window named " << Shown(options.title) << " is open";
+    EXPECT_EQ(window->role, ATSPI_ROLE_FRAME)
+        << "the window " << Shown(options.title) << " has the role frame (" << window->role_name << ")";
 }
 
+// How many of each kind the window holds, in the order Qt lists them.
+TEST(Window, HoldsTheDesignsControls) {
+    const Controls& c = session.controls;
+    EXPECT_EQ(c.boxes.size(), std::size(kBoxes)) << "edit boxes (role entry or text, not multi-line)";
+    EXPECT_EQ(c.buttons.size(), std::size(kButtons)) << "push buttons";
+    EXPECT_EQ(c.check_boxes.size(), 1u) << "check boxes";
+    EXPECT_EQ(c.panels.size(), 2u) << "text panels (role entry or text, multi-line)";
+}
+
+// A row by its place in kBoxes, which is also the box's place in the window.
+class Box : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(Box, ReadsAsDesigned) {
+    const Controls& c = session.controls;
+    if (c.boxes.size() != std::size(kBoxes)) GTEST_SKIP() << "the edit boxes are not the design's five";
+    const BoxExpected& expected = kBoxes[GetParam()];
+    const Item& box = *c.boxes[GetParam()];
+    const std::string who = expected.control;
+    EXPECT_TRUE(SameText(who + "'s name", box.name, expected.name));
+    // The relation that ties the box to its label, which screen readers also follow.
+    const std::string label =
+        box.labelled_by.size() == 1 ? box.labelled_by[0] : "(" + std::to_string(box.labelled_by.size()) + " labels)";
+    EXPECT_TRUE(SameText(who + "'s label", label, expected.name));
+    EXPECT_TRUE(SameText(who + "'s description", box.description, expected.description));
+    EXPECT_TRUE(SameText(who + "'s text", box.text.value_or("(no Text interface)"), expected.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, Box, ::testing::Range<std::size_t>(0, std::size(kBoxes)),
+                         [](const auto& row) { return std::string(kBoxes[row.param].control); });
+
+class Button : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(Button, IsNamedAsDesigned) {
+    const Controls& c = session.controls;
+    if (c.buttons.size() != std::size(kButtons)) GTEST_SKIP() << "the push buttons are not the design's three";
+    const std::size_t i = GetParam();
+    EXPECT_TRUE(SameText("Button" + std::to_string(i + 1) + "'s name", c.buttons[i]->name, kButtons[i]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, Button, ::testing::Range<std::size_t>(0, std::size(kButtons)),
+                         [](const auto& row) { return "Button" + std::to_string(row.param + 1); });
+
+TEST(Window, CheckBoxIsNamedAndClear) {
+    const Controls& c = session.controls;
+    if (c.check_boxes.size() != 1) GTEST_SKIP() << "the window holds no single check box";
+    EXPECT_TRUE(SameText("CheckBox1's name", c.check_boxes[0]->name, "Zobrazit zdrojový kód"));
+    EXPECT_FALSE(c.check_boxes[0]->checked) << "CheckBox1 is checked";
+}
+
+struct PanelExpected {
+    const char* control;
+    const char* name;
+    std::size_t index;
+};
+
+class Panel : public ::testing::TestWithParam<PanelExpected> {};
+
+// Memo1 holds the instruction; Memo2 the assignment as its file has it.
+TEST_P(Panel, ReadsAsDesigned) {
+    const Controls& c = session.controls;
+    if (c.panels.size() != 2) GTEST_SKIP() << "the text panels are not the design's two";
+    const PanelExpected& expected = GetParam();
+    const Item& panel = *c.panels[expected.index];
+    const std::string who = expected.control;
+    EXPECT_TRUE(SameText(who + "'s name", panel.name, expected.name));
+    EXPECT_TRUE(SameText(who + "'s text", panel.text.value_or(""),
+                         expected.index == 0 ? std::string(kInstruction) : Normalised(assignment)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, Panel,
+                         ::testing::Values(PanelExpected{"Memo1", "Zdrojový kód", 0},
+                                           PanelExpected{"Memo2", "Zadání", 1}),
+                         [](const auto& row) { return std::string(row.param.control); });
+
+struct Equation {
+    const char *a, *b, *c, *x1, *x2;
+};
+
+class Solve : public ::testing::TestWithParam<Equation> {};
+
 // Types a, b and c, presses Button1 and waits for the roots.
-void Solve(const Controls& c, AtspiAccessible* app, const Options& options, const char* a, const char* b,
-           const char* cc, const char* x1, const char* x2) {
-    const char* typed[] = {a, b, cc};
+TEST_P(Solve, TypedCoefficientsGiveTheRoots) {
+    if (options.read_only) GTEST_SKIP() << "--read-only: nothing typed or pressed";
+    const Controls& c = session.controls;
+    if (c.boxes.size() != std::size(kBoxes) || c.buttons.empty()) GTEST_SKIP() << "the window lacks boxes or buttons";
+    const Equation& row = GetParam();
+    AtspiAccessible* app = session.app.get();
+    const char* typed[] = {row.a, row.b, row.c};
     for (std::size_t i = 0; i < 3; ++i) {
         Type(*c.boxes[i], typed[i]);
-        CheckEqual(std::string(kBoxes[i].control) + " after typing", TextOf(c.boxes[i]->node.get()), typed[i]);
+        EXPECT_TRUE(SameText(std::string(kBoxes[i].control) + " after typing", TextOf(c.boxes[i]->node.get()), typed[i]));
     }
     Press(*c.buttons[0]);
     const auto deadline = Clock::now() + std::chrono::milliseconds(options.timeout_ms);
@@ -569,75 +668,45 @@ void Solve(const Controls& c, AtspiAccessible* app, const Options& options, cons
     const auto roots = Poll<std::pair<std::string, std::string>>(
         deadline, [&] { return std::pair{TextOf(c.boxes[3]->node.get()), TextOf(c.boxes[4]->node.get())}; },
         [&](const auto& r) {
-            return (r.first == x1 && r.second == x2) ||
+            return (r.first == row.x1 && r.second == row.x2) ||
                    Call("windows", [&](GError** e) { return atspi_accessible_get_child_count(app, e); }) > 1;
         });
-    std::printf("     pressed \"%s\" with a = %s, b = %s, c = %s\n", kButtons[0], a, b, cc);
-    CheckEqual("Edit4 (x1)", roots.first, x1);
-    CheckEqual("Edit5 (x2)", roots.second, x2);
-    CheckNoOtherWindows(app, options.title);
+    EXPECT_TRUE(SameText("Edit4 (x1)", roots.first, row.x1));
+    EXPECT_TRUE(SameText("Edit5 (x2)", roots.second, row.x2));
+    ExpectNoOtherWindows(app, options.title);
 }
+
+// Rows named by the coefficients, a minus as "m".
+INSTANTIATE_TEST_SUITE_P(Button1, Solve,
+                         ::testing::Values(Equation{"1", "2", "1", "-1", "-1"}, Equation{"1", "-3", "2", "2", "1"}),
+                         [](const auto& row) {
+                             std::string name;
+                             for (const char* part : {row.param.a, row.param.b, row.param.c})
+                                 name += std::string(name.empty() ? "" : "_") + part;
+                             for (char& ch : name)
+                                 if (ch == '-') ch = 'm';
+                             return name;
+                         });
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::optional<Options> options = Parse(argc, argv);
-    if (!options) {
+    // gtest takes its own flags (--gtest_filter, …) and leaves ours.
+    ::testing::InitGoogleTest(&argc, argv);
+    const std::optional<Options> parsed = Parse(argc, argv);
+    if (!parsed) {
         std::fprintf(stderr,
                      "usage: kvadrat_a11y_check --assignment FILE [--timeout-ms N] [--app NAME] [--title TEXT]\n"
-                     "                          [--read-only] [--close]\n");
+                     "                          [--read-only] [--close] [gtest flags]\n");
         return 2;
     }
-    const std::optional<std::string> assignment = ReadFile(options->assignment);
-    if (!assignment) {
-        std::fprintf(stderr, "kvadrat_a11y_check: cannot read %s\n", options->assignment.c_str());
+    options = *parsed;
+    const std::optional<std::string> text = ReadFile(options.assignment);
+    if (!text) {
+        std::fprintf(stderr, "kvadrat_a11y_check: cannot read %s\n", options.assignment.c_str());
         return 2;
     }
-    if (const std::optional<std::string> problem = SessionProblem()) {
-        std::printf("FAIL %s\n", problem->c_str());
-        return 1;
-    }
-    if (atspi_init() < 0) {
-        std::printf("FAIL libatspi did not start\n");
-        return 1;
-    }
-    Node desktop{atspi_get_desktop(0)};
-    // Nothing kept from an earlier answer: the window changes under us.
-    atspi_accessible_set_cache_mask(desktop.get(), ATSPI_CACHE_NONE);
-
-    const auto deadline = Clock::now() + std::chrono::milliseconds(options->timeout_ms);
-    Node app = AwaitApplication(desktop.get(), options->app, deadline);
-    if (!app) {
-        std::printf("FAIL no application named \"%s\" with a window came up on the accessibility bus in %d ms\n",
-                    options->app.c_str(), options->timeout_ms);
-        return 1;
-    }
-    std::uint32_t pid = 0;
-    try {
-        pid = Call("process", [&](GError** e) { return atspi_accessible_get_process_id(app.get(), e); });
-        std::printf("application \"%s\", process %u\n", options->app.c_str(), pid);
-        // The window is listed once it is shown; the first texts are all set by then.
-        const gint windows = Call("windows", [&](GError** e) { return atspi_accessible_get_child_count(app.get(), e); });
-        std::vector<Item> items;
-        for (gint i = 0; i < windows; ++i) {
-            Node window{Call("window", [&](GError** e) { return atspi_accessible_get_child_at_index(app.get(), i, e); })};
-            if (!window) continue;
-            std::vector<Item> tree = Tree(window.get());
-            Print(tree);
-            if (tree.front().name == options->title) items = std::move(tree);
-        }
-        std::printf("\n");
-        CheckNoOtherWindows(app.get(), options->title);
-        const Controls controls = Sort(items);
-        CheckWindow(controls, *options, *assignment);
-        if (!options->read_only && controls.boxes.size() == 5 && !controls.buttons.empty()) {
-            Solve(controls, app.get(), *options, "1", "2", "1", "-1", "-1");
-            Solve(controls, app.get(), *options, "1", "-3", "2", "2", "1");
-        }
-    } catch (const BusError& e) {
-        Check(false, std::string("the program answered on the accessibility bus: ") + e.what());
-    }
-    if (options->close) Check(pid != 0 && RequestClose(pid), "asked the window to close");
-    if (failures) std::printf("%d check%s failed\n", failures, failures == 1 ? "" : "s");
-    return failures == 0 ? 0 : 1;
+    assignment = *text;
+    ::testing::AddGlobalTestEnvironment(new ProgramOnBus);
+    return RUN_ALL_TESTS();
 }

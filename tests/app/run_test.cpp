@@ -114,22 +114,9 @@ void PrintPanelsAndClose(TApplication&, QWidget& window) {
 }
 
 // The current directory without the assignment: every file comes from the
-// first XDG data folder that has it, XDG_DATA_HOME first.
-TEST(Run, FilesComeFromTheFirstXdgDataFolderWithTheAssignment) {
-    EXPECT_EXIT(
-        {
-            test::DataFolder folder(QStringList{});
-            QTemporaryDir home;
-            QTemporaryDir first;
-            QTemporaryDir second;
-            WriteDataFolder(second.path(), "second");
-            QDir(first.path()).mkpath(QStringLiteral("kvadrat"));  // without the assignment
-            setenv("XDG_DATA_HOME", qPrintable(home.path()), 1);
-            setenv("XDG_DATA_DIRS", qPrintable(first.path() + u':' + second.path()), 1);
-            qAddPreRoutine(StartAnswerer);
-            std::_Exit(RunWith(PrintPanelsAndClose));
-        },
-        testing::ExitedWithCode(0), "assignment \\[second t14_zadani\\]\ncode \\[second t14_Butt1\\]\n");
+// data folder found, here XDG_DATA_HOME's. The order of the folders is
+// FindDataFolder's (tests/ui/data_folder_test.cpp).
+TEST(Run, FilesComeFromTheXdgDataFolderWithTheAssignment) {
     EXPECT_EXIT(
         {
             test::DataFolder folder(QStringList{});

@@ -2,12 +2,10 @@
 // kvadrat-cli as a separate process: its command line and its JSON lines
 // interface, held to the same case tables as the core.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,32 +24,22 @@ namespace {
 
 using nlohmann::json;
 
-struct RunResult {
-    std::string out;
-    int status;
-};
-
-// Runs the driver with the given arguments, stdin from a file, stdout and
-// stderr together.
-RunResult RunCli(const std::string& arguments, const std::string& input = "", const std::string& environment = "") {
-    const std::string input_path = ::testing::TempDir() + "kvadrat_cli_input_" + std::to_string(getpid());
-    std::ofstream(input_path, std::ios::binary) << input;
-    const std::string command =
-        "env " + environment + " " + KVADRAT_CLI + " " + arguments + " < " + input_path + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return {"", -1};
-    std::string out;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    const int status = pclose(pipe);
-    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+// Runs the driver with the given arguments and standard input, in the
+// test's environment with the changes given.
+testing::ProcessResult RunCli(const std::vector<std::string>& arguments, const std::string& input = "",
+                              std::map<std::string, std::optional<std::string>> environment = {}) {
+    testing::ProcessOptions options;
+    options.environment = std::move(environment);
+    options.input = input;
+    return testing::RunProcess(KVADRAT_CLI, arguments, options);
 }
 
 std::vector<json> Answers(const std::vector<json>& requests) {
     std::string input;
     for (const auto& request : requests) input += request.dump() + "\n";
-    const RunResult run = RunCli("--jsonl", input);
+    const testing::ProcessResult run = RunCli({"--jsonl"}, input);
     EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
     std::vector<json> answers;
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);) answers.push_back(json::parse(line));
@@ -62,49 +50,36 @@ std::vector<json> Answers(const std::vector<json>& requests) {
 
 std::string U8(std::u16string_view text) { return Utf16ToUtf8(text); }
 
-TEST(CliTest, CommandLineSolvesOneEquation) {
-    const struct {
-        const char* arguments;
-        int status;
-        const char* out;
-    } cases[] = {
-        {"--procedure 2 --separator , 1 1 1", 0, "-0,5+i0,866025403784439\n-0,5–i0,866025403784439\n"},
-        {"--procedure 1 --separator , 1 1 1", 1, "EInvalidOp: Invalid floating point operation\n"},
-        {"--separator . 1 -3 2", 0, "2\n1\n"},
-        {"--procedure 3 x 2 1", 2, "Chyba v zadaném čísle nebo desetinném znaménku!\n"},
-        {"--procedure 1 --separator , 1,5 2 abc", 1, "EConvertError: 'abc' is not a valid floating point value\n"},
-        {"--procedure 4 1 2 1", 64, nullptr},
-        {"1 2", 64, nullptr},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.arguments);
-        const RunResult run = RunCli(c.arguments);
-        EXPECT_EQ(run.status, c.status);
-        if (c.out) {
-            EXPECT_EQ(run.out, c.out);
-        }
-    }
-    EXPECT_NE(RunCli("--help").out.find("--jsonl"), std::string::npos);
-}
-
-// The options as GNU programs take them: both forms of a valued option, --
-// before a coefficient that looks like an option, --version, and the exit
-// status of every bad command line and of a standard output that cannot be
-// written.
+// One equation from the command line, and the options as GNU programs take
+// them: both forms of a valued option, -- before a coefficient that looks
+// like an option, --version, and the exit status of every bad command line
+// and of a standard output that cannot be written.
 TEST(CliTest, Options) {
     using testing::Stdout;
     const struct {
         std::vector<std::string> arguments;
         int status;
-        const char* out;  // contained in stdout
-        const char* err;  // contained in stderr
+        const char* out;  // contained in stdout, or all of it when whole
+        const char* err;  // contained in stderr, or all of it when whole
         Stdout stdout_to = Stdout::Read;
+        bool whole = false;
     } cases[] = {
         {{"--version"}, 0, "kvadrat-cli " KVADRAT_VERSION "\n", ""},
         {{"--help"}, 0, "  64  a bad command line\n", ""},
+        {{"--help"}, 0, "--jsonl", ""},
         {{"-h"}, 0, "  74  standard output could not be written", ""},
         {{"--procedure=2", "--separator=,", "1", "1", "1"}, 0, "-0,5+i0,866025403784439\n", ""},
-        {{"--procedure", "2", "--separator", ",", "1", "1", "1"}, 0, "-0,5+i0,866025403784439\n", ""},
+        {{"--procedure", "2", "--separator", ",", "1", "1", "1"}, 0,
+         "-0,5+i0,866025403784439\n-0,5–i0,866025403784439\n", "", Stdout::Read, true},
+        {{"--separator", ".", "1", "-3", "2"}, 0, "2\n1\n", "", Stdout::Read, true},
+        // A failure of the procedure: its text on stderr, the exit status 1.
+        {{"--procedure", "1", "--separator", ",", "1", "1", "1"}, 1, "",
+         "EInvalidOp: Invalid floating point operation\n", Stdout::Read, true},
+        {{"--procedure", "1", "--separator", ",", "1,5", "2", "abc"}, 1, "",
+         "EConvertError: 'abc' is not a valid floating point value\n", Stdout::Read, true},
+        // Procedure 3 refuses a coefficient with its message, on stdout.
+        {{"--procedure", "3", "x", "2", "1"}, 2, "Chyba v zadaném čísle nebo desetinném znaménku!\n", "",
+         Stdout::Read, true},
         {{"--separator=.", "--", "-1", "2", "1"}, 0, "-0.414213562373095\n2.41421356237309\n", ""},
         {{"--separator=.", "-1", "-3", "-2"}, 0, "-2\n-1\n", ""},
         {{"--separator=.", "-.5", "1", "0"}, 0, "0\n2\n", ""},
@@ -112,6 +87,7 @@ TEST(CliTest, Options) {
         {{"--x"}, 64, "", "kvadrat-cli: unknown option '--x' (see 'kvadrat-cli --help')\n"},
         {{"-x", "1", "2"}, 64, "", "unknown option '-x'"},
         {{"--procedure=4", "1", "2", "1"}, 64, "", "--procedure must be 1, 2 or 3"},
+        {{"--procedure", "4", "1", "2", "1"}, 64, "", "--procedure must be 1, 2 or 3"},
         {{"--procedure="}, 64, "", "--procedure must be 1, 2 or 3"},
         {{"--separator"}, 64, "", "option '--separator' requires an argument"},
         {{"--separator=ab", "1", "2", "1"}, 64, "", "--separator must be one character"},
@@ -136,6 +112,10 @@ TEST(CliTest, Options) {
         const testing::ProcessResult run = testing::RunProcess(KVADRAT_CLI, c.arguments, options);
         EXPECT_EQ(run.signal, 0);
         EXPECT_EQ(run.status, c.status);
+        if (c.whole) {
+            EXPECT_EQ(run.out, c.out);
+            EXPECT_EQ(run.err, c.err);
+        }
         EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
         EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
         if (c.status == 0) {
@@ -151,23 +131,22 @@ TEST(CliTest, JsonlReportsAFailedWrite) {
     const testing::ProcessResult run = testing::RunProcess(KVADRAT_CLI, {"--jsonl"}, options);
     // Its input is /dev/null: nothing to answer, nothing written.
     EXPECT_EQ(run.status, 0) << run.err;
-    const std::string input = ::testing::TempDir() + "kvadrat_cli_jsonl_" + std::to_string(getpid());
-    std::ofstream(input) << "{\"op\":\"point\",\"text\":\"1\"}\n";
-    const std::string command = std::string("exec ") + KVADRAT_CLI + " --jsonl < " + input + " 2>&1 >/dev/full";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[256] = {};
-    const std::string err(buffer, fread(buffer, 1, sizeof buffer - 1, pipe));
-    const int status = pclose(pipe);
-    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 74);
-    EXPECT_EQ(err, "kvadrat-cli: write error: No space left on device\n");
+    options.input = "{\"op\":\"point\",\"text\":\"1\"}\n";
+    const testing::ProcessResult answered = testing::RunProcess(KVADRAT_CLI, {"--jsonl"}, options);
+    EXPECT_EQ(answered.status, 74);
+    EXPECT_EQ(answered.err, "kvadrat-cli: write error: No space left on device\n");
 }
 
 TEST(CliTest, DefaultSeparatorComesFromTheLocale) {
-    EXPECT_EQ(RunCli("--procedure 2 1 1 1", "", "LC_ALL=cs_CZ.UTF-8").out,
+    const auto out = [](const std::vector<std::string>& arguments, const std::string& input, const char* locale) {
+        const testing::ProcessResult run = RunCli(arguments, input, {{"LC_ALL", locale}});
+        EXPECT_EQ(run.err, "") << locale;
+        return run.out;
+    };
+    EXPECT_EQ(out({"--procedure", "2", "1", "1", "1"}, "", "cs_CZ.UTF-8"),
               "-0,5+i0,866025403784439\n-0,5–i0,866025403784439\n");
-    EXPECT_EQ(RunCli("--procedure 2 1 1 1", "", "LC_ALL=C").out, "-0.5+i0.866025403784439\n-0.5–i0.866025403784439\n");
-    EXPECT_EQ(RunCli("--jsonl", "{\"op\":\"locale\",\"text\":\"2,5\"}\n", "LC_ALL=cs_CZ.UTF-8").out,
+    EXPECT_EQ(out({"--procedure", "2", "1", "1", "1"}, "", "C"), "-0.5+i0.866025403784439\n-0.5–i0.866025403784439\n");
+    EXPECT_EQ(out({"--jsonl"}, "{\"op\":\"locale\",\"text\":\"2,5\"}\n", "cs_CZ.UTF-8"),
               "{\"value\":\"4000a000000000000000\"}\n");
 }
 
@@ -240,7 +219,8 @@ TEST(CliTest, JsonlKeepsOneWindowAndAnswersBadLinesWithErrors) {
         "{\"op\":\"locale\",\"text\":\"1\",\"separator\":\"ab\"}\n"
         "[1,2]\n"
         "{\"op\":\"click\",\"procedure\":1}\n";  // refused lines changed nothing
-    const RunResult run = RunCli("--jsonl", input);
+    const testing::ProcessResult run = RunCli({"--jsonl"}, input);
+    EXPECT_EQ(run.err, "");
     std::istringstream lines(run.out);
     std::vector<json> answers;
     for (std::string line; std::getline(lines, line);) answers.push_back(json::parse(line));

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a program as a child process with its own environment changes, its
-// standard output and error read apart. Standard output may instead be
-// /dev/full or a pipe whose reader is already gone.
+// standard input from a text (else /dev/null), its standard output and error
+// read apart. Standard output may instead be /dev/full or a pipe whose reader
+// is already gone.
 #pragma once
 
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -33,10 +35,24 @@ struct ProcessOptions {
     std::string working_directory;
     // After this many ms the child gets SIGTERM (0: never).
     int sigterm_after_ms = 0;
+    // Standard input; nullopt is /dev/null.
+    std::optional<std::string> input;
 };
 
 inline ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
                                 const ProcessOptions& options = {}) {
+    // The input from a file, not a pipe: a child that answers before it has
+    // read everything cannot then block on a parent still writing.
+    int in = -1;
+    if (options.input) {
+        FILE* file = std::tmpfile();
+        if (!file) return {};
+        std::fwrite(options.input->data(), 1, options.input->size(), file);
+        std::fflush(file);
+        in = dup(fileno(file));
+        std::fclose(file);
+        lseek(in, 0, SEEK_SET);
+    }
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0) return {};
     if (options.stdout_to == Stdout::ClosedPipe) close(out[0]);
@@ -49,8 +65,7 @@ inline ProcessResult RunProcess(const std::string& program, const std::vector<st
             else unsetenv(name.c_str());
         }
         if (!options.working_directory.empty() && chdir(options.working_directory.c_str()) != 0) _exit(126);
-        const int devnull = open("/dev/null", O_RDONLY);
-        dup2(devnull, 0);
+        dup2(in >= 0 ? in : open("/dev/null", O_RDONLY), 0);
         if (options.stdout_to == Stdout::DevFull) dup2(open("/dev/full", O_WRONLY), 1);
         else dup2(out[1], 1);
         dup2(err[1], 2);
@@ -64,6 +79,7 @@ inline ProcessResult RunProcess(const std::string& program, const std::vector<st
     }
     close(out[1]);
     close(err[1]);
+    if (in >= 0) close(in);
     ProcessResult result;
     std::vector<pollfd> open_ends;
     if (options.stdout_to != Stdout::ClosedPipe) open_ends.push_back({out[0], POLLIN, 0});

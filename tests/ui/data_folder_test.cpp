@@ -69,6 +69,7 @@ TEST_F(DataFolderTest, CurrentDirectoryThenXdgHomeThenXdgDirs) {
          "@/h/.local/share/kvadrat/"},
         {"a kvadrat folder without the assignment is passed over", {"home/kvadrat/x", "a/kvadrat"}, "@/home", "@/a",
          "@/a/kvadrat/"},
+        {"so is one in XDG_DATA_DIRS", {"a/kvadrat/x", "b/kvadrat"}, "@/home", "@/a:@/b", "@/b/kvadrat/"},
         {"relative entries are ignored", {"cwd/rel/kvadrat"}, "rel", "rel", ""},
         {"none has it: the current directory", {}, "@/home", "@/a:@/b", ""},
     };

@@ -18,6 +18,7 @@
 #include "app/application.h"
 #include "solver/box_model.h"
 #include "report_cases.h"
+#include "screen_pixels.h"
 #include "solver/banner.h"
 #include "solver/format_settings.h"
 #include "solver/random.h"
@@ -30,6 +31,7 @@ using namespace kvadrat;
 using kvadrat::test::BoxAnswerer;
 using kvadrat::test::CreateForm;
 using kvadrat::test::DataFolder;
+using kvadrat::testing::Near;
 
 namespace {
 
@@ -392,14 +394,13 @@ private slots:
         QCOMPARE(MemoText(form->Memo1), instruction);
     }
 
-    // Panel loads through the window's panel
+    // Panel loads through the window's panel. The encodings are the file
+    // reader's rows (panel_file_test.cpp); here one of them end to end, and
+    // what the panel itself does with the text.
     void panelLoads_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("shown");  // toPlainText: one '\n' per line break
         QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBFP\xC5\x99\xC3\xADklad") << "Příklad";
-        QTest::newRow("windows-1250") << QByteArray("P\xF8\xEDklad") << "Příklad";
-        QTest::newRow("utf-16 le, odd byte dropped") << QByteArray("\xFF\xFEP\x00\x59\x01!", 7) << "Př";
-        QTest::newRow("utf-16 be") << QByteArray("\xFE\xFF\x00P\x01\x59", 6) << "Př";
         QTest::newRow("mixed line breaks") << QByteArray("a\r\nb\rc\nd\n\re\n") << "a\nb\nc\nd\n\ne\n";
         QTest::newRow("NUL shown as its symbol") << QByteArray("a\0b", 3) << "a\u2400b";
         QTest::newRow("empty file") << QByteArray() << "";
@@ -549,11 +550,6 @@ private:
     }
 
     static QImage Shot(TForm1& form) { return form.screen()->grabWindow(form.winId()).toImage(); }
-
-    static bool Near(const QColor& c, const QColor& colour, int tolerance) {
-        return std::abs(c.red() - colour.red()) <= tolerance && std::abs(c.green() - colour.green()) <= tolerance &&
-               std::abs(c.blue() - colour.blue()) <= tolerance;
-    }
 
     TApplication& app_;
 };

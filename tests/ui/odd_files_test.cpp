@@ -207,7 +207,6 @@ private:
         QTest::addColumn<QString>("shown");   // lines joined by '\n', or
         QTest::addColumn<QString>("report");  // the failure report, %1 the file's full path
 
-        const QString nul = kShownNul;
         const QString too_large = QStringLiteral("Cannot open file \"%1\". File too large.");
         QTest::newRow("empty") << int(Bytes) << QByteArray() << qint64(0) << QString() << QString();
         QTest::newRow("random bytes, read as windows-1250")
@@ -215,13 +214,6 @@ private:
         QTest::newRow("invalid UTF-8 after the mark")
             << int(Bytes) << QByteArray("\xEF\xBB\xBFP\xC5\x99" "\xC3(") << qint64(0) << QString()
             << QStringLiteral("File \"%1\" is not valid UTF-8 text.");
-        // Without a mark the bytes are windows-1250: every second one a NUL.
-        QTest::newRow("UTF-16 LE without a mark")
-            << int(Bytes) << QByteArray("P\0\x59\x01\n\0", 6) << qint64(0) << "P" + nul + "Y\u0001\n" + nul
-            << QString();
-        QTest::newRow("UTF-16 BE without a mark")
-            << int(Bytes) << QByteArray("\0P\x01\x59\0\n", 6) << qint64(0) << nul + "P\u0001Y" + nul + "\n"
-            << QString();
         QTest::newRow("folder") << int(Folder) << QByteArray() << qint64(0) << QString()
                                 << QStringLiteral("Cannot open file \"%1\". Is a directory.");
         QTest::newRow("no read permission") << int(Unreadable) << QByteArray("x") << qint64(0) << QString()

@@ -120,6 +120,9 @@ TEST_F(PanelFileTest, EncodingFollowsTheMark) {
         {"FF alone", "\xFF", u"\u02D9"},
         {"empty", "", u""},
         {"NUL kept", "a\0b"s, u"a\0b"s},
+        // Without a mark UTF-16 is windows-1250 too: every second byte a NUL.
+        {"UTF-16 LE without a mark", "P\0\x59\x01\n\0"s, u"P\0Y\u0001\r\n\0"s},
+        {"UTF-16 BE without a mark", "\0P\x01\x59\0\n"s, u"\0P\u0001Y\0\r\n"s},
         {"UTF-16 LE", "\xFF\xFE" + Utf16Bytes(with_pair, true), with_pair},
         {"UTF-16 BE", "\xFE\xFF" + Utf16Bytes(with_pair + u"\n", false), with_pair + u"\r\n"},
         {"UTF-16 LE odd last byte", "\xFF\xFE" "A\0B"s, u"A"},

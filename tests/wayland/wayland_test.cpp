@@ -4,7 +4,7 @@
 // 800 × 600; the credit line is typed; SIGTERM closes the window and ends the
 // program with 0.
 //
-//   wayland_test <kvadrat> <data folder> <screenshot.png>
+//   wayland_test <kvadrat> <data folder> <screenshot.png> [Qt Test options]
 // Run under run-under-weston, which sets WAYLAND_DISPLAY.
 #include <QColor>
 #include <QCoreApplication>
@@ -15,27 +15,26 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <signal.h>
+#include <vector>
 
 #include "screen_pixels.h"
+
+// Which pixels of a part of the window a row counts.
+using PixelTest = std::function<bool(QColor)>;
+Q_DECLARE_METATYPE(PixelTest)
 
 namespace {
 
 using kvadrat::testing::Count;
 using kvadrat::testing::Near;
-
-int failures = 0;
-
-void Check(bool ok, const QString& what) {
-    std::printf("%s %s\n", ok ? "ok  " : "FAIL", qPrintable(what));
-    std::fflush(stdout);
-    if (!ok) ++failures;
-}
 
 // The program's Wayland requests (WAYLAND_DEBUG), as they come.
 QString requests;
@@ -83,96 +82,171 @@ std::optional<View> WindowView(const QString& title) {
     return View{QRect(QPoint(n(1), n(2)), QPoint(n(3) - 1, n(4) - 1)), QRect(QPoint(n(5), n(6)), QPoint(n(7) - 1, n(8) - 1))};
 }
 
+// The program under weston, the compositor's view of its window and one
+// screenshot of the screen, taken once; each function checks one thing.
+class WaylandTest : public QObject {
+    Q_OBJECT
+public:
+    explicit WaylandTest(QStringList arguments) : arguments_(std::move(arguments)) {}
+
+private slots:
+    void initTestCase();
+    void geometry();
+    void view();
+    void decorations();
+    void screenshot();
+    void drawn_data();
+    void drawn();
+    void sigtermEndsProgram();
+    void cleanupTestCase();
+
+private:
+    const QStringList arguments_;  // program, data folder, screenshot
+    QTemporaryDir folder_;
+    QProcess kvadrat_;
+    std::optional<View> view_;
+    QImage screen_;
+    QString title_ = QStringLiteral("Kvadratická rovnice");
+};
+
+void WaylandTest::initTestCase() {
+    const QDir data(arguments_[1]);
+    for (const QString& name : data.entryList({QStringLiteral("t14_*.txt")}, QDir::Files))
+        QVERIFY(QFile::copy(data.filePath(name), folder_.filePath(name)));
+
+    kvadrat_.setWorkingDirectory(folder_.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("1"));
+    kvadrat_.setProcessEnvironment(environment);
+    kvadrat_.start(arguments_[0], {});
+    QVERIFY2(kvadrat_.waitForStarted(5000), "the program starts with QT_QPA_PLATFORM=wayland");
+}
+
+// The window geometry Qt last asks for, settled for a second after the first.
+void WaylandTest::geometry() {
+    const QRegularExpression geometry(QStringLiteral(R"(xdg_surface@\d+\.set_window_geometry\((-?\d+), (-?\d+), (\d+), (\d+)\))"));
+    QVERIFY2(AwaitRequest(kvadrat_, geometry, 15000), "the program sets its window geometry");
+    Wait(kvadrat_, 1000);
+    QString last;
+    for (auto it = geometry.globalMatch(requests); it.hasNext();) last = it.next().captured(0);
+    QVERIFY2(last.endsWith(QStringLiteral("(0, 0, 800, 600)")),
+             qPrintable(QStringLiteral("the window geometry, decorations included, is 800 × 600: %1").arg(last)));
+}
+
+void WaylandTest::view() {
+    view_ = WindowView(title_);
+    QVERIFY2(view_.has_value(), qPrintable(QStringLiteral("weston shows a top-level window \"%1\"").arg(title_)));
+    QVERIFY2(view_->surface.size() == QSize(800, 600),
+             qPrintable(QStringLiteral("weston's view of it is 800 × 600 (%1 × %2)")
+                            .arg(view_->surface.width())
+                            .arg(view_->surface.height())));
+}
+
+void WaylandTest::decorations() {
+    if (!view_) QSKIP("weston shows no window");
+    const View& v = *view_;
+    const QMargins decorations(v.opaque.left() - v.surface.left(), v.opaque.top() - v.surface.top(),
+                               v.surface.right() - v.opaque.right(), v.surface.bottom() - v.opaque.bottom());
+    QVERIFY2(decorations.top() >= 10 && decorations.left() >= 0 && v.surface.contains(v.opaque) &&
+                 v.opaque.size() != v.surface.size(),
+             qPrintable(QStringLiteral("its decorations (%1, %2, %3, %4) lie inside the 800 × 600, around a client "
+                                       "area of %5 × %6")
+                            .arg(decorations.left()).arg(decorations.top()).arg(decorations.right())
+                            .arg(decorations.bottom()).arg(v.opaque.width()).arg(v.opaque.height())));
+}
+
+// The screen as weston draws it; the client area starts at the opaque part.
+void WaylandTest::screenshot() {
+    if (!view_) QSKIP("weston shows no window");
+    QTemporaryDir shots;
+    Run(QStringLiteral("weston-screenshooter"), {}, shots.path());
+    const QStringList taken = QDir(shots.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
+    screen_ = taken.isEmpty() ? QImage() : QImage(shots.filePath(taken.first()));
+    QVERIFY2(!screen_.isNull() && screen_.size() == QSize(1024, 768), "weston-screenshooter takes the screen");
+    QVERIFY2(screen_.copy(view_->surface).save(arguments_[2]),
+             qPrintable(QStringLiteral("screenshot of the window saved to %1").arg(arguments_[2])));
+}
+
+// How many pixels of a part of the client area pass a row's test; the
+// window's colour is read off the screenshot between the panels.
+void WaylandTest::drawn_data() {
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<bool>("against_window_colour");
+    QTest::addColumn<int>("tolerance");
+    QTest::addColumn<int>("least");
+    QTest::addColumn<int>("most");
+    const int all = 1 << 30;
+    // -1: the pixel is exactly the light yellow.
+    QTest::newRow("the assignment panel is light yellow where the layout puts it")
+        << QRect(363, 548, 1, 1) << false << -1 << 1 << 1;
+    // Character k of the credit line has its cell at x = 250 + 14k,
+    // y = 552 of the client area: 48 px above the outer bottom edge.
+    // The first tick may come before weston's first configure, when
+    // nothing can be drawn, and a stroke is not kept: character 1 of the
+    // first pass is then missing, so the check starts at character 2
+    // ("(c) 2026…": 4 is a space).
+    for (const int k : {2, 3, 5})
+        QTest::addRow("credit character %d is typed at x = %d", k, 250 + 14 * k)
+            << QRect(250 + 14 * k, 553, 7, 12) << true << 60 << 4 << all;
+    QTest::newRow("the window colour lies between credit characters 2 and 3")
+        << QRect(250 + 28 + 8, 553, 5, 12) << true << 8 << 0 << 0;
+}
+
+void WaylandTest::drawn() {
+    QFETCH(QRect, area);
+    QFETCH(bool, against_window_colour);
+    QFETCH(int, tolerance);
+    QFETCH(int, least);
+    QFETCH(int, most);
+    if (screen_.isNull() || !view_) QSKIP("no screenshot of the window");
+    const QPoint origin = view_->opaque.topLeft();
+    const QColor window_colour = screen_.pixelColor(origin + QPoint(372, 300));
+    const PixelTest test = against_window_colour
+                               ? PixelTest([&](QColor c) { return !Near(c, window_colour, tolerance); })
+                               : PixelTest([](QColor c) { return c == QColor(255, 255, 128); });
+    const int count = Count(screen_, origin, area, test);
+    QVERIFY2(count >= least && count <= most,
+             qPrintable(QStringLiteral("%1 pixels of %2 pass, %3 to %4 expected")
+                            .arg(count)
+                            .arg(area.width() * area.height())
+                            .arg(least)
+                            .arg(std::min(most, area.width() * area.height()))));
+}
+
+// A session's end: SIGTERM closes the window and the program ends with 0.
+void WaylandTest::sigtermEndsProgram() {
+    const qsizetype before = requests.size();
+    ::kill(pid_t(kvadrat_.processId()), SIGTERM);
+    const bool ended = kvadrat_.waitForFinished(10000);
+    requests += QString::fromUtf8(kvadrat_.readAllStandardError());
+    QVERIFY2(ended && kvadrat_.exitStatus() == QProcess::NormalExit && kvadrat_.exitCode() == 0,
+             "SIGTERM ends the program with exit code 0");
+    QVERIFY2(QRegularExpression(QStringLiteral(R"(xdg_toplevel@\d+\.destroy\(\))")).match(requests, before).hasMatch(),
+             "after SIGTERM the program takes its window down");
+}
+
+void WaylandTest::cleanupTestCase() {
+    if (kvadrat_.state() != QProcess::NotRunning) {
+        kvadrat_.kill();
+        kvadrat_.waitForFinished(5000);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: wayland_test <kvadrat> <data folder> <screenshot.png>\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: wayland_test <kvadrat> <data folder> <screenshot.png> [Qt Test options]\n");
         return 2;
     }
-    QTemporaryDir folder;
-    for (const QString& name : QDir(argv[2]).entryList({QStringLiteral("t14_*.txt")}, QDir::Files))
-        QFile::copy(QDir(argv[2]).filePath(name), folder.filePath(name));
-
-    QProcess kvadrat;
-    kvadrat.setWorkingDirectory(folder.path());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("1"));
-    kvadrat.setProcessEnvironment(environment);
-    kvadrat.start(QString::fromLocal8Bit(argv[1]), {});
-    Check(kvadrat.waitForStarted(5000), QStringLiteral("the program starts with QT_QPA_PLATFORM=wayland"));
-
-    // The window geometry Qt last asks for, settled for a second after the first.
-    const QRegularExpression geometry(QStringLiteral(R"(xdg_surface@\d+\.set_window_geometry\((-?\d+), (-?\d+), (\d+), (\d+)\))"));
-    const bool asked = AwaitRequest(kvadrat, geometry, 15000);
-    Check(asked, QStringLiteral("the program sets its window geometry"));
-    if (!asked) {
-        kvadrat.kill();
-        return 1;
-    }
-    Wait(kvadrat, 1000);
-    QString last;
-    for (auto it = geometry.globalMatch(requests); it.hasNext();) last = it.next().captured(0);
-    Check(last.endsWith(QStringLiteral("(0, 0, 800, 600)")),
-          QStringLiteral("the window geometry, decorations included, is 800 × 600: %1").arg(last));
-
-    const QString title = QStringLiteral("Kvadratická rovnice");
-    const std::optional<View> view = WindowView(title);
-    Check(view.has_value(), QStringLiteral("weston shows a top-level window \"%1\"").arg(title));
-    if (!view) {
-        kvadrat.kill();
-        return 1;
-    }
-    Check(view->surface.size() == QSize(800, 600),
-          QStringLiteral("weston's view of it is 800 × 600 (%1 × %2)").arg(view->surface.width()).arg(view->surface.height()));
-    const QMargins decorations(view->opaque.left() - view->surface.left(), view->opaque.top() - view->surface.top(),
-                               view->surface.right() - view->opaque.right(), view->surface.bottom() - view->opaque.bottom());
-    Check(decorations.top() >= 10 && decorations.left() >= 0 && view->surface.contains(view->opaque) &&
-              view->opaque.size() != view->surface.size(),
-          QStringLiteral("its decorations (%1, %2, %3, %4) lie inside the 800 × 600, around a client area of %5 × %6")
-              .arg(decorations.left()).arg(decorations.top()).arg(decorations.right()).arg(decorations.bottom())
-              .arg(view->opaque.width()).arg(view->opaque.height()));
-
-    // The screen as weston draws it; the client area starts at the opaque part.
-    QTemporaryDir shots;
-    Run(QStringLiteral("weston-screenshooter"), {}, shots.path());
-    const QStringList taken = QDir(shots.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
-    const QImage screen = taken.isEmpty() ? QImage() : QImage(shots.filePath(taken.first()));
-    Check(!screen.isNull() && screen.size() == QSize(1024, 768), QStringLiteral("weston-screenshooter takes the screen"));
-    if (!screen.isNull()) {
-        Check(screen.copy(view->surface).save(QString::fromLocal8Bit(argv[3])),
-              QStringLiteral("screenshot of the window saved to %1").arg(argv[3]));
-        const QPoint origin = view->opaque.topLeft();
-        const QColor window_colour = screen.pixelColor(origin + QPoint(372, 300));
-        Check(screen.pixelColor(origin + QPoint(363, 548)) == QColor(255, 255, 128),
-              QStringLiteral("the assignment panel is light yellow where the layout puts it"));
-        // Character k of the credit line has its cell at x = 250 + 14k,
-        // y = 552 of the client area: 48 px above the outer bottom edge.
-        // The first tick may come before weston's first configure, when
-        // nothing can be drawn, and a stroke is not kept: character 1 of the
-        // first pass is then missing, so the check starts at character 2
-        // ("(c) 2026…": 4 is a space).
-        const auto typed = [&](int k) {
-            return Count(screen, origin, QRect(250 + 14 * k, 553, 7, 12),
-                         [&](QColor c) { return !Near(c, window_colour, 60); });
-        };
-        for (const int k : {2, 3, 5})
-            Check(typed(k) > 3, QStringLiteral("credit character %1 is typed at x = %2").arg(k).arg(250 + 14 * k));
-        Check(Count(screen, origin, QRect(250 + 28 + 8, 553, 5, 12),
-                    [&](QColor c) { return !Near(c, window_colour, 8); }) == 0,
-              QStringLiteral("the window colour lies between credit characters 2 and 3"));
-    }
-
-    // A session's end: SIGTERM closes the window and the program ends with 0.
-    const qsizetype before = requests.size();
-    ::kill(pid_t(kvadrat.processId()), SIGTERM);
-    const bool ended = kvadrat.waitForFinished(10000);
-    requests += QString::fromUtf8(kvadrat.readAllStandardError());
-    Check(ended && kvadrat.exitStatus() == QProcess::NormalExit && kvadrat.exitCode() == 0,
-          QStringLiteral("SIGTERM ends the program with exit code 0"));
-    Check(QRegularExpression(QStringLiteral(R"(xdg_toplevel@\d+\.destroy\(\))")).match(requests, before).hasMatch(),
-          QStringLiteral("after SIGTERM the program takes its window down"));
-    if (!ended) kvadrat.kill();
-    return failures == 0 ? 0 : 1;
+    QStringList arguments;
+    for (int i = 1; i <= 3; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    // What follows the three is Qt Test's: -v2, a function's name, …
+    std::vector<char*> rest{argv[0]};
+    rest.insert(rest.end(), argv + 4, argv + argc);
+    WaylandTest test(std::move(arguments));
+    return QTest::qExec(&test, int(rest.size()), rest.data());
 }
+
+#include "wayland_test.moc"

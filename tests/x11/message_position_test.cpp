@@ -5,7 +5,7 @@
 // frame is centred in the work area, the part of the screen the window
 // manager leaves to windows (its taskbar excluded).
 //
-//   message_position_test    (run by run-under-xvfb --wm)
+//   message_position_test [Qt Test options]    (run by run-under-xvfb --wm)
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTest>
@@ -13,7 +13,6 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -28,13 +27,6 @@
 namespace {
 
 using kvadrat::test::Atom;
-
-int failures = 0;
-
-void Check(bool ok, const QString& what) {
-    std::printf("%s %s\n", ok ? "ok  " : "FAIL", qPrintable(what));
-    if (!ok) ++failures;
-}
 
 // The named property of a window as 32-bit values, if it has one.
 std::vector<std::uint32_t> Cardinals(xcb_connection_t* x, xcb_window_t window, const char* name) {
@@ -72,38 +64,59 @@ QString Show(const QRect& r) {
 // The centre of a rectangle in half pixels, so that even sizes count exactly.
 QPoint Centre2(const QRect& r) { return QPoint(2 * r.x() + r.width(), 2 * r.y() + r.height()); }
 
-}  // namespace
+// The work area, the window framed, then the three messages, each as its
+// own row.
+class MessagePositionTest : public QObject {
+    Q_OBJECT
+public:
+    explicit MessagePositionTest(kvadrat::TApplication& app) : app_(app) {}
 
-int main(int argc, char** argv) {
-    kvadrat::TApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    xcb_connection_t* x = kvadrat::test::QtXcbConnection(app, "message_position_test");
-    if (!x) return 2;
-    const xcb_window_t root = kvadrat::test::RootWindow(x);
+private slots:
+    void initTestCase();
+    void workAreaLeavesOutTaskbar();
+    void threeMessages();
+    void centred_data();
+    void centred();
 
+private:
+    kvadrat::TApplication& app_;
+    xcb_connection_t* x_ = nullptr;
+    xcb_window_t root_ = 0;
+    QRect work_area_;
+    kvadrat::test::DataFolder folder_;
+    std::unique_ptr<kvadrat::TForm1> form_;
+    std::vector<std::optional<QRect>> frames_;
+};
+
+void MessagePositionTest::initTestCase() {
+    x_ = kvadrat::test::QtXcbConnection(app_, "message_position_test");
+    QVERIFY(x_);
+    root_ = kvadrat::test::RootWindow(x_);
     // The work area as the window manager announces it, for the first desktop.
-    const std::vector<std::uint32_t> announced = Cardinals(x, root, "_NET_WORKAREA");
-    Check(announced.size() >= 4, QStringLiteral("the window manager announces its work area"));
-    if (announced.size() < 4) return 1;
-    const QRect work_area{int(announced[0]), int(announced[1]), int(announced[2]), int(announced[3])};
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
-    Check(work_area != QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels),
-          QStringLiteral("the work area %1 leaves out the taskbar").arg(Show(work_area)));
+    const std::vector<std::uint32_t> announced = Cardinals(x_, root_, "_NET_WORKAREA");
+    QVERIFY2(announced.size() >= 4, "the window manager announces its work area");
+    work_area_ = QRect{int(announced[0]), int(announced[1]), int(announced[2]), int(announced[3])};
 
-    kvadrat::test::DataFolder folder;
-    std::unique_ptr<kvadrat::TForm1> form = kvadrat::test::CreateForm(app);
-    form->show();
+    form_ = kvadrat::test::CreateForm(app_);
+    form_->show();
     QElapsedTimer clock;
     clock.start();
-    while (!FramedGeometry(x, root, xcb_window_t(form->winId())) && clock.elapsed() < 10000)
-        QTest::qWait(20);
-    Check(FramedGeometry(x, root, xcb_window_t(form->winId())).has_value(),
-          QStringLiteral("the window manager frames the window"));
+    while (!FramedGeometry(x_, root_, xcb_window_t(form_->winId())) && clock.elapsed() < 10000) QTest::qWait(20);
+    QVERIFY2(FramedGeometry(x_, root_, xcb_window_t(form_->winId())).has_value(),
+             "the window manager frames the window");
     QTest::qWait(300);
+}
 
-    // Each message once the window manager has framed and placed it, as long
-    // as its frame has stayed in one place for a while.
-    std::vector<std::optional<QRect>> frames;
+void MessagePositionTest::workAreaLeavesOutTaskbar() {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x_)).data;
+    QVERIFY2(work_area_ != QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels),
+             qPrintable(QStringLiteral("the work area %1 leaves out the taskbar").arg(Show(work_area_))));
+}
+
+// Each message once the window manager has framed and placed it, as long
+// as its frame has stayed in one place for a while.
+void MessagePositionTest::threeMessages() {
+    QElapsedTimer clock;
     QTimer watcher;
     watcher.setInterval(20);
     std::optional<QRect> last;
@@ -114,39 +127,52 @@ int main(int argc, char** argv) {
             last.reset();
             return;
         }
-        const std::optional<QRect> framed = FramedGeometry(x, root, xcb_window_t(box->winId()));
+        const std::optional<QRect> framed = FramedGeometry(x_, root_, xcb_window_t(box->winId()));
         if (framed != last || !framed) {
             last = framed;
             still.start();
         }
         if (still.elapsed() < 400 && clock.elapsed() < 10000) return;
-        frames.push_back(framed);
+        frames_.push_back(framed);
         last.reset();
         clock.start();
         box->buttons().first()->click();
     });
     for (const auto& [box, text] : {std::pair{kvadrat::Box::Edit1, u"x"}, {kvadrat::Box::Edit2, u"y"},
                                    {kvadrat::Box::Edit3, u"z"}})
-        form->SetText(box, text);
-    form->activateWindow();
+        form_->SetText(box, text);
+    form_->activateWindow();
     QTest::qWait(200);
     clock.start();
     watcher.start();
-    form->Button3->click();
+    form_->Button3->click();
     watcher.stop();
-
-    Check(frames.size() == 3, QStringLiteral("x, y and z give three messages (%1)").arg(frames.size()));
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        const QString which = QStringLiteral("message %1").arg(i + 1);
-        Check(frames[i].has_value(), which + QStringLiteral(" is framed by the window manager"));
-        if (!frames[i]) continue;
-        const QPoint off = Centre2(*frames[i]) - Centre2(work_area);
-        // Within a pixel each way: an odd difference of sizes splits unevenly.
-        Check(std::abs(off.x()) <= 2 && std::abs(off.y()) <= 2,
-              which + QStringLiteral(" at %1 is centred in the work area %2 (off by %3, %4 half pixels)")
-                          .arg(Show(*frames[i]), Show(work_area))
-                          .arg(off.x())
-                          .arg(off.y()));
-    }
-    return failures == 0 ? 0 : 1;
+    QVERIFY2(frames_.size() == 3, qPrintable(QStringLiteral("x, y and z give three messages (%1)").arg(frames_.size())));
 }
+
+void MessagePositionTest::centred_data() {
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < 3; ++i) QTest::addRow("message %d", i + 1) << i;
+}
+
+void MessagePositionTest::centred() {
+    QFETCH(int, index);
+    QVERIFY2(std::size_t(index) < frames_.size(), "the message came up");
+    const std::optional<QRect>& frame = frames_[std::size_t(index)];
+    QVERIFY2(frame.has_value(), "the message is framed by the window manager");
+    const QPoint off = Centre2(*frame) - Centre2(work_area_);
+    // Within a pixel each way: an odd difference of sizes splits unevenly.
+    QVERIFY2(std::abs(off.x()) <= 2 && std::abs(off.y()) <= 2,
+             qPrintable(QStringLiteral("at %1 it is centred in the work area %2 (off by %3, %4 half pixels)")
+                            .arg(Show(*frame), Show(work_area_))
+                            .arg(off.x())
+                            .arg(off.y())));
+}
+
+}  // namespace
+
+std::unique_ptr<QObject> kvadrat::test::MakeWindowTest(TApplication& app) {
+    return std::make_unique<MessagePositionTest>(app);
+}
+
+#include "message_position_test.moc"

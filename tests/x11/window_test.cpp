@@ -4,7 +4,7 @@
 // way a window manager does and expects exit code 0. Then starts it once
 // more where its files are missing.
 //
-//   window_test <kvadrat> <data folder> <screenshot.png> <icon folder>
+//   window_test <kvadrat> <data folder> <screenshot.png> <icon folder> [Qt Test options]
 #include <QColor>
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,8 +15,11 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -26,12 +29,17 @@
 #include <map>
 #include <optional>
 #include <signal.h>
+#include <vector>
 #include <xcb/xcb.h>
 
 #include "qt_xcb.h"
 #include "x11_close.h"
 
 #include "screen_pixels.h"
+
+// Which pixels of a part of the window a row counts.
+using PixelTest = std::function<bool(QColor)>;
+Q_DECLARE_METATYPE(PixelTest)
 
 namespace {
 
@@ -40,13 +48,6 @@ using kvadrat::testing::Near;
 
 using kvadrat::test::Atom;
 using kvadrat::test::SendDeleteWindow;
-
-int failures = 0;
-
-void Check(bool ok, const QString& what) {
-    std::printf("%s %s\n", ok ? "ok  " : "FAIL", qPrintable(what));
-    if (!ok) ++failures;
-}
 
 QString WindowName(xcb_connection_t* x, xcb_window_t window) {
     const xcb_atom_t net_wm_name = Atom(x, "_NET_WM_NAME"), utf8 = Atom(x, "UTF8_STRING");
@@ -147,10 +148,234 @@ bool EndsWithZero(QProcess& process) {
     return ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
+// The program in a copy of its data folder, its window and one screenshot of
+// it, taken once; each test function then checks one thing the user sees.
+class WindowTest : public QObject {
+    Q_OBJECT
+public:
+    WindowTest(QGuiApplication& app, QStringList arguments) : app_(app), arguments_(std::move(arguments)) {}
+
+private slots:
+    void initTestCase();
+    void size();
+    void screenshot();
+    void drawn_data();
+    void drawn();
+    void resizeKeepsBanner();
+    void icons_data();
+    void icons();
+    void closeEndsProgram();
+    void sigtermEndsProgram();
+    void withoutFiles();
+    void cleanupTestCase();
+
+private:
+    QString Program() const { return arguments_[0]; }
+
+    QGuiApplication& app_;
+    const QStringList arguments_;  // program, data folder, screenshot, icon folder
+    xcb_connection_t* x_ = nullptr;
+    xcb_window_t root_ = 0, window_ = 0;
+    QTemporaryDir folder_;
+    QProcess kvadrat_;
+    QPoint origin_;
+    QSize client_, outer_;
+    std::optional<std::array<std::uint32_t, 4>> frame_;
+    QImage shot_;
+};
+
+void WindowTest::initTestCase() {
+    x_ = kvadrat::test::QtXcbConnection(app_, "window_test");
+    QVERIFY(x_);
+    root_ = kvadrat::test::RootWindow(x_);
+
+    // The program finds its files in the folder it is started in.
+    const QDir data(arguments_[1]);
+    for (const QString& name : data.entryList({QStringLiteral("t14_*.txt")}, QDir::Files))
+        QVERIFY(QFile::copy(data.filePath(name), folder_.filePath(name)));
+
+    kvadrat_.setWorkingDirectory(folder_.path());
+    kvadrat_.setProcessChannelMode(QProcess::ForwardedChannels);
+    kvadrat_.start(Program(), {});
+    QVERIFY2(kvadrat_.waitForStarted(5000), "the program starts");
+
+    const QString title = QStringLiteral("Kvadratická rovnice");
+    window_ = AwaitWindow(x_, root_, title, kvadrat_);
+    QVERIFY2(window_ != 0, qPrintable(QStringLiteral("a window titled \"%1\" appears").arg(title)));
+    // Long enough for the first few banner characters, short of a full pass.
+    Wait(1000);
+
+    xcb_translate_coordinates_reply_t* place =
+        xcb_translate_coordinates_reply(x_, xcb_translate_coordinates(x_, window_, root_, 0, 0), nullptr);
+    origin_ = QPoint(place ? place->dst_x : 0, place ? place->dst_y : 0);
+    free(place);
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(x_, xcb_get_geometry(x_, window_), nullptr);
+    client_ = QSize(geometry ? geometry->width : 0, geometry ? geometry->height : 0);
+    free(geometry);
+    frame_ = FrameExtents(x_, window_);
+    outer_ = frame_ ? client_ + QSize(int((*frame_)[0] + (*frame_)[1]), int((*frame_)[2] + (*frame_)[3])) : client_;
+    shot_ = app_.primaryScreen()->grabWindow(0).toImage();
+}
+
+void WindowTest::size() {
+    QVERIFY2(outer_ == QSize(800, 600), qPrintable(QStringLiteral("the window is 800 × 600 %1 (client %2 × %3)")
+                                                       .arg(frame_ ? QStringLiteral("with its frame")
+                                                                   : QStringLiteral("without a frame"))
+                                                       .arg(client_.width())
+                                                       .arg(client_.height())));
+}
+
+// The window as the user sees it, frame included.
+void WindowTest::screenshot() {
+    const QPoint frame_origin = frame_ ? origin_ - QPoint(int((*frame_)[0]), int((*frame_)[2])) : origin_;
+    QVERIFY2(shot_.copy(QRect(frame_origin, outer_)).save(arguments_[2]),
+             qPrintable(QStringLiteral("screenshot saved to %1").arg(arguments_[2])));
+}
+
+// How many pixels of a part of the client area pass a row's test.
+void WindowTest::drawn_data() {
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<PixelTest>("test");
+    QTest::addColumn<int>("least");
+    QTest::addColumn<int>("most");
+    const QColor yellow(255, 255, 128), white(255, 255, 255);
+    const QColor window_colour = QGuiApplication::palette().color(QPalette::Window);
+    const QColor text_colour = QGuiApplication::palette().color(QPalette::WindowText);
+    const auto exactly = [](QColor colour) { return PixelTest([=](QColor c) { return Near(c, colour, 0); }); };
+    const auto pixel = [](int cx, int cy) { return QRect(cx, cy, 1, 1); };
+    const int all = 1 << 30;
+
+    QTest::newRow("the assignment panel is light yellow") << pixel(363, 548) << exactly(yellow) << 1 << 1;
+    QTest::newRow("the assignment is written in blue")
+        << QRect(10, 234, 357, 317)
+        << PixelTest([](QColor c) { return c.blue() > 200 && c.red() < 100 && c.green() < 100; }) << 201 << all;
+    QTest::newRow("the instruction panel is white") << pixel(780, 548) << exactly(white) << 1 << 1;
+    QTest::newRow("the window between the panels has its own colour") << pixel(372, 300) << exactly(window_colour) << 1 << 1;
+    QTest::newRow("the instruction is written in the window's text colour")
+        << QRect(377, 10, 405, 60) << PixelTest([=](QColor c) { return Near(c, text_colour, 40); }) << 51 << all;
+    // The banner: character k has its cell at x = 250 + 14k, y = 552 in an
+    // 800 × 600 window; with no window manager the client area is the window.
+    for (int k = 1; k <= 3; ++k)
+        QTest::addRow("banner character %d is typed at x = %d", k, 250 + 14 * k)
+            << QRect(250 + 14 * k, 553, 7, 12) << PixelTest([=](QColor c) { return Near(c, text_colour, 60); }) << 4
+            << all;
+    QTest::newRow("the window colour lies between banner characters 1 and 2")
+        << QRect(250 + 14 + 8, 553, 5, 12) << PixelTest([=](QColor c) { return !Near(c, window_colour, 8); }) << 0
+        << 0;
+}
+
+void WindowTest::drawn() {
+    QFETCH(QRect, area);
+    QFETCH(PixelTest, test);
+    QFETCH(int, least);
+    QFETCH(int, most);
+    const int count = Count(shot_, origin_, area, test);
+    QVERIFY2(count >= least && count <= most,
+             qPrintable(QStringLiteral("%1 pixels of %2 pass, %3 to %4 expected")
+                            .arg(count)
+                            .arg(area.width() * area.height())
+                            .arg(least)
+                            .arg(std::min(most, area.width() * area.height()))));
+}
+
+// A resize keeps what the banner typed until that part is painted again;
+// only the uncovered strips are painted, in the window's colour. The
+// characters typed next go to the new place, below the strip checked.
+void WindowTest::resizeKeepsBanner() {
+    // The user resizes through a window manager; without one the window
+    // keeps to its 800 × 600.
+    if (!frame_) QSKIP("no window manager frames the window");
+    const QColor window_colour = QGuiApplication::palette().color(QPalette::Window);
+    const QImage typed = app_.primaryScreen()->grabWindow(0).toImage();
+    const QSize grown = client_ + QSize(100, 60);
+    const std::uint32_t size[] = {std::uint32_t(grown.width()), std::uint32_t(grown.height())};
+    xcb_configure_window(x_, window_, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    xcb_flush(x_);
+    // The characters typed after the resize go below the bottom strip.
+    const int banner_top = grown.height() + (outer_.height() - client_.height()) - 48;
+    const QRect right_strip(client_.width(), 0, 100, grown.height());
+    const QRect bottom_strip(0, client_.height(), grown.width(), banner_top - client_.height());
+    const auto plain = [&](QColor c) { return Near(c, window_colour, 0); };
+    const auto strips_plain = [&](const QImage& image) {
+        return Count(image, origin_, right_strip, plain) == right_strip.width() * right_strip.height() &&
+               Count(image, origin_, bottom_strip, plain) == bottom_strip.width() * bottom_strip.height();
+    };
+    QSize resized_client;
+    QImage resized;
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        Wait(50);
+        xcb_get_geometry_reply_t* now = xcb_get_geometry_reply(x_, xcb_get_geometry(x_, window_), nullptr);
+        resized_client = QSize(now ? now->width : 0, now ? now->height : 0);
+        free(now);
+        resized = app_.primaryScreen()->grabWindow(0).toImage();
+    } while ((resized_client != grown || !strips_plain(resized)) && waited.elapsed() < 5000);
+    QVERIFY2(resized_client == grown,
+             qPrintable(QStringLiteral("the window grows to %1 × %2").arg(grown.width()).arg(grown.height())));
+    QVERIFY2(strips_plain(resized), "the uncovered strips are painted in the window's colour");
+    // In the window's text colour or, if the second pass has begun, a shade of red.
+    const QRect first_three(250 + 14, 553, 14 * 3, 12);
+    QVERIFY2(Count(typed, origin_, first_three, [&](QColor c) { return !Near(c, window_colour, 60); }) > 3,
+             "banner characters 1 to 3 were typed before the resize");
+    int moved = 0;
+    for (int cy = first_three.top(); cy <= first_three.bottom(); ++cy)
+        for (int cx = first_three.left(); cx <= first_three.right(); ++cx)
+            moved += typed.pixelColor(origin_ + QPoint(cx, cy)) != resized.pixelColor(origin_ + QPoint(cx, cy));
+    QVERIFY2(moved == 0, qPrintable(QStringLiteral("after the resize banner characters 1 to 3 are still there "
+                                                   "(%1 pixels differ)").arg(moved)));
+}
+
+// The taskbar's icon: every size the build drew, as drawn.
+void WindowTest::icons_data() {
+    QTest::addColumn<int>("size");
+    for (const int size : {16, 24, 32, 48, 256}) QTest::addRow("%d × %d", size, size) << size;
+}
+
+void WindowTest::icons() {
+    QFETCH(int, size);
+    const QString path =
+        QStringLiteral("%1/%2x%2/apps/%3.png").arg(arguments_[3]).arg(size).arg(QStringLiteral(KVADRAT_APP_ID));
+    const QImage drawn = QImage(path).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY2(!drawn.isNull(), qPrintable(QStringLiteral("the build drew %1").arg(path)));
+    const std::map<int, QImage> offered = WindowIcons(x_, window_);
+    const auto icon = offered.find(size);
+    QVERIFY2(icon != offered.end(), "the window offers an icon of this size to the taskbar");
+    QCOMPARE(icon->second.size(), drawn.size());
+    int differing = 0;
+    for (int py = 0; py < size; ++py)
+        for (int px = 0; px < size; ++px) {
+            const QColor a = icon->second.pixelColor(px, py), b = drawn.pixelColor(px, py);
+            if (std::abs(a.alpha() - b.alpha()) > 2 || (b.alpha() > 16 && !Near(a, b, 4))) ++differing;
+        }
+    QCOMPARE(differing, 0);
+}
+
+void WindowTest::closeEndsProgram() {
+    RequestClose(x_, window_);
+    QVERIFY2(EndsWithZero(kvadrat_), "closing the window ends the program with exit code 0");
+}
+
+// A session's end sends SIGTERM: the window closes as if the user closed it
+// and the program ends with 0.
+void WindowTest::sigtermEndsProgram() {
+    QProcess kvadrat;
+    kvadrat.setWorkingDirectory(folder_.path());
+    kvadrat.start(Program(), {});
+    kvadrat.waitForStarted(5000);
+    const QString title = QStringLiteral("Kvadratická rovnice");
+    const xcb_window_t window = AwaitWindow(x_, root_, title, kvadrat);
+    if (window == 0) kvadrat.kill();
+    QVERIFY2(window != 0, "started again, the window appears");
+    ::kill(pid_t(kvadrat.processId()), SIGTERM);
+    QVERIFY2(EndsWithZero(kvadrat), "SIGTERM ends the program with exit code 0");
+    QVERIFY2(FindWindow(x_, root_, title) == 0, "and its window is gone");
+}
+
 // Started where its assignment file is missing, the program shows the failure
 // report on its own first (captioned with its title, the executable's name),
 // and opens the window with its design caption once the report is closed.
-void StartWithoutFiles(xcb_connection_t* x, xcb_window_t root, const QString& program) {
+void WindowTest::withoutFiles() {
     QTemporaryDir empty;
     QProcess kvadrat;
     kvadrat.setWorkingDirectory(empty.path());
@@ -159,177 +384,47 @@ void StartWithoutFiles(xcb_connection_t* x, xcb_window_t root, const QString& pr
     environment.insert(QStringLiteral("XDG_DATA_HOME"), empty.path());
     environment.insert(QStringLiteral("XDG_DATA_DIRS"), empty.path());
     kvadrat.setProcessEnvironment(environment);
-    kvadrat.start(program, {});
+    kvadrat.start(Program(), {});
     kvadrat.waitForStarted(5000);
-    const xcb_window_t report = AwaitWindow(x, root, QStringLiteral("kvadrat"), kvadrat);
-    Check(report != 0, QStringLiteral("without files, a box captioned \"kvadrat\" comes up"));
-    Check(FindWindow(x, root, QStringLiteral("Form1")) == 0, QStringLiteral("the window is not shown while the report is up"));
-    if (report) RequestClose(x, report);
-    const xcb_window_t window = AwaitWindow(x, root, QStringLiteral("Form1"), kvadrat);
-    Check(window != 0, QStringLiteral("after the report the window opens with the caption \"Form1\""));
-    if (window) RequestClose(x, window);
-    Check(EndsWithZero(kvadrat), QStringLiteral("and closing it ends the program with exit code 0"));
+    // Whatever fails below, the program does not outlive the test.
+    const auto cleanup = qScopeGuard([&] {
+        if (kvadrat.state() != QProcess::NotRunning) {
+            kvadrat.kill();
+            kvadrat.waitForFinished(5000);
+        }
+    });
+    const xcb_window_t report = AwaitWindow(x_, root_, QStringLiteral("kvadrat"), kvadrat);
+    QVERIFY2(report != 0, "without files, a box captioned \"kvadrat\" comes up");
+    QVERIFY2(FindWindow(x_, root_, QStringLiteral("Form1")) == 0, "the window is not shown while the report is up");
+    RequestClose(x_, report);
+    const xcb_window_t window = AwaitWindow(x_, root_, QStringLiteral("Form1"), kvadrat);
+    QVERIFY2(window != 0, "after the report the window opens with the caption \"Form1\"");
+    RequestClose(x_, window);
+    QVERIFY2(EndsWithZero(kvadrat), "and closing it ends the program with exit code 0");
 }
 
-// A session's end sends SIGTERM: the window closes as if the user closed it
-// and the program ends with 0.
-void EndBySigterm(xcb_connection_t* x, xcb_window_t root, const QString& program, const QString& folder) {
-    QProcess kvadrat;
-    kvadrat.setWorkingDirectory(folder);
-    kvadrat.start(program, {});
-    kvadrat.waitForStarted(5000);
-    const QString title = QStringLiteral("Kvadratická rovnice");
-    const xcb_window_t window = AwaitWindow(x, root, title, kvadrat);
-    Check(window != 0, QStringLiteral("started again, the window appears"));
-    ::kill(pid_t(kvadrat.processId()), SIGTERM);
-    Check(EndsWithZero(kvadrat), QStringLiteral("SIGTERM ends the program with exit code 0"));
-    Check(FindWindow(x, root, title) == 0, QStringLiteral("and its window is gone"));
+void WindowTest::cleanupTestCase() {
+    if (kvadrat_.state() != QProcess::NotRunning) {
+        kvadrat_.kill();
+        kvadrat_.waitForFinished(5000);
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: window_test <kvadrat> <data folder> <screenshot.png> <icon folder>\n");
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: window_test <kvadrat> <data folder> <screenshot.png> <icon folder> [Qt Test options]\n");
         return 2;
     }
-    xcb_connection_t* x = kvadrat::test::QtXcbConnection(app, "window_test");
-    if (!x) return 2;
-    const xcb_window_t root = kvadrat::test::RootWindow(x);
-
-    // The program finds its files in the folder it is started in.
-    QTemporaryDir folder;
-    for (const QString& name : QDir(argv[2]).entryList({QStringLiteral("t14_*.txt")}, QDir::Files))
-        QFile::copy(QDir(argv[2]).filePath(name), folder.filePath(name));
-
-    QProcess kvadrat;
-    kvadrat.setWorkingDirectory(folder.path());
-    kvadrat.setProcessChannelMode(QProcess::ForwardedChannels);
-    kvadrat.start(QString::fromLocal8Bit(argv[1]), {});
-    Check(kvadrat.waitForStarted(5000), QStringLiteral("the program starts"));
-
-    const QString title = QStringLiteral("Kvadratická rovnice");
-    const xcb_window_t window = AwaitWindow(x, root, title, kvadrat);
-    Check(window != 0, QStringLiteral("a window titled \"%1\" appears").arg(title));
-    if (!window) {
-        kvadrat.kill();
-        return 1;
-    }
-    // Long enough for the first few banner characters, short of a full pass.
-    Wait(1000);
-
-    xcb_translate_coordinates_reply_t* place =
-        xcb_translate_coordinates_reply(x, xcb_translate_coordinates(x, window, root, 0, 0), nullptr);
-    const QPoint origin(place ? place->dst_x : 0, place ? place->dst_y : 0);
-    free(place);
-    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr);
-    const QSize client(geometry ? geometry->width : 0, geometry ? geometry->height : 0);
-    free(geometry);
-    const auto frame = FrameExtents(x, window);
-    const QSize outer = frame ? client + QSize(int((*frame)[0] + (*frame)[1]), int((*frame)[2] + (*frame)[3])) : client;
-    Check(outer == QSize(800, 600), QStringLiteral("the window is 800 × 600 %1 (client %2 × %3)")
-                                        .arg(frame ? QStringLiteral("with its frame") : QStringLiteral("without a frame"))
-                                        .arg(client.width())
-                                        .arg(client.height()));
-    const QImage shot = app.primaryScreen()->grabWindow(0).toImage();
-    // The window as the user sees it, frame included.
-    const QPoint frame_origin = frame ? origin - QPoint(int((*frame)[0]), int((*frame)[2])) : origin;
-    Check(shot.copy(QRect(frame_origin, outer)).save(QString::fromLocal8Bit(argv[3])),
-          QStringLiteral("screenshot saved to %1").arg(argv[3]));
-
-    const QColor yellow(255, 255, 128), white(255, 255, 255);
-    const QColor window_colour = QGuiApplication::palette().color(QPalette::Window);
-    const QColor text_colour = QGuiApplication::palette().color(QPalette::WindowText);
-    const auto at = [&](int cx, int cy) { return shot.pixelColor(origin + QPoint(cx, cy)); };
-
-    Check(at(363, 548) == yellow, QStringLiteral("the assignment panel is light yellow"));
-    Check(Count(shot, origin, QRect(10, 234, 357, 317),
-                [](QColor c) { return c.blue() > 200 && c.red() < 100 && c.green() < 100; }) > 200,
-          QStringLiteral("the assignment is written in blue"));
-    Check(at(780, 548) == white, QStringLiteral("the instruction panel is white"));
-    Check(at(372, 300) == window_colour, QStringLiteral("the window between the panels has its own colour"));
-    Check(Count(shot, origin, QRect(377, 10, 405, 60), [&](QColor c) { return Near(c, text_colour, 40); }) > 50,
-          QStringLiteral("the instruction is written in the window's text colour"));
-
-    // The banner: character k has its cell at x = 250 + 14k, y = 552 in an
-    // 800 × 600 window; with no window manager the client area is the window.
-    const auto dark_in_cell = [&](int k) {
-        return Count(shot, origin, QRect(250 + 14 * k, 553, 7, 12), [&](QColor c) { return Near(c, text_colour, 60); });
-    };
-    for (int k = 1; k <= 3; ++k)
-        Check(dark_in_cell(k) > 3, QStringLiteral("banner character %1 is typed at x = %2").arg(k).arg(250 + 14 * k));
-    Check(Count(shot, origin, QRect(250 + 14 + 8, 553, 5, 12), [&](QColor c) { return !Near(c, window_colour, 8); }) == 0,
-          QStringLiteral("the window colour lies between banner characters 1 and 2"));
-
-    // A resize keeps what the banner typed until that part is painted again;
-    // only the uncovered strips are painted, in the window's colour. The
-    // characters typed next go to the new place, below the strip checked.
-    // The user resizes through a window manager; without one the window
-    // keeps to its 800 × 600.
-    if (frame) {
-        const QImage typed = app.primaryScreen()->grabWindow(0).toImage();
-        const QSize grown = client + QSize(100, 60);
-        const std::uint32_t size[] = {std::uint32_t(grown.width()), std::uint32_t(grown.height())};
-        xcb_configure_window(x, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
-        xcb_flush(x);
-        // The characters typed after the resize go below the bottom strip.
-        const int banner_top = grown.height() + (outer.height() - client.height()) - 48;
-        const QRect right_strip(client.width(), 0, 100, grown.height());
-        const QRect bottom_strip(0, client.height(), grown.width(), banner_top - client.height());
-        const auto plain = [&](QColor c) { return Near(c, window_colour, 0); };
-        const auto strips_plain = [&](const QImage& image) {
-            return Count(image, origin, right_strip, plain) == right_strip.width() * right_strip.height() &&
-                   Count(image, origin, bottom_strip, plain) == bottom_strip.width() * bottom_strip.height();
-        };
-        QSize resized_client;
-        QImage resized;
-        QElapsedTimer waited;
-        waited.start();
-        do {
-            Wait(50);
-            xcb_get_geometry_reply_t* now = xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr);
-            resized_client = QSize(now ? now->width : 0, now ? now->height : 0);
-            free(now);
-            resized = app.primaryScreen()->grabWindow(0).toImage();
-        } while ((resized_client != grown || !strips_plain(resized)) && waited.elapsed() < 5000);
-        Check(resized_client == grown, QStringLiteral("the window grows to %1 × %2").arg(grown.width()).arg(grown.height()));
-        Check(strips_plain(resized), QStringLiteral("the uncovered strips are painted in the window's colour"));
-        // In the window's text colour or, if the second pass has begun, a shade of red.
-        const QRect first_three(250 + 14, 553, 14 * 3, 12);
-        Check(Count(typed, origin, first_three, [&](QColor c) { return !Near(c, window_colour, 60); }) > 3,
-              QStringLiteral("banner characters 1 to 3 were typed before the resize"));
-        int moved = 0;
-        for (int cy = first_three.top(); cy <= first_three.bottom(); ++cy)
-            for (int cx = first_three.left(); cx <= first_three.right(); ++cx)
-                moved += typed.pixelColor(origin + QPoint(cx, cy)) != resized.pixelColor(origin + QPoint(cx, cy));
-        Check(moved == 0, QStringLiteral("after the resize banner characters 1 to 3 are still there (%1 pixels differ)")
-                              .arg(moved));
-    }
-
-    // The taskbar's icon: every size the build drew, as drawn.
-    const std::map<int, QImage> icons = WindowIcons(x, window);
-    for (const int size : {16, 24, 32, 48, 256}) {
-        const QImage drawn = QImage(QStringLiteral("%1/%2x%2/apps/%3.png").arg(QString::fromLocal8Bit(argv[4])).arg(size)
-                                        .arg(QStringLiteral(KVADRAT_APP_ID)))
-                                 .convertToFormat(QImage::Format_ARGB32);
-        const auto icon = icons.find(size);
-        int differing = -1;
-        if (icon != icons.end() && !drawn.isNull() && icon->second.size() == drawn.size()) {
-            differing = 0;
-            for (int py = 0; py < size; ++py)
-                for (int px = 0; px < size; ++px) {
-                    const QColor a = icon->second.pixelColor(px, py), b = drawn.pixelColor(px, py);
-                    if (std::abs(a.alpha() - b.alpha()) > 2 || (b.alpha() > 16 && !Near(a, b, 4))) ++differing;
-                }
-        }
-        Check(differing == 0, QStringLiteral("the window offers its %1 × %1 icon to the taskbar").arg(size));
-    }
-
-    RequestClose(x, window);
-    Check(EndsWithZero(kvadrat), QStringLiteral("closing the window ends the program with exit code 0"));
-
-    EndBySigterm(x, root, QString::fromLocal8Bit(argv[1]), folder.path());
-    StartWithoutFiles(x, root, QString::fromLocal8Bit(argv[1]));
-    return failures == 0 ? 0 : 1;
+    QStringList arguments;
+    for (int i = 1; i <= 4; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    // What follows the four is Qt Test's: -v2, a function's name, …
+    std::vector<char*> rest{argv[0]};
+    rest.insert(rest.end(), argv + 5, argv + argc);
+    WindowTest test(app, arguments);
+    return QTest::qExec(&test, int(rest.size()), rest.data());
 }
+
+#include "window_test.moc"
