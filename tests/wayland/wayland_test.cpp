@@ -25,15 +25,16 @@
 #include <signal.h>
 #include <vector>
 
+#include "program_test.h"
 #include "screen_pixels.h"
 
 // Which pixels of a part of the window a row counts.
-using PixelTest = std::function<bool(QColor)>;
-Q_DECLARE_METATYPE(PixelTest)
 
 namespace {
 
 using kvadrat::testing::Count;
+using kvadrat::testing::CountOutside;
+using kvadrat::testing::PixelTest;
 using kvadrat::testing::Near;
 
 // The program's Wayland requests (WAYLAND_DEBUG), as they come.
@@ -205,12 +206,8 @@ void WaylandTest::drawn() {
                                ? PixelTest([&](QColor c) { return !Near(c, window_colour, tolerance); })
                                : PixelTest([](QColor c) { return c == QColor(255, 255, 128); });
     const int count = Count(screen_, origin, area, test);
-    QVERIFY2(count >= least && count <= most,
-             qPrintable(QStringLiteral("%1 pixels of %2 pass, %3 to %4 expected")
-                            .arg(count)
-                            .arg(area.width() * area.height())
-                            .arg(least)
-                            .arg(std::min(most, area.width() * area.height()))));
+    const QString outside = CountOutside(count, area, least, most);
+    QVERIFY2(outside.isEmpty(), qPrintable(outside));
 }
 
 // A session's end: SIGTERM closes the window and the program ends with 0.
@@ -225,28 +222,14 @@ void WaylandTest::sigtermEndsProgram() {
              "after SIGTERM the program takes its window down");
 }
 
-void WaylandTest::cleanupTestCase() {
-    if (kvadrat_.state() != QProcess::NotRunning) {
-        kvadrat_.kill();
-        kvadrat_.waitForFinished(5000);
-    }
-}
+void WaylandTest::cleanupTestCase() { kvadrat::testing::StopProgram(kvadrat_); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: wayland_test <kvadrat> <data folder> <screenshot.png> [Qt Test options]\n");
-        return 2;
-    }
-    QStringList arguments;
-    for (int i = 1; i <= 3; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    // What follows the three is Qt Test's: -v2, a function's name, …
-    std::vector<char*> rest{argv[0]};
-    rest.insert(rest.end(), argv + 4, argv + argc);
-    WaylandTest test(std::move(arguments));
-    return QTest::qExec(&test, int(rest.size()), rest.data());
+    return kvadrat::testing::ExecProgramTest(argc, argv, 3, "wayland_test <kvadrat> <data folder> <screenshot.png>",
+                                             [](QStringList arguments) { return WaylandTest(std::move(arguments)); });
 }
 
 #include "wayland_test.moc"

@@ -2,32 +2,39 @@
 // Prints the procedure case table and the failing clicks' reports as JSON,
 // for the page's tests in a browser.
 #include <iostream>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 #include "procedure_cases.h"
 #include "report_cases.h"
 #include "solver/utf.h"
 
+namespace {
+
+using kvadrat::Utf16ToUtf8;
+
+// A click as the page's tests replay it: which button, and the three boxes.
+nlohmann::json Click(int procedure, std::u16string_view a, std::u16string_view b, std::u16string_view c) {
+    return {{"procedure", procedure}, {"a", Utf16ToUtf8(a)}, {"b", Utf16ToUtf8(b)}, {"c", Utf16ToUtf8(c)}};
+}
+
+}  // namespace
+
 int main() {
-    using kvadrat::Utf16ToUtf8;
     nlohmann::json cases = nlohmann::json::array();
     for (const auto& c : kvadrat::testing::kProcedureCases) {
-        cases.push_back({{"procedure", c.procedure},
-                         {"a", Utf16ToUtf8(c.a)},
-                         {"b", Utf16ToUtf8(c.b)},
-                         {"c", Utf16ToUtf8(c.c)},
-                         {"failure", c.failure ? nlohmann::json(c.failure) : nlohmann::json(nullptr)},
-                         {"x1", Utf16ToUtf8(c.x1)},
-                         {"x2", Utf16ToUtf8(c.x2)},
-                         {"messages", c.messages}});
+        nlohmann::json row = Click(c.procedure, c.a, c.b, c.c);
+        row["failure"] = c.failure ? nlohmann::json(c.failure) : nlohmann::json(nullptr);
+        row["x1"] = Utf16ToUtf8(c.x1);
+        row["x2"] = Utf16ToUtf8(c.x2);
+        row["messages"] = c.messages;
+        cases.push_back(std::move(row));
     }
     nlohmann::json reports = nlohmann::json::array();
     for (const auto& r : kvadrat::testing::kReportClickCases) {
-        reports.push_back({{"procedure", r.procedure},
-                           {"a", Utf16ToUtf8(r.a)},
-                           {"b", Utf16ToUtf8(r.b)},
-                           {"c", Utf16ToUtf8(r.c)},
-                           {"report", Utf16ToUtf8(r.report)}});
+        nlohmann::json row = Click(r.procedure, r.a, r.b, r.c);
+        row["report"] = Utf16ToUtf8(r.report);
+        reports.push_back(std::move(row));
     }
     std::cout << nlohmann::json{{"procedures", cases}, {"reports", reports}}.dump(1) << '\n';
     return std::cout ? 0 : 1;

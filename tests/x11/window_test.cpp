@@ -35,15 +35,16 @@
 #include "qt_xcb.h"
 #include "x11_close.h"
 
+#include "program_test.h"
 #include "screen_pixels.h"
 
 // Which pixels of a part of the window a row counts.
-using PixelTest = std::function<bool(QColor)>;
-Q_DECLARE_METATYPE(PixelTest)
 
 namespace {
 
 using kvadrat::testing::Count;
+using kvadrat::testing::CountOutside;
+using kvadrat::testing::PixelTest;
 using kvadrat::testing::Near;
 
 using kvadrat::test::Atom;
@@ -270,12 +271,8 @@ void WindowTest::drawn() {
     QFETCH(int, least);
     QFETCH(int, most);
     const int count = Count(shot_, origin_, area, test);
-    QVERIFY2(count >= least && count <= most,
-             qPrintable(QStringLiteral("%1 pixels of %2 pass, %3 to %4 expected")
-                            .arg(count)
-                            .arg(area.width() * area.height())
-                            .arg(least)
-                            .arg(std::min(most, area.width() * area.height()))));
+    const QString outside = CountOutside(count, area, least, most);
+    QVERIFY2(outside.isEmpty(), qPrintable(outside));
 }
 
 // A resize keeps what the banner typed until that part is painted again;
@@ -403,28 +400,14 @@ void WindowTest::withoutFiles() {
     QVERIFY2(EndsWithZero(kvadrat), "and closing it ends the program with exit code 0");
 }
 
-void WindowTest::cleanupTestCase() {
-    if (kvadrat_.state() != QProcess::NotRunning) {
-        kvadrat_.kill();
-        kvadrat_.waitForFinished(5000);
-    }
-}
+void WindowTest::cleanupTestCase() { kvadrat::testing::StopProgram(kvadrat_); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    if (argc < 5) {
-        std::fprintf(stderr, "usage: window_test <kvadrat> <data folder> <screenshot.png> <icon folder> [Qt Test options]\n");
-        return 2;
-    }
-    QStringList arguments;
-    for (int i = 1; i <= 4; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    // What follows the four is Qt Test's: -v2, a function's name, …
-    std::vector<char*> rest{argv[0]};
-    rest.insert(rest.end(), argv + 5, argv + argc);
-    WindowTest test(app, arguments);
-    return QTest::qExec(&test, int(rest.size()), rest.data());
+    return kvadrat::testing::ExecProgramTest(argc, argv, 4, "window_test <kvadrat> <data folder> <screenshot.png> <icon folder>",
+                                             [&](QStringList arguments) { return WindowTest(app, std::move(arguments)); });
 }
 
 #include "window_test.moc"
