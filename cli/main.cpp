@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "jsonl/jsonl.h"
 #include "solver/box_model.h"
-#include "jsonl.h"
 #include "solver/extended.h"
 #include "solver/failures.h"
 #include "solver/format_settings.h"
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     ReadLocaleFormatSettings();
 
     int procedure = 3;
-    bool jsonl = false;
+    bool run_jsonl = false;
     bool options_ended = false;
     std::vector<std::u16string> coefficients;
     for (int i = 1; i < argc; ++i) {
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
             if (arg == "--") {
                 options_ended = true;
             } else if (arg == "--jsonl") {
-                jsonl = true;
+                run_jsonl = true;
             } else if (name == "--procedure" || name == "--separator") {
                 std::string_view value;
                 if (equals != std::string_view::npos) {
@@ -134,10 +134,10 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (jsonl) {
+    if (run_jsonl) {
         if (!coefficients.empty()) return UsageError("--jsonl takes no coefficients");
         std::ios::sync_with_stdio(false);
-        cli::RunJsonl(std::cin, std::cout, CurrentFormatSettings);
+        jsonl::RunJsonl(std::cin, std::cout, CurrentFormatSettings);
         return Finish(0, std::cout ? 0 : errno);
     }
     if (coefficients.size() != 3) return UsageError("expected three coefficients A B C");

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "jsonl.h"
+#include "jsonl/jsonl.h"
 #include "solver/extended.h"
 #include "solver/format_settings.h"
 
@@ -15,8 +15,8 @@ namespace {
 
 // Starts with the separator kvadrat-cli --jsonl starts with in the C locale;
 // the page names its own with each click.
-kvadrat::cli::JsonlSession& Session() {
-    static kvadrat::cli::JsonlSession session(kvadrat::TFormatSettings{});
+kvadrat::jsonl::JsonlSession& Session() {
+    static kvadrat::jsonl::JsonlSession session(kvadrat::TFormatSettings{});
     return session;
 }
 

@@ -14,6 +14,9 @@ namespace kvadrat {
 namespace {
 
 TEST(ReadLocaleFormatSettingsTest, SeparatorOfTheEnvironmentsNumericLocale) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "under node the core sees neither the environment nor compiled locales";
+#endif
     ASSERT_NE(std::getenv("LOCPATH"), nullptr) << "the test locales are found through LOCPATH";
     const struct {
         const char* lc_all;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The machine interface of kvadrat-cli: one JSON request per line in, one
-// JSON answer per line out.
+// The machine interface of kvadrat-cli --jsonl and of the web page's core:
+// one JSON request per line in, one JSON answer per line out.
 #pragma once
 
 #include <iosfwd>
@@ -8,9 +8,9 @@
 
 #include "solver/banner.h"
 #include "solver/box_model.h"
-#include "solver/number_text.h"
+#include "solver/format_settings.h"
 
-namespace kvadrat::cli {
+namespace kvadrat::jsonl {
 
 // The box model, the decimal separator and the credit line carry over from
 // line to line, so a sequence of clicks behaves like clicks in one window. The
@@ -33,4 +33,4 @@ private:
 // Reads requests until the end of in, answering and flushing each at once.
 void RunJsonl(std::istream& in, std::ostream& out, const TFormatSettings& settings);
 
-}  // namespace kvadrat::cli
+}  // namespace kvadrat::jsonl

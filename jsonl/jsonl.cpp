@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "jsonl.h"
+#include "jsonl/jsonl.h"
 
 #include <charconv>
 #include <cstring>
@@ -15,10 +15,12 @@
 #include "solver/click_outcome.h"
 #include "solver/extended.h"
 #include "solver/failures.h"
-#include "solver/number_text.h"
+#include "solver/format_settings.h"
+#include "solver/real_to_text.h"
+#include "solver/text_to_real.h"
 #include "solver/utf.h"
 
-namespace kvadrat::cli {
+namespace kvadrat::jsonl {
 namespace {
 
 using nlohmann::json;
@@ -199,7 +201,7 @@ std::string JsonlSession::Answer(const std::string& line) {
     const json request = json::parse(line, nullptr, /*allow_exceptions=*/false);
     if (request.is_discarded()) return json{{"error", "not valid JSON"}}.dump();
     try {
-        return cli::Answer(request, boxes_, settings_, banner_).dump();
+        return jsonl::Answer(request, boxes_, settings_, banner_).dump();
     } catch (const BadRequest& e) {
         return json{{"error", e.what()}}.dump();
     }
@@ -212,4 +214,4 @@ void RunJsonl(std::istream& in, std::ostream& out, const TFormatSettings& settin
     while (out && std::getline(in, line)) out << session.Answer(line) << '\n' << std::flush;
 }
 
-}  // namespace kvadrat::cli
+}  // namespace kvadrat::jsonl
