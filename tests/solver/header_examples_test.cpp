@@ -5,7 +5,8 @@
 // edited example that this table does not run as written fails here.
 #include <gtest/gtest.h>
 
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -29,9 +30,13 @@ namespace {
 std::string Describe(Extended value) {
     const double d = ToDouble(value);
     if (ToH80(Extended(d)) != ToH80(value)) return "not a double: " + ToH80(value);
+    // The fewest digits that read back as d (std::to_chars of a double is not
+    // in every standard library the core is built with).
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, d).ptr;
-    return std::string(text, end);
+    for (int digits = 1;; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, d);
+        if (std::strtod(text, nullptr) == d || digits == 17) return text;
+    }
 }
 std::string Describe(const PointTextResult& r) {
     return "value " + Describe(r.value) + ", position " + std::to_string(r.position);
