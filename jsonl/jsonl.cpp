@@ -11,6 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "lab/compare.h"
+#include "lab/lab_text.h"
+#include "lab/trace.h"
 #include "solver/banner.h"
 #include "solver/click_outcome.h"
 #include "solver/extended.h"
@@ -78,15 +81,50 @@ private:
     TFormatSettings saved_;
 };
 
+json Texts(const std::vector<std::u16string>& texts) {
+    json out = json::array();
+    for (const auto& text : texts) out.push_back(Utf16ToUtf8(text));
+    return out;
+}
+
+json TraceAnswer(const lab::ClickTrace& trace, const TFormatSettings& settings) {
+    json steps = json::array();
+    int number = 0;
+    for (const auto& step : trace.steps) {
+        json out = {{"kind", lab::KindName(step.kind)}, {"code", step.code}, {"expression", step.expression}};
+        if (!step.target.empty()) out["target"] = step.target;
+        if (step.kind == lab::StepKind::Read || step.kind == lab::StepKind::Write ||
+            step.kind == lab::StepKind::Message)
+            out["text"] = Utf16ToUtf8(step.text);
+        if (lab::IsOperation(step.kind)) {
+            out["left"] = ToH80(step.left);
+            if (step.kind != lab::StepKind::Sqrt && step.kind != lab::StepKind::Store) out["right"] = ToH80(step.right);
+            out["result"] = ToH80(step.result);
+            out["error_ulps"] = step.error_ulps ? json(*step.error_ulps) : json(nullptr);
+            out["cancelled_bits"] = step.cancelled_bits;
+        }
+        out["failure"] = step.failure.empty() ? json(nullptr) : json(step.failure);
+        out["cells"] = Texts(lab::TraceCells(step, ++number, settings));
+        steps.push_back(std::move(out));
+    }
+    return {{"columns", Texts(lab::TraceColumns())}, {"steps", std::move(steps)}};
+}
+
 // Besides the boxes, what the window shows after the click: the failure
-// report's text, or else the code fragment its panel loads.
-json ClickAnswer(int procedure, bool show_code, BoxModel& boxes, const TFormatSettings& settings) {
+// report's text, or else the code fragment its panel loads. With trace, also
+// every step the procedure took.
+json ClickAnswer(int procedure, bool show_code, bool trace, BoxModel& boxes, const TFormatSettings& settings) {
     json failure = nullptr;
     json report = nullptr;
     json fragment = nullptr;
+    lab::ClickTrace steps;
     try {
         const SettingsInstalled installed(settings);
-        kvadrat::Click(procedure, boxes);
+        if (trace) {
+            lab::TracedClick(procedure, boxes, steps);
+        } else {
+            kvadrat::Click(procedure, boxes);
+        }
         if (const auto file = FragmentAfterClick(procedure, show_code)) fragment = std::string(*file);
     } catch (const Exception& e) {
         failure = Failure(e);
@@ -94,12 +132,45 @@ json ClickAnswer(int procedure, bool show_code, BoxModel& boxes, const TFormatSe
     }
     json messages = json::array();
     for (const auto& message : boxes.TakeMessages()) messages.push_back(Utf16ToUtf8(message));
-    return {{"x1", Utf16ToUtf8(boxes.Text(Box::Edit4))},
-            {"x2", Utf16ToUtf8(boxes.Text(Box::Edit5))},
-            {"messages", std::move(messages)},
-            {"failure", std::move(failure)},
-            {"report", std::move(report)},
-            {"fragment", std::move(fragment)}};
+    json answer = {{"x1", Utf16ToUtf8(boxes.Text(Box::Edit4))},
+                   {"x2", Utf16ToUtf8(boxes.Text(Box::Edit5))},
+                   {"messages", std::move(messages)},
+                   {"failure", std::move(failure)},
+                   {"report", std::move(report)},
+                   {"fragment", std::move(fragment)}};
+    if (trace) answer["trace"] = TraceAnswer(steps, settings);
+    return answer;
+}
+
+json RootImages(const std::optional<lab::Root>& root) {
+    if (!root) return nullptr;
+    return {{"real", ToH80(root->real)}, {"imaginary", ToH80(root->imaginary)}};
+}
+
+json Digits(const std::optional<int>& digits) { return digits ? json(*digits) : json(nullptr); }
+
+// Every way of solving the equation side by side; the session's boxes and
+// working values stay as they were.
+json CompareAnswer(const std::u16string& a, const std::u16string& b, const std::u16string& c, bool traces,
+                   const TFormatSettings& settings) {
+    const SettingsInstalled installed(settings);
+    const lab::Comparison comparison = lab::CompareFormulas(a, b, c, traces);
+    json rows = json::array();
+    for (const auto& row : comparison.rows) {
+        rows.push_back({{"method", lab::MethodName(row.method)},
+                        {"kind", lab::KindName(row.kind)},
+                        {"x1", Utf16ToUtf8(row.x1_text)},
+                        {"x2", Utf16ToUtf8(row.x2_text)},
+                        {"x1_value", RootImages(row.x1)},
+                        {"x2_value", RootImages(row.x2)},
+                        {"failure", row.failure.empty() ? json(nullptr) : json(row.failure)},
+                        {"kind_right", row.kind_right},
+                        {"x1_digits", Digits(row.x1_digits)},
+                        {"x2_digits", Digits(row.x2_digits)},
+                        {"cells", Texts(lab::ComparisonCells(row, settings))}});
+        if (row.trace) rows.back()["trace"] = TraceAnswer(*row.trace, settings);
+    }
+    return {{"columns", Texts(lab::ComparisonColumns())}, {"rows", std::move(rows)}};
 }
 
 json ConversionAnswer(const std::string& op, const std::u16string& text, const TFormatSettings& settings) {
@@ -121,6 +192,14 @@ int IntegerField(const json& request, const char* name, std::int64_t low, std::i
         throw BadRequest(std::string("\"") + name + "\" must be an integer from " + std::to_string(low) + " to " +
                          std::to_string(high));
     return static_cast<int>(it->get<std::int64_t>());
+}
+
+// A field that may be left out, meaning false.
+bool BooleanField(const json& request, const char* name) {
+    const auto it = request.find(name);
+    if (it == request.end()) return false;
+    if (!it->is_boolean()) throw BadRequest(std::string("\"") + name + "\" must be true or false");
+    return it->get<bool>();
 }
 
 // The credit line's next character for a window of the given outer size. A
@@ -162,11 +241,8 @@ json Answer(const json& request, BoxModel& boxes, TFormatSettings& settings, Ban
 
     if (op == "click") {
         const int procedure = ProcedureField(request);
-        bool show_code = false;
-        if (const auto it = request.find("show_code"); it != request.end()) {
-            if (!it->is_boolean()) throw BadRequest("\"show_code\" must be true or false");
-            show_code = it->get<bool>();
-        }
+        const bool show_code = BooleanField(request, "show_code");
+        const bool trace = BooleanField(request, "trace");
         // A box left out keeps the text it has. The roots' boxes may be typed
         // into too, as in the window, where a failed click leaves them be.
         std::vector<std::pair<Box, std::u16string>> typed;
@@ -176,7 +252,17 @@ json Answer(const json& request, BoxModel& boxes, TFormatSettings& settings, Ban
         }
         apply_separator();
         for (const auto& [box, text] : typed) boxes.SetText(box, text);
-        return ClickAnswer(procedure, show_code, boxes, settings);
+        return ClickAnswer(procedure, show_code, trace, boxes, settings);
+    }
+    if (op == "compare") {
+        // A coefficient left out is the one in its box.
+        std::u16string texts[3];
+        const char* names[] = {"a", "b", "c"};
+        for (int k = 0; k < 3; ++k)
+            texts[k] = request.contains(names[k]) ? TextField(request, names[k]) : boxes.Text(static_cast<Box>(k));
+        const bool traces = BooleanField(request, "trace");
+        apply_separator();
+        return CompareAnswer(texts[0], texts[1], texts[2], traces, settings);
     }
     if (op == "banner") {
         apply_separator();

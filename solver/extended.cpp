@@ -15,6 +15,7 @@
 #endif
 
 #include "failures.h"
+#include "step_observer.h"
 
 namespace kvadrat {
 namespace {
@@ -140,13 +141,36 @@ Extended Rounded(Extended a, Extended b) {
 }
 
 // Overflow: a finite computation gave an infinity. Invalid: a NaN came out.
-Extended Checked(Extended result, Extended a, Extended b) {
-    if (result.IsNaN()) throw EInvalidOp();
-    if (result.IsInfinity() && a.IsFinite() && b.IsFinite()) throw EOverflow();
+StepFailure FailureOf(Extended result, Extended a, Extended b) {
+    if (result.IsNaN()) return StepFailure::InvalidOp;
+    if (result.IsInfinity() && a.IsFinite() && b.IsFinite()) return StepFailure::Overflow;
+    return StepFailure::None;
+}
+
+void Notify(const ObservedStep& step) { detail::step_observer->Observe(step); }
+
+[[noreturn]] void Raise(StepFailure failure) {
+    switch (failure) {
+        case StepFailure::InvalidOp: throw EInvalidOp();
+        case StepFailure::ZeroDivide: throw EZeroDivide();
+        case StepFailure::Overflow: break;
+        case StepFailure::None: break;
+    }
+    throw EOverflow();
+}
+
+Extended Checked(StepOperation operation, Extended result, Extended a, Extended b) {
+    const StepFailure failure = FailureOf(result, a, b);
+    if (detail::step_observer != nullptr) [[unlikely]] Notify({operation, a, b, result, nullptr, failure});
+    if (failure != StepFailure::None) Raise(failure);
     return result;
 }
 
 }  // namespace
+
+namespace detail {
+thread_local StepObserver* step_observer = nullptr;
+}
 
 Extended::Extended(double value) {
     const std::uint64_t bits = BitsOf(value);
@@ -187,17 +211,19 @@ Extended RoundedSum(Extended a, Extended b) { return Rounded<mpfr_add>(a, b); }
 Extended RoundedProduct(Extended a, Extended b) { return Rounded<mpfr_mul>(a, b); }
 Extended RoundedQuotient(Extended a, Extended b) { return Rounded<mpfr_div>(a, b); }
 
-Extended operator+(Extended a, Extended b) { return Checked(RoundedSum(a, b), a, b); }
-Extended operator-(Extended a, Extended b) { return Checked(RoundedSum(a, -b), a, b); }
-Extended operator*(Extended a, Extended b) { return Checked(RoundedProduct(a, b), a, b); }
+Extended operator+(Extended a, Extended b) { return Checked(StepOperation::Add, RoundedSum(a, b), a, b); }
+Extended operator-(Extended a, Extended b) { return Checked(StepOperation::Subtract, RoundedSum(a, -b), a, b); }
+Extended operator*(Extended a, Extended b) { return Checked(StepOperation::Multiply, RoundedProduct(a, b), a, b); }
 
 Extended operator/(Extended a, Extended b) {
-    if (b.IsZero()) {
-        if (a.IsZero()) throw EInvalidOp();
+    if (b.IsZero() && a.IsFinite()) {
         // An infinity divided by zero is an infinity, without a fault.
-        if (a.IsFinite()) throw EZeroDivide();
+        const StepFailure failure = a.IsZero() ? StepFailure::InvalidOp : StepFailure::ZeroDivide;
+        if (detail::step_observer != nullptr) [[unlikely]]
+            Notify({StepOperation::Divide, a, b, RoundedQuotient(a, b), nullptr, failure});
+        Raise(failure);
     }
-    return Checked(RoundedQuotient(a, b), a, b);
+    return Checked(StepOperation::Divide, RoundedQuotient(a, b), a, b);
 }
 
 Extended RoundToInteger(Extended x) {
@@ -219,17 +245,30 @@ double ToDouble(Extended x) {
 }
 
 Extended Sqrt(Extended x) {
-    if (x.IsNaN()) return x;
-    if (x.SignBit() && !x.IsZero()) throw EInvalidOp();
-    UseExtendedRange();
-    Number value(x), result;
-    Subnormalize(result, mpfr_sqrt(result.get(), value.get(), MPFR_RNDN));
-    return result.ToExtended();
+    Extended root = x;
+    StepFailure failure = StepFailure::None;
+    if (x.IsNaN()) {
+        // A NaN goes through quietly.
+    } else if (x.SignBit() && !x.IsZero()) {
+        root = kIndefinite;
+        failure = StepFailure::InvalidOp;
+    } else {
+        UseExtendedRange();
+        Number value(x), result;
+        Subnormalize(result, mpfr_sqrt(result.get(), value.get(), MPFR_RNDN));
+        root = result.ToExtended();
+    }
+    if (detail::step_observer != nullptr) [[unlikely]] Notify({StepOperation::Sqrt, x, {}, root, nullptr, failure});
+    if (failure != StepFailure::None) Raise(failure);
+    return root;
 }
 
 void Store(double& target, Extended x) {
     const double rounded = ToDouble(x);
-    if (std::isinf(rounded) && x.IsFinite()) throw EOverflow();
+    const StepFailure failure = std::isinf(rounded) && x.IsFinite() ? StepFailure::Overflow : StepFailure::None;
+    if (detail::step_observer != nullptr) [[unlikely]]
+        Notify({StepOperation::Store, x, {}, Extended(rounded), &target, failure});
+    if (failure != StepFailure::None) Raise(failure);
     target = rounded;
 }
 

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One equation solved every way the lab knows: by the three buttons, by a
+// formula free of cancellation, and exactly from the coefficients as the
+// program stores them; each answer measured against the exact roots.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lab/trace.h"
+#include "solver/extended.h"
+
+namespace kvadrat::lab {
+
+enum class RootKind {
+    TwoReal,      // two different real roots
+    Double,       // one double real root
+    ComplexPair,  // a pair of complex conjugate roots
+    Linear,       // a = 0, b ≠ 0: one root
+    None,         // a = b = 0, c ≠ 0
+    Every,        // a = b = c = 0
+    InputError,   // procedure 3 refused a coefficient's text
+    Failure,      // a failure ended the computation
+};
+
+enum class Method { Button1, Button2, Button3, Stable, Exact };
+
+struct Root {
+    Extended real, imaginary;  // imaginary is +0 for a real root
+};
+
+struct RootsRow {
+    explicit RootsRow(Method method_used) : method(method_used) {}
+
+    Method method;
+    RootKind kind = RootKind::Failure;
+    // What a user reads: the boxes' texts for the buttons, the same general
+    // format for the others.
+    std::u16string x1_text, x2_text;
+    std::optional<Root> x1, x2;
+    // The failure's class name and message, for a failure.
+    std::string failure;
+    std::u16string failure_message;
+    // Against the exact roots: the significant decimal digits that are right,
+    // none where there is no root to measure; an exact answer counts 20.
+    std::optional<int> x1_digits, x2_digits;
+    bool kind_right = false;
+    // The buttons' rows: every step of the click, when asked for.
+    std::optional<ClickTrace> trace;
+};
+
+struct Comparison {
+    // The five rows in Method's order.
+    std::vector<RootsRow> rows;
+};
+
+// a, b and c read as procedures 1 and 2 read them (CurrentFormatSettings).
+// Runs the buttons' procedures on boxes of its own and leaves every working
+// value of the procedures as it found it.
+// With traces, each button's row also carries the trace of its click.
+Comparison CompareFormulas(const std::u16string& a, const std::u16string& b, const std::u16string& c,
+                           bool traces = false);
+
+// The digits an exact answer counts.
+inline constexpr int kAllDigits = 20;
+
+}  // namespace kvadrat::lab

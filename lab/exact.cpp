@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lab/exact.h"
+
+#include <gmp.h>
+#include <mpfr.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <memory>
+
+#include "lab/mpfr_scope.h"
+
+namespace kvadrat::lab {
+namespace {
+
+// The least significant bit of a value's format at the value's magnitude.
+long UlpExponent(Extended value, Format format) {
+    if (format == Format::Double) {
+        const int e = BinaryExponent(value);
+        return value.IsZero() || e < -1022 ? -1074 : e - 52;
+    }
+    const int e = BinaryExponent(value);
+    return value.IsZero() || e < -16382 ? -16445 : e - 63;
+}
+
+Format FormatOf(const ObservedStep& step) {
+    return step.operation == StepOperation::Store ? Format::Double : Format::Extended;
+}
+
+// The step's outcome before rounding, exactly where MPFR can say it exactly
+// (+ − × and stores), else to far more bits than any error shown needs.
+// Returns MPFR's ternary value: zero when the value is exact.
+int ExactOutcome(const ObservedStep& step, Big& out) {
+    const Big left(step.left), right(step.right);
+    switch (step.operation) {
+        case StepOperation::Add:
+        case StepOperation::Subtract: {
+            // Both operands lie within 64 bits of their exponents, so the
+            // span from the larger's top to the smaller's bottom suffices.
+            const long top = std::max(BinaryExponent(step.left), BinaryExponent(step.right));
+            const long bottom = std::min(UlpExponent(step.left, Format::Extended), UlpExponent(step.right, Format::Extended));
+            out.SetPrecision(top - bottom + 2);
+            return step.operation == StepOperation::Add ? mpfr_add(out.get(), left.get(), right.get(), MPFR_RNDN)
+                                                        : mpfr_sub(out.get(), left.get(), right.get(), MPFR_RNDN);
+        }
+        case StepOperation::Multiply:
+            out.SetPrecision(130);
+            return mpfr_mul(out.get(), left.get(), right.get(), MPFR_RNDN);
+        case StepOperation::Divide:
+            out.SetPrecision(320);
+            return mpfr_div(out.get(), left.get(), right.get(), MPFR_RNDN);
+        case StepOperation::Sqrt:
+            out.SetPrecision(320);
+            return mpfr_sqrt(out.get(), left.get(), MPFR_RNDN);
+        case StepOperation::Store:
+            out.SetPrecision(64);
+            return mpfr_set(out.get(), left.get(), MPFR_RNDN);
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::optional<std::string> ErrorInUlps(const ObservedStep& step) {
+    if (!step.result.IsFinite() || step.failure != StepFailure::None) return std::nullopt;
+    const WideExponents wide;
+    Big exact;
+    if (ExactOutcome(step, exact) == 0 && mpfr_equal_p(exact.get(), Big(step.result).get())) return "0";
+    // (result − exact) / ulp, the difference itself exact.
+    Big difference;
+    difference.SetPrecision(std::max<long>(mpfr_get_prec(exact.get()), 64)  + 70);
+    mpfr_sub(difference.get(), Big(step.result).get(), exact.get(), MPFR_RNDN);
+    mpfr_mul_2si(difference.get(), difference.get(), -UlpExponent(step.result, FormatOf(step)), MPFR_RNDN);
+    return ScientificC(difference.get(), 6);
+}
+
+int CancelledBits(const ObservedStep& step) {
+    if (step.operation != StepOperation::Add && step.operation != StepOperation::Subtract) return 0;
+    if (step.left.IsZero() || step.right.IsZero() || !step.left.IsFinite() || !step.right.IsFinite() ||
+        !step.result.IsFinite())
+        return 0;
+    if (step.result.IsZero()) return 64;
+    const int top = std::max(BinaryExponent(step.left), BinaryExponent(step.right));
+    return std::max(0, top - BinaryExponent(step.result));
+}
+
+std::u16string DecimalText(Extended value, Format format, const TFormatSettings& settings) {
+    if (value.IsNaN()) return u"NAN";
+    if (value.IsInfinity()) return value.SignBit() ? u"-INF" : u"INF";
+    if (value.IsZero()) return value.SignBit() ? u"-0" : u"0";
+    const WideExponents wide;
+    const Big big(value);
+    mpfr_exp_t exponent = 0;
+    const int digits = format == Format::Double ? 17 : 21;
+    std::unique_ptr<char, void (*)(char*)> text(mpfr_get_str(nullptr, &exponent, 10, digits, big.get(), MPFR_RNDN),
+                                                mpfr_free_str);
+    std::string mantissa = text.get();
+    const bool negative = mantissa.front() == '-';
+    if (negative) mantissa.erase(0, 1);
+    while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
+    // The value is 0.mantissa × 10^exponent; k is its decimal exponent.
+    const long k = static_cast<long>(exponent) - 1;
+    std::u16string out = negative ? u"-" : u"";
+    const auto append = [&out](const std::string& ascii) { out.append(ascii.begin(), ascii.end()); };
+    if (k >= -5 && k < 21) {
+        if (k < 0) {
+            out += u'0';
+            out += settings.DecimalSeparator;
+            append(std::string(static_cast<std::size_t>(-k - 1), '0'));
+            append(mantissa);
+        } else if (static_cast<std::size_t>(k) + 1 >= mantissa.size()) {
+            append(mantissa + std::string(static_cast<std::size_t>(k) + 1 - mantissa.size(), '0'));
+        } else {
+            append(mantissa.substr(0, static_cast<std::size_t>(k) + 1));
+            out += settings.DecimalSeparator;
+            append(mantissa.substr(static_cast<std::size_t>(k) + 1));
+        }
+        return out;
+    }
+    append(mantissa.substr(0, 1));
+    if (mantissa.size() > 1) {
+        out += settings.DecimalSeparator;
+        append(mantissa.substr(1));
+    }
+    append("E" + std::to_string(k));
+    return out;
+}
+
+}  // namespace kvadrat::lab

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Measures of a rounded value against the exact one, computed with MPFR at
+// whatever precision makes them exact or correct to the digits given.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "solver/extended.h"
+#include "solver/format_settings.h"
+#include "solver/step_observer.h"
+
+namespace kvadrat::lab {
+
+// The two formats a step rounds to: the 80-bit extended of every operation,
+// and the double of a store.
+enum class Format { Extended, Double };
+
+// How far result lies from the exact outcome of the step, in units in the
+// last place of result in format, with its sign (result − exact): "0" exactly
+// when the step was exact, else six significant digits in C notation
+// ("-0.25", "3.5e-4790"). None for a result that is not finite.
+std::optional<std::string> ErrorInUlps(const ObservedStep& step);
+
+// The bits an addition or a subtraction lost to cancellation: how far the
+// result's binary exponent fell below the larger operand's; all 64 when
+// nonzero operands cancel to zero. Zero for every other operation.
+int CancelledBits(const ObservedStep& step);
+
+// The value in decimal with the separator given: significant digits enough
+// to tell every value of its format apart (21 for extended, 17 for double),
+// trailing zeros dropped, with an exponent ("E-8") outside 1E-5 … 1E21.
+std::u16string DecimalText(Extended value, Format format, const TFormatSettings& settings);
+
+}  // namespace kvadrat::lab

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// MPFR numbers of any precision for the lab's exact measures. The core keeps
+// MPFR's exponent range at the extended format's in its thread; the lab
+// widens it only inside a WideExponents scope and must not run the core's
+// arithmetic there.
+#pragma once
+
+#include <gmp.h>
+#include <mpfr.h>
+
+#include <string>
+
+#include "solver/extended.h"
+
+namespace kvadrat::lab {
+
+// floor(log2 |x|) of a finite nonzero value, subnormals included.
+int BinaryExponent(Extended x);
+
+class WideExponents {
+public:
+    WideExponents();
+    ~WideExponents();
+    WideExponents(const WideExponents&) = delete;
+    WideExponents& operator=(const WideExponents&) = delete;
+
+private:
+    mpfr_exp_t emin_, emax_;
+};
+
+class Big {
+public:
+    Big() { mpfr_init2(x_, 64); }
+    // Exactly.
+    explicit Big(Extended value);
+    explicit Big(double value) {
+        mpfr_init2(x_, 64);
+        mpfr_set_d(x_, value, MPFR_RNDN);
+    }
+    ~Big() { mpfr_clear(x_); }
+    Big(const Big&) = delete;
+    Big& operator=(const Big&) = delete;
+
+    void SetPrecision(long bits) { mpfr_set_prec(x_, bits); }
+    mpfr_ptr get() { return x_; }
+    mpfr_srcptr get() const { return x_; }
+
+private:
+    mpfr_t x_;
+};
+
+// Rounded to the nearest extended (64 bits; callers keep within its normal
+// range).
+Extended ToExtended(mpfr_srcptr x);
+
+// digits significant digits in C notation, trailing zeros dropped: "-0.25",
+// "12", "3.5e-4790". For a finite nonzero number.
+std::string ScientificC(mpfr_srcptr x, int digits);
+
+}  // namespace kvadrat::lab
