@@ -264,6 +264,17 @@ json Answer(const json& request, BoxModel& boxes, TFormatSettings& settings, Ban
         apply_separator();
         return CompareAnswer(texts[0], texts[1], texts[2], traces, settings);
     }
+    if (op == "lab_texts") {
+        json texts = json::object();
+        for (const auto& [key, text] : lab::LabTexts()) texts[key] = Utf16ToUtf8(text);
+        json cases = json::array();
+        for (const auto& example : lab::GoldenCases())
+            cases.push_back({{"a", Utf16ToUtf8(example.a)}, {"b", Utf16ToUtf8(example.b)}, {"c", Utf16ToUtf8(example.c)}});
+        return {{"texts", std::move(texts)},
+                {"comparison_columns", Texts(lab::ComparisonColumns())},
+                {"trace_columns", Texts(lab::TraceColumns())},
+                {"examples", std::move(cases)}};
+    }
     if (op == "banner") {
         apply_separator();
         return BannerAnswer(request, banner);

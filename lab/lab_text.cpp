@@ -153,6 +153,35 @@ std::string TraceText(const ClickTrace& trace, const TFormatSettings& settings) 
     return Table(TraceColumns(), rows);
 }
 
+std::vector<std::pair<std::string, std::u16string>> LabTexts() {
+    return {
+        {"title", u"Laboratoř přesnosti: proč jsou číslice takové, jaké jsou"},
+        {"intro", u"Porovnání postupů pro koeficienty z polí a, b, c. Každý krok výpočtu je ukázán přesně: "
+                  u"80bitové hodnoty, chyba zaokrouhlení v jednotkách posledního místa (ulp) a bity ztracené "
+                  u"odečtením blízkých čísel."},
+        {"compare", u"Porovnat postupy"},
+        {"comparison_caption", u"Porovnání postupů"},
+        {"trace_caption", u"Průběh výpočtu krok za krokem"},
+        {"show_trace", u"Ukázat kroky"},
+        {"hide_trace", u"Skrýt kroky"},
+        {"examples", u"Ukázkové případy"},
+        {"worksheet", u"Pracovní list"},
+        {"worksheet_cases", u"Případy pro pracovní list, jeden na řádek: a; b; c"},
+        {"worksheet_print", u"Vytisknout pracovní list"},
+        {"worksheet_case", u"Případ"},
+        {"worksheet_guess", u"Váš odhad před výpočtem"},
+        {"worksheet_answers", u"Výsledky programu"},
+        {"worksheet_bad_case", u"Řádek není trojice a; b; c"},
+    };
+}
+
+std::vector<LabCase> GoldenCases() {
+    return {{u"1", u"100000000", u"1"},
+            {u"1", u"1E154", u"1"},
+            {u"2971215073", u"-3672623806", u"1134903170"},
+            {u"7778742049", u"-9615053952", u"2971215073"}};
+}
+
 const char* MethodName(Method method) {
     switch (method) {
         case Method::Button1: return "button1";

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lab/compare.h"
@@ -24,6 +25,16 @@ std::vector<std::u16string> TraceCells(const TraceStep& step, int number, const 
 // "leftmost_column" and the rest aligned in columns, in UTF-8, for a terminal.
 std::string ComparisonText(const Comparison& comparison, const TFormatSettings& settings);
 std::string TraceText(const ClickTrace& trace, const TFormatSettings& settings);
+
+// The lab's other texts by key: headings, buttons and the worksheet's parts,
+// for the page and the lab window alike.
+std::vector<std::pair<std::string, std::u16string>> LabTexts();
+
+// The lab's example cases, whose digits the lab was made to explain.
+struct LabCase {
+    std::u16string a, b, c;
+};
+std::vector<LabCase> GoldenCases();
 
 // Machine names used in the JSON-lines answers: "button1" …, "two_real" ….
 const char* MethodName(Method method);
