@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "jsonl/jsonl.h"
+#include "lab/compare.h"
+#include "lab/lab_text.h"
+#include "lab/trace.h"
 #include "solver/box_model.h"
 #include "solver/extended.h"
 #include "solver/failures.h"
@@ -22,6 +25,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: kvadrat-cli [OPTION]... [--] A B C\n"
+    "       kvadrat-cli --compare [OPTION]... [--] A B C\n"
     "       kvadrat-cli --jsonl\n"
     "\n"
     "Solves A·x² + B·x + C = 0 as the program's button 1, 2 or 3 does (default 3)\n"
@@ -31,6 +35,11 @@ constexpr const char* kUsage =
     "\n"
     "  --procedure=N, --procedure N   solve as button N does: 1, 2 or 3\n"
     "  --separator=C, --separator C   the decimal separator, one character\n"
+    "  --trace        before the roots, print every step of the computation: each\n"
+    "                 operation and store exactly, its rounding error in ulps and\n"
+    "                 the bits it lost to cancellation\n"
+    "  --compare      print the three buttons' answers, a formula free of\n"
+    "                 cancellation and the exact roots side by side\n"
     "  --jsonl        read one JSON request per line, answer each with one line\n"
     "  -h, --help     display this help and exit\n"
     "      --version  output version information and exit\n"
@@ -89,6 +98,8 @@ int main(int argc, char** argv) {
 
     int procedure = 3;
     bool run_jsonl = false;
+    bool trace = false;
+    bool compare = false;
     bool options_ended = false;
     std::vector<std::u16string> coefficients;
     for (int i = 1; i < argc; ++i) {
@@ -108,6 +119,10 @@ int main(int argc, char** argv) {
                 options_ended = true;
             } else if (arg == "--jsonl") {
                 run_jsonl = true;
+            } else if (arg == "--trace") {
+                trace = true;
+            } else if (arg == "--compare") {
+                compare = true;
             } else if (name == "--procedure" || name == "--separator") {
                 std::string_view value;
                 if (equals != std::string_view::npos) {
@@ -136,18 +151,35 @@ int main(int argc, char** argv) {
 
     if (run_jsonl) {
         if (!coefficients.empty()) return UsageError("--jsonl takes no coefficients");
+        if (trace || compare) return UsageError("--jsonl asks for traces and comparisons in its requests");
         std::ios::sync_with_stdio(false);
         jsonl::RunJsonl(std::cin, std::cout, CurrentFormatSettings);
         return Finish(0, std::cout ? 0 : errno);
     }
     if (coefficients.size() != 3) return UsageError("expected three coefficients A B C");
+    if (compare) {
+        if (trace) return UsageError("--compare and --trace go one at a time");
+        const lab::Comparison comparison = lab::CompareFormulas(coefficients[0], coefficients[1], coefficients[2]);
+        std::cout << lab::ComparisonText(comparison, CurrentFormatSettings);
+        return Finish(0);
+    }
 
     BoxModel boxes;
     boxes.SetText(Box::Edit1, coefficients[0]);
     boxes.SetText(Box::Edit2, coefficients[1]);
     boxes.SetText(Box::Edit3, coefficients[2]);
+    lab::ClickTrace steps;
     try {
-        Click(procedure, boxes);
+        if (trace) {
+            // Printed also when the click fails: the last step is the failure.
+            struct PrintTrace {
+                const lab::ClickTrace& steps;
+                ~PrintTrace() { std::cout << lab::TraceText(steps, CurrentFormatSettings) << '\n'; }
+            } print{steps};
+            lab::TracedClick(procedure, boxes, steps);
+        } else {
+            Click(procedure, boxes);
+        }
     } catch (const Exception& failure) {
         std::cerr << failure.ClassName() << ": " << failure.what() << '\n';
         return Finish(1);

@@ -66,12 +66,14 @@ std::u16string Symbol(StepKind kind) {
 std::u16string Quoted(const std::u16string& text) { return u"„" + text + u"“"; }
 
 // Columns padded to their widest cell, counted in UTF-16 units (the texts are
-// Czech and mathematical, all in the basic plane).
+// Czech and mathematical, all in the basic plane). A row of one cell is a
+// heading over the rows after it.
 std::string Table(const std::vector<std::u16string>& columns, const std::vector<std::vector<std::u16string>>& rows) {
     std::vector<std::size_t> widths(columns.size());
     for (std::size_t k = 0; k < columns.size(); ++k) widths[k] = columns[k].size();
     for (const auto& row : rows)
-        for (std::size_t k = 0; k < row.size(); ++k) widths[k] = std::max(widths[k], row[k].size());
+        if (row.size() > 1)
+            for (std::size_t k = 0; k < row.size(); ++k) widths[k] = std::max(widths[k], row[k].size());
     std::string out;
     const auto line = [&](const std::vector<std::u16string>& cells) {
         std::u16string text;
@@ -146,11 +148,28 @@ std::string ComparisonText(const Comparison& comparison, const TFormatSettings& 
     return Table(ComparisonColumns(), rows);
 }
 
+// The line of code heads the steps it took, so that the table stays narrow
+// enough for a terminal.
 std::string TraceText(const ClickTrace& trace, const TFormatSettings& settings) {
+    constexpr std::size_t kCodeColumn = 1;
+    std::vector<std::u16string> columns = TraceColumns();
+    const std::u16string code_heading = columns[kCodeColumn];
+    columns.erase(columns.begin() + kCodeColumn);
     std::vector<std::vector<std::u16string>> rows;
+    std::u16string code;
     int number = 0;
-    for (const auto& step : trace.steps) rows.push_back(TraceCells(step, ++number, settings));
-    return Table(TraceColumns(), rows);
+    for (const auto& step : trace.steps) {
+        std::vector<std::u16string> cells = TraceCells(step, ++number, settings);
+        if (cells[kCodeColumn] != code) {
+            code = cells[kCodeColumn];
+            rows.push_back({code_heading + u": " + code});
+        }
+        // A step that is its whole line says so rather than repeat it.
+        if (code == cells[kCodeColumn + 1] + u";") cells[kCodeColumn + 1] = u"(celý řádek)";
+        cells.erase(cells.begin() + kCodeColumn);
+        rows.push_back(std::move(cells));
+    }
+    return Table(columns, rows);
 }
 
 std::vector<std::pair<std::string, std::u16string>> LabTexts() {
