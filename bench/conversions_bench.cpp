@@ -21,6 +21,9 @@
 #include <string_view>
 #include <vector>
 
+#include "lab/trace.h"
+#include "solver/box_model.h"
+#include "solver/extended.h"
 #include "solver/format_settings.h"
 #include "solver/real_to_text.h"
 #include "solver/text_to_real.h"
@@ -164,6 +167,66 @@ void BM_to_chars_g15(benchmark::State& state) {
 }
 BENCHMARK(BM_to_chars_g15);
 
+// The procedures' operations as they run, with their failure checks and the
+// test for a watching observer, against the same roundings without either;
+// on the roots whose products stay within the double range.
+std::vector<double> ModerateRoots() {
+    std::vector<double> values;
+    for (const double value : kRoots)
+        if (std::fabs(value) < 1e100) values.push_back(value);
+    return values;
+}
+const std::vector<double> kModerateRoots = ModerateRoots();
+
+void BM_CheckedArithmetic(benchmark::State& state) {
+    double stored = 0;
+    for (auto _ : state) {
+        for (const double value : kModerateRoots) {
+            const kvadrat::Extended x(value), y(value * 0.75 + 1);
+            const kvadrat::Extended sum = x + y, product = x * y, quotient = x / y;
+            kvadrat::Store(stored, sum - product);
+            benchmark::DoNotOptimize(quotient);
+            benchmark::DoNotOptimize(stored);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kModerateRoots.size()));
+}
+BENCHMARK(BM_CheckedArithmetic);
+
+void BM_RoundingAlone(benchmark::State& state) {
+    double stored = 0;
+    for (auto _ : state) {
+        for (const double value : kModerateRoots) {
+            const kvadrat::Extended x(value), y(value * 0.75 + 1);
+            const kvadrat::Extended sum = kvadrat::RoundedSum(x, y), product = kvadrat::RoundedProduct(x, y),
+                                    quotient = kvadrat::RoundedQuotient(x, y);
+            stored = kvadrat::ToDouble(kvadrat::RoundedSum(sum, -product));
+            benchmark::DoNotOptimize(quotient);
+            benchmark::DoNotOptimize(stored);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kModerateRoots.size()));
+}
+BENCHMARK(BM_RoundingAlone);
+
+// A click of procedure 2, and the same click traced: what asking for the
+// trace costs, and what not asking costs nothing of.
+void BM_Click(benchmark::State& state) {
+    kvadrat::BoxModel boxes;
+    for (auto _ : state) kvadrat::Click(2, boxes);
+}
+BENCHMARK(BM_Click);
+
+void BM_TracedClick(benchmark::State& state) {
+    kvadrat::BoxModel boxes;
+    kvadrat::lab::ClickTrace trace;
+    for (auto _ : state) {
+        kvadrat::lab::TracedClick(2, boxes, trace);
+        benchmark::DoNotOptimize(trace.steps.data());
+    }
+}
+BENCHMARK(BM_TracedClick);
+
 // The usual console table, then each of ours against its baseline.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -186,6 +249,8 @@ public:
         PrintRatio("RealToGeneralText / to_chars(%.15g)", "BM_RealToGeneralText", "BM_to_chars_g15");
         PrintRatio("RealToGeneralText / snprintf(%.15g)", "BM_RealToGeneralText", "BM_snprintf_g15");
         PrintRatio("RealToGeneralText(string) / to_chars", "BM_RealToGeneralText_string", "BM_to_chars_g15");
+        PrintRatio("checked operations / rounding alone", "BM_CheckedArithmetic", "BM_RoundingAlone");
+        PrintRatio("traced click / click", "BM_TracedClick", "BM_Click");
         ConsoleReporter::Finalize();
     }
 
