@@ -68,6 +68,22 @@ class Page:
     def el(self, name):
         return self.d.find_element(By.ID, name)
 
+    def still(self, frames=6):
+        """Waits until the page has not scrolled for some frames. The browser
+        glides a keyboard scroll (Space on the page) over about ten frames,
+        starting a frame or two after the key; a mouse click aimed meanwhile
+        lands wherever the glide has taken the page when it is sent."""
+        self.d.execute_async_script("""const [frames, done] = arguments;
+            let quiet = 0;
+            const moved = () => { quiet = 0; };
+            addEventListener('scroll', moved, true);
+            const frame = () => {
+              if (++quiet <= frames) return requestAnimationFrame(frame);
+              removeEventListener('scroll', moved, true);
+              done();
+            };
+            requestAnimationFrame(frame);""", frames)
+
     def busy(self):
         return self.js("return document.getElementById('window').getAttribute('aria-busy') === 'true'")
 
