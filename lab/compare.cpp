@@ -220,24 +220,30 @@ ExactRoots SolveExactly(double stored_a, double stored_b, double stored_c) {
     }
 }
 
-// The significant digits of answer that agree with truth: −log10 of the
-// relative distance, complex values included; kAllDigits for equal ones.
+// The significant digits of answer that agree with truth: the largest k with
+// |answer − truth| ≤ 10^−k·|truth|, complex values included, compared in
+// squares; kAllDigits for equal ones.
 int RightDigits(const Root& answer, const Root& truth) {
     if (answer.real == truth.real && answer.imaginary == truth.imaginary) return kAllDigits;
     if (!answer.real.IsFinite() || !answer.imaginary.IsFinite()) return 0;
     const WideExponents wide;
-    Big dr, di, tr, ti;
-    for (Big* v : {&dr, &di, &tr, &ti}) v->SetPrecision(256);
-    mpfr_sub(dr.get(), Big(answer.real).get(), Big(truth.real).get(), MPFR_RNDN);
-    mpfr_sub(di.get(), Big(answer.imaginary).get(), Big(truth.imaginary).get(), MPFR_RNDN);
-    mpfr_hypot(dr.get(), dr.get(), di.get(), MPFR_RNDN);
-    mpfr_hypot(tr.get(), Big(truth.real).get(), Big(truth.imaginary).get(), MPFR_RNDN);
-    if (mpfr_zero_p(tr.get())) return 0;
-    mpfr_div(dr.get(), dr.get(), tr.get(), MPFR_RNDN);
-    mpfr_log10(dr.get(), dr.get(), MPFR_RNDN);
-    mpfr_neg(dr.get(), dr.get(), MPFR_RNDN);
-    const long digits = mpfr_get_si(dr.get(), MPFR_RNDD);
-    return static_cast<int>(std::clamp<long>(digits, 0, kAllDigits - 1));
+    Big real, imaginary, distance, size;
+    for (Big* v : {&real, &imaginary, &distance, &size}) v->SetPrecision(512);
+    // |answer − truth|² and |truth|², exact at this precision.
+    mpfr_sub(real.get(), Big(answer.real).get(), Big(truth.real).get(), MPFR_RNDN);
+    mpfr_sub(imaginary.get(), Big(answer.imaginary).get(), Big(truth.imaginary).get(), MPFR_RNDN);
+    mpfr_sqr(real.get(), real.get(), MPFR_RNDN);
+    mpfr_sqr(imaginary.get(), imaginary.get(), MPFR_RNDN);
+    mpfr_add(distance.get(), real.get(), imaginary.get(), MPFR_RNDN);
+    mpfr_sqr(real.get(), Big(truth.real).get(), MPFR_RNDN);
+    mpfr_sqr(imaginary.get(), Big(truth.imaginary).get(), MPFR_RNDN);
+    mpfr_add(size.get(), real.get(), imaginary.get(), MPFR_RNDN);
+    int digits = -1;
+    while (digits + 1 < kAllDigits && mpfr_lessequal_p(distance.get(), size.get())) {
+        ++digits;
+        mpfr_mul_ui(distance.get(), distance.get(), 100, MPFR_RNDN);
+    }
+    return std::max(digits, 0);
 }
 
 }  // namespace
