@@ -159,6 +159,8 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
     connect(ComparisonTable, &QTableWidget::currentCellChanged, this,
             [this](int row) { Guarded(shell_, [this, row] { ShowTrace(row); }); });
 
+    // The arrows move through the methods, and their steps follow, from the start.
+    ComparisonTable->setFocus();
     auto* close_shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(close_shortcut, &QShortcut::activated, this, &QWidget::close);
 

@@ -143,6 +143,8 @@ private slots:
         QCOMPARE(name(lab->TraceTable), LabText("trace_caption"));
         QCOMPARE(name(lab->EditB), QStringLiteral("b"));
         QCOMPARE(lab->CompareButton->text(), LabText("compare"));
+        // The arrow keys walk the methods from the start.
+        QCOMPARE(lab->focusWidget(), static_cast<QWidget*>(lab->ComparisonTable));
         // Resizable, and no bigger than the screen.
         QVERIFY(lab->minimumWidth() < lab->maximumWidth() && lab->minimumHeight() < lab->maximumHeight());
         QVERIFY(lab->screen()->availableGeometry().size().boundedTo(lab->size()) == lab->size());
