@@ -123,7 +123,8 @@ void TApplication::ShowPlainMessage(std::u16string_view text) {
     ShowPlainMessageBox(Title, ToQString(text), PlainMessageParent());
 }
 
-int Run(int& argc, char** argv, const std::function<void(TApplication&, QWidget&)>& observe) {
+int Run(int& argc, char** argv, const std::function<void(TApplication&, QWidget&)>& observe,
+        const StartOptions& options) {
     PrepareFloatingPoint();
     ReadLocaleFormatSettings();
     TApplication app(argc, argv);
@@ -159,6 +160,7 @@ int Run(int& argc, char** argv, const std::function<void(TApplication&, QWidget&
         if (observe) observe(app, form);
         if (session_ended) return 0;
         form.show();
+        if (options.lab) Guarded(app, [&form] { form.OpenLab(); });
         app.setQuitOnLastWindowClosed(true);
         return app.exec();
     } catch (...) {

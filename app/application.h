@@ -28,8 +28,14 @@ public:
     void ShowPlainMessage(std::u16string_view text) override;
 };
 
+// What the command line asks of start-up beyond Qt's own options.
+struct StartOptions {
+    bool lab = false;  // --lab: the lab opens beside the window
+};
+
 // Everything from the process start to the end of the event loop. observe,
 // when given, sees the application and the window before the loop starts.
-int Run(int& argc, char** argv, const std::function<void(TApplication&, QWidget&)>& observe = {});
+int Run(int& argc, char** argv, const std::function<void(TApplication&, QWidget&)>& observe = {},
+        const StartOptions& options = {});
 
 }  // namespace kvadrat

@@ -14,6 +14,9 @@ constexpr const char* kHelp =
     "Solve a·x² + b·x + c = 0 in a window and see the code behind each way of\n"
     "solving it.\n"
     "\n"
+    "      --lab      also open the precision lab beside the window, which\n"
+    "                 compares the ways of solving and shows each step of a\n"
+    "                 button's computation (Ctrl+L in the window opens it too)\n"
     "  -h, --help     display this help and exit\n"
     "      --version  output version information and exit\n"
     "\n"
@@ -60,6 +63,7 @@ CommandLineVerdict Usage(const std::string& why) {
 
 CommandLineVerdict ReadCommandLine(int argc, const char* const* argv) {
     bool platform_named = Set("QT_QPA_PLATFORM");
+    bool lab = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") return {CommandLineVerdict::Help, kHelp, 0};
@@ -67,6 +71,10 @@ CommandLineVerdict ReadCommandLine(int argc, const char* const* argv) {
         if (arg == "--") {
             if (i + 1 < argc) return Usage("unexpected argument '" + std::string(argv[i + 1]) + "'");
             break;
+        }
+        if (arg == "--lab") {
+            lab = true;
+            continue;
         }
         if (arg.size() < 2 || arg[0] != '-') return Usage("unexpected argument '" + std::string(arg) + "'");
         const std::string_view name = arg.substr(arg.starts_with("--") ? 2 : 1);
@@ -83,7 +91,9 @@ CommandLineVerdict ReadCommandLine(int argc, const char* const* argv) {
     if (!platform_named && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY"))
         return {CommandLineVerdict::NoDisplay,
                 "kvadrat: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n", 1};
-    return {};
+    CommandLineVerdict start;
+    start.lab = lab;
+    return start;
 }
 
 }  // namespace kvadrat

@@ -11,6 +11,7 @@ struct CommandLineVerdict {
     enum Kind { Start, Help, Version, UsageError, NoDisplay } kind = Start;
     std::string text;  // what to print: stdout for Help and Version, stderr otherwise
     int exit_code = 0;
+    bool lab = false;  // --lab, for Start
 };
 
 inline constexpr int kUsageExitCode = 64;  // EX_USAGE

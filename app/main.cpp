@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
         return verdict.exit_code;
     }
     try {
-        return kvadrat::Run(argc, argv);
+        return kvadrat::Run(argc, argv, {}, {.lab = verdict.lab});
     } catch (const std::exception& e) {
         // Before the application exists there is no box to show.
         std::fprintf(stderr, "kvadrat: %s\n", e.what());

@@ -183,6 +183,7 @@ std::vector<std::pair<std::string, std::u16string>> LabTexts() {
         {"trace_caption", u"Průběh výpočtu krok za krokem"},
         {"show_trace", u"Ukázat kroky"},
         {"hide_trace", u"Skrýt kroky"},
+        {"trace_hint", u"Kroky výpočtu mají řádky Button1, Button2 a Button3: vyberte jeden z nich v tabulce."},
         {"examples", u"Ukázkové případy"},
         {"worksheet", u"Pracovní list"},
         {"worksheet_cases", u"Případy pro pracovní list, jeden na řádek: a; b; c"},

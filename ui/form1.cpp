@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <string_view>
 
 #include "solver/banner.h"
@@ -13,6 +14,7 @@
 #include "solver/start_texts.h"
 #include "ui/control_maker.h"
 #include "ui/design.h"
+#include "ui/lab_window.h"
 #include "ui/qt_text.h"
 
 namespace kvadrat {
@@ -25,7 +27,12 @@ constexpr std::u16string_view kInstruction =
 
 }  // namespace
 
-TForm1::TForm1(Shell& shell) : banner{0, RandomGenerator::Randomize()}, shell_(shell) { ApplyDesign(); }
+TForm1::TForm1(Shell& shell) : banner{0, RandomGenerator::Randomize()}, shell_(shell) {
+    ApplyDesign();
+    // The lab is outside the design: a shortcut opens it and adds no control.
+    auto* lab_shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
+    connect(lab_shortcut, &QShortcut::activated, this, [this] { Guarded(shell_, [this] { OpenLab(); }); });
+}
 
 TForm1::~TForm1() = default;
 
@@ -154,6 +161,24 @@ void TForm1::DrawBannerStep() {
     banner = tick.after;
     if (tick.stroke.red) canvas_->SetFontColor(QColor(*tick.stroke.red, 0, 0));
     canvas_->TextOut(tick.stroke.x, tick.stroke.y, QString(QChar(tick.stroke.character)));
+}
+
+LabWindow* TForm1::OpenLab() {
+    const auto coefficients = [this] {
+        return LabWindow::Coefficients{Text(Box::Edit1), Text(Box::Edit2), Text(Box::Edit3)};
+    };
+    if (!lab_) {
+        lab_ = new LabWindow(shell_, coefficients, this);
+        lab_->PlaceBeside(*this);
+    } else {
+        // Already open, perhaps behind this window or minimised: brought forward.
+        lab_->setWindowState(lab_->windowState() & ~Qt::WindowMinimized);
+        lab_->raise();
+    }
+    lab_->show();
+    lab_->activateWindow();
+    lab_->Compare(coefficients());
+    return lab_;
 }
 
 int TForm1::Width() const { return frameGeometry().width(); }

@@ -18,6 +18,8 @@
 
 namespace kvadrat {
 
+class LabWindow;
+
 class TForm1 : public QWidget, public FormBoxes {
 public:
     // Applies the design, seeds the banner's generator and starts Timer1;
@@ -45,6 +47,11 @@ public:
     void Timer1Timer();
     // Draws the banner's next character on this window.
     void DrawBannerStep();
+    // Ctrl+L: the lab beside this window, comparing the coefficients of
+    // Edit1–Edit3; made on first use, brought forward after that.
+    LabWindow* OpenLab();
+    // Null until the lab is first opened.
+    LabWindow* Lab() const { return lab_; }
 
     // Outer size, frame and title bar included, as the window manager draws it.
     int Width() const;
@@ -72,6 +79,7 @@ private:
     QSize outer_size_;
     bool outer_size_pending_ = false;
     bool focused_once_ = false;
+    LabWindow* lab_ = nullptr;
 };
 
 }  // namespace kvadrat

@@ -35,6 +35,7 @@ TEST(Options, AnsweredWithoutADisplay) {
         {{"--version"}, 0, "kvadrat " KVADRAT_VERSION "\n", ""},
         {{"--help"}, 0, "Usage: kvadrat [OPTION]...", ""},
         {{"-h"}, 0, "  64  a bad command line\n", ""},
+        {{"--lab", "--help"}, 0, "\n      --lab      also open the precision lab beside the window", ""},
         {{"-platform", "offscreen", "--version"}, 0, "kvadrat " KVADRAT_VERSION "\n", ""},
         {{"--x"}, 64, "", "kvadrat: unknown option '--x' (see 'kvadrat --help')\n"},
         {{"-x", "--help"}, 64, "", "kvadrat: unknown option '-x' (see 'kvadrat --help')\n"},
@@ -43,6 +44,9 @@ TEST(Options, AnsweredWithoutADisplay) {
         {{"--", "--help"}, 64, "", "kvadrat: unexpected argument '--help' (see 'kvadrat --help')\n"},
         {{}, 1, "", no_display},
         {{"-style", "fusion", "-reverse"}, 1, "", no_display},
+        {{"--lab"}, 1, "", no_display},
+        {{"--lab=yes"}, 64, "", "kvadrat: unknown option '--lab=yes' (see 'kvadrat --help')\n"},
+        {{"-lab"}, 64, "", "kvadrat: unknown option '-lab' (see 'kvadrat --help')\n"},
     };
     for (const auto& c : cases) {
         std::string shown;
@@ -72,6 +76,8 @@ TEST(Options, QtOptionsPassOnToQt) {
         {{"-platform", "offscreen"}, nullptr},
         {{"--platform", "offscreen", "-reverse", "-style", "fusion"}, nullptr},
         {{"-qwindowtitle", "x", "-stylesheet=x.qss"}, "offscreen"},
+        // The lab beside the window ends with it.
+        {{"--lab", "-platform", "offscreen"}, nullptr},
     };
     for (const auto& c : cases) {
         std::string shown;

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QMenu>
 #include <QMessageBox>
@@ -21,6 +22,7 @@
 #include "app/application.h"
 #include "solver/format_settings.h"
 #include "ui/form1.h"
+#include "ui/lab_window.h"
 #include "ui/qt_text.h"
 #include "ui_test_support.h"
 
@@ -33,14 +35,15 @@ char* program_argv[] = {program_name, nullptr};
 
 // In the child: no display needed, and messages in English unless asked
 // otherwise. No data folder of the machine's is found unless the test names one.
-int RunWith(const std::function<void(TApplication&, QWidget&)>& observe, const char* lc_all = "C.UTF-8") {
+int RunWith(const std::function<void(TApplication&, QWidget&)>& observe, const char* lc_all = "C.UTF-8",
+            const StartOptions& options = {}) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (lc_all) setenv("LC_ALL", lc_all, 1);
     else unsetenv("LC_ALL");
     setenv("XDG_DATA_HOME", "/nonexistent/kvadrat-test-home", 0);
     setenv("XDG_DATA_DIRS", "/nonexistent/kvadrat-test-dirs", 0);
     int argc = 1;
-    return Run(argc, program_argv, observe);
+    return Run(argc, program_argv, observe, options);
 }
 
 // Boxes come up inside Run, so the answerer starts with the application.
@@ -84,6 +87,40 @@ TEST(Run, MissingAssignmentIsReportedBeforeTheWindowOpens) {
         },
         testing::ExitedWithCode(0), "report: Cannot open file \".*/t14_zadani.txt\". No such file or directory.\n"
                                     "caption Form1");
+}
+
+// The lab opens at start only when asked, once the window shows, on the
+// window's coefficients; closing the main window still ends the program.
+TEST(Run, TheLabOpensAtStartOnlyWhenAsked) {
+    for (const bool lab : {false, true}) {
+        SCOPED_TRACE(lab ? "--lab" : "without --lab");
+        EXPECT_EXIT(
+            {
+                test::DataFolder folder;
+                // A lab that kept the program alive would never end it.
+                QTimer::singleShot(15000, [] { std::_Exit(3); });
+                const int result = RunWith(
+                    [](TApplication&, QWidget& form) {
+                        QTimer::singleShot(0, &form, [&form] {
+                            QString labs;
+                            int count = 0;
+                            for (QWidget* window : QApplication::topLevelWidgets())
+                                if (auto* shown = dynamic_cast<LabWindow*>(window); shown && shown->isVisible()) {
+                                    ++count;
+                                    labs += QStringLiteral(": %1 %2 %3").arg(
+                                        shown->EditA->text(), shown->EditB->text(), shown->EditC->text());
+                                }
+                            std::fprintf(stderr, "window shown %d, labs shown %d%s\n", int(form.isVisible()), count,
+                                         qPrintable(labs));
+                            form.close();
+                        });
+                    },
+                    "C.UTF-8", StartOptions{.lab = lab});
+                std::_Exit(result);
+            },
+            testing::ExitedWithCode(0),
+            lab ? "window shown 1, labs shown 1: 1 2 1\n" : "window shown 1, labs shown 0\n");
+    }
 }
 
 // A "kvadrat" folder under base with the four files, each holding one line

@@ -1,0 +1,242 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The lab's window beside the main one, on the offscreen platform: it opens
+// only when asked, shows the lab's own cells for the coefficients it was
+// given, a button row's steps when that row is selected, and leaves the main
+// window and the procedures' working values as they were.
+#include <QAccessible>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTest>
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <tuple>
+
+#include "app/application.h"
+#include "lab/compare.h"
+#include "lab/lab_text.h"
+#include "solver/format_settings.h"
+#include "solver/procedures.h"
+#include "ui/form1.h"
+#include "ui/lab_window.h"
+#include "ui/qt_text.h"
+#include "ui_test_support.h"
+
+using namespace kvadrat;
+using kvadrat::test::BoxAnswerer;
+using kvadrat::test::CreateForm;
+using kvadrat::test::DataFolder;
+
+namespace {
+
+QString LabText(const std::string& key) {
+    for (const auto& [name, text] : lab::LabTexts())
+        if (name == key) return ToQString(text);
+    return QStringLiteral("<no lab text %1>").arg(QString::fromStdString(key));
+}
+
+QStringList Texts(const std::vector<std::u16string>& texts) {
+    QStringList out;
+    for (const auto& text : texts) out << ToQString(text);
+    return out;
+}
+
+QStringList RowTexts(const QTableWidget& table, int row) {
+    QStringList out;
+    for (int column = 0; column < table.columnCount(); ++column)
+        out << (table.item(row, column) ? table.item(row, column)->text() : QStringLiteral("<no cell>"));
+    return out;
+}
+
+QStringList Headers(const QTableWidget& table) {
+    QStringList out;
+    for (int column = 0; column < table.columnCount(); ++column)
+        out << table.horizontalHeaderItem(column)->text();
+    return out;
+}
+
+// The five boxes of the main window, as the user sees them.
+QStringList BoxTexts(const TForm1& form) {
+    return {form.Edit1->text(), form.Edit2->text(), form.Edit3->text(), form.Edit4->text(), form.Edit5->text()};
+}
+
+auto WorkingValues() {
+    return std::tuple(CoefA, CoefB, CoefC, RootX1, RootX2, Discriminant, RealPart, ImagPart, InputErrorCount,
+                      ConversionErrorPos);
+}
+
+// The lab's table holds exactly the lab library's cells for a, b and c.
+void ComparePage(const LabWindow& lab, const QString& a, const QString& b, const QString& c) {
+    QCOMPARE(lab.EditA->text(), a);
+    QCOMPARE(lab.EditB->text(), b);
+    QCOMPARE(lab.EditC->text(), c);
+    const lab::Comparison expected = lab::CompareFormulas(ToU16String(a), ToU16String(b), ToU16String(c));
+    QCOMPARE(Headers(*lab.ComparisonTable), Texts(lab::ComparisonColumns()));
+    QCOMPARE(lab.ComparisonTable->rowCount(), static_cast<int>(expected.rows.size()));
+    for (int row = 0; row < lab.ComparisonTable->rowCount(); ++row)
+        QCOMPARE(RowTexts(*lab.ComparisonTable, row),
+                 Texts(lab::ComparisonCells(expected.rows[static_cast<std::size_t>(row)], CurrentFormatSettings)));
+}
+
+bool IsLab(const QWidget* widget) { return dynamic_cast<const LabWindow*>(widget) != nullptr; }
+
+}  // namespace
+
+class LabWindowTest : public QObject {
+    Q_OBJECT
+public:
+    explicit LabWindowTest(TApplication& app) : app_(app) {}
+
+private slots:
+    // A separator other than the C locale's: the cells must carry the user's.
+    void init() { CurrentFormatSettings.DecimalSeparator = u','; }
+
+    void notMadeUntilAsked() {
+        DataFolder folder;
+        auto form = CreateForm(app_);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->Button2->click();
+        QTest::qWait(50);
+        QVERIFY(!form->Lab());
+        QVERIFY(form->findChildren<QTableWidget*>().isEmpty());
+        for (const QWidget* window : QApplication::topLevelWidgets()) QVERIFY(!IsLab(window));
+    }
+
+    void shortcutOpensTheLabOnTheBoxes() {
+        DataFolder folder;
+        BoxAnswerer answerer;
+        auto form = CreateForm(app_);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->Edit1->setText(QStringLiteral("0,5"));
+        form->Edit2->setText(QStringLiteral("-3"));
+        form->Edit3->setText(QStringLiteral("2"));
+        // A click leaves working values and roots for the lab not to touch.
+        form->Button2->click();
+        const QStringList boxes = BoxTexts(*form);
+        const auto working = WorkingValues();
+
+        form->Edit1->setFocus();
+        QTest::keyClick(form->Edit1, Qt::Key_L, Qt::ControlModifier);
+        LabWindow* lab = form->Lab();
+        QVERIFY(lab);
+        QVERIFY(lab->isVisible());
+        QVERIFY(lab->isWindow());
+        QCOMPARE(lab->windowTitle(), LabText("title"));
+        ComparePage(*lab, QStringLiteral("0,5"), QStringLiteral("-3"), QStringLiteral("2"));
+        QVERIFY(lab->ComparisonTable->item(0, 1)->text().contains(u','));
+        QCOMPARE(BoxTexts(*form), boxes);
+        QVERIFY(working == WorkingValues());
+        QVERIFY(answerer.boxes.empty());
+
+        // Read by screen readers under the lab's own headings.
+        const auto name = [](QWidget* widget) {
+            return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+        };
+        QCOMPARE(name(lab->ComparisonTable), LabText("comparison_caption"));
+        QCOMPARE(name(lab->TraceTable), LabText("trace_caption"));
+        QCOMPARE(name(lab->EditB), QStringLiteral("b"));
+        QCOMPARE(lab->CompareButton->text(), LabText("compare"));
+        // The arrow keys walk the methods from the start.
+        QCOMPARE(lab->focusWidget(), static_cast<QWidget*>(lab->ComparisonTable));
+        // Resizable, and no bigger than the screen.
+        QVERIFY(lab->minimumWidth() < lab->maximumWidth() && lab->minimumHeight() < lab->maximumHeight());
+        QVERIFY(lab->screen()->availableGeometry().size().boundedTo(lab->size()) == lab->size());
+
+        // "compare" reads the main window's boxes again; Ctrl+L brings back the same lab.
+        form->Edit2->setText(QStringLiteral("1E154"));
+        lab->CompareButton->click();
+        ComparePage(*lab, QStringLiteral("0,5"), QStringLiteral("1E154"), QStringLiteral("2"));
+        form->Edit3->setText(QStringLiteral("-7"));
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(form->Edit3, Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(form->Lab(), lab);
+        ComparePage(*lab, QStringLiteral("0,5"), QStringLiteral("1E154"), QStringLiteral("-7"));
+        const QList<QWidget*> windows = form->findChildren<QWidget*>();
+        QCOMPARE(std::count_if(windows.begin(), windows.end(), IsLab), 1);
+        QVERIFY(working == WorkingValues());
+    }
+
+    void examplesShowTheLabsCells_data() {
+        QTest::addColumn<int>("example");
+        for (int k = 0; k < static_cast<int>(lab::GoldenCases().size()); ++k)
+            QTest::addRow("example %d", k + 1) << k;
+    }
+    void examplesShowTheLabsCells() {
+        QFETCH(int, example);
+        DataFolder folder;
+        auto form = CreateForm(app_);
+        form->show();
+        LabWindow* lab = form->OpenLab();
+        const QStringList boxes = BoxTexts(*form);
+        const lab::LabCase golden = lab::GoldenCases()[static_cast<std::size_t>(example)];
+        QCOMPARE(lab->ExampleButtons.size(), lab::GoldenCases().size());
+        // From the keyboard, as a pick needs no mouse.
+        QPushButton* pick = lab->ExampleButtons[static_cast<std::size_t>(example)];
+        pick->setFocus();
+        QTest::keyClick(pick, Qt::Key_Space);
+        ComparePage(*lab, ToQString(golden.a), ToQString(golden.b), ToQString(golden.c));
+        QCOMPARE(BoxTexts(*form), boxes);
+    }
+
+    void selectingARowShowsItsSteps_data() {
+        QTest::addColumn<QStringList>("coefficients");
+        QTest::addColumn<int>("row");
+        const auto golden = [](int k) {
+            const lab::LabCase c = lab::GoldenCases()[static_cast<std::size_t>(k)];
+            return QStringList{ToQString(c.a), ToQString(c.b), ToQString(c.c)};
+        };
+        QTest::newRow("Button1, example 2") << golden(1) << 0;
+        QTest::newRow("Button2, example 3") << golden(2) << 1;
+        QTest::newRow("Button3, example 4") << golden(3) << 2;
+        // Procedure 1's failure is a step of its own.
+        QTest::newRow("Button1 fails") << QStringList{"1", "0", "1"} << 0;
+        QTest::newRow("Button3, bad text") << QStringList{"1", "x", "1,5"} << 2;
+        QTest::newRow("the formula has no steps") << golden(0) << 3;
+    }
+    void selectingARowShowsItsSteps() {
+        QFETCH(QStringList, coefficients);
+        QFETCH(int, row);
+        DataFolder folder;
+        auto form = CreateForm(app_);
+        form->show();
+        LabWindow* lab = form->OpenLab();
+        lab->Compare({ToU16String(coefficients[0]), ToU16String(coefficients[1]), ToU16String(coefficients[2])});
+        // Down the table with the arrow keys from its first row.
+        lab->ComparisonTable->setFocus();
+        QCOMPARE(lab->ComparisonTable->currentRow(), 0);
+        for (int k = 0; k < row; ++k) QTest::keyClick(lab->ComparisonTable, Qt::Key_Down);
+        QCOMPARE(lab->ComparisonTable->currentRow(), row);
+
+        const lab::Comparison expected = lab::CompareFormulas(
+            ToU16String(coefficients[0]), ToU16String(coefficients[1]), ToU16String(coefficients[2]), true);
+        const lab::RootsRow& selected = expected.rows[static_cast<std::size_t>(row)];
+        QCOMPARE(Headers(*lab->TraceTable), Texts(lab::TraceColumns()));
+        if (!selected.trace) {
+            QCOMPARE(lab->TraceTable->rowCount(), 0);
+            QVERIFY(lab->TraceCaption->text().contains(LabText("trace_hint")));
+            return;
+        }
+        const auto& steps = selected.trace->steps;
+        QVERIFY(!steps.empty());
+        QCOMPARE(lab->TraceTable->rowCount(), static_cast<int>(steps.size()));
+        for (int number = 1; number <= static_cast<int>(steps.size()); ++number)
+            QCOMPARE(RowTexts(*lab->TraceTable, number - 1),
+                     Texts(lab::TraceCells(steps[static_cast<std::size_t>(number - 1)], number, CurrentFormatSettings)));
+        QVERIFY(lab->TraceCaption->text().contains(lab->ComparisonTable->item(row, 0)->text()));
+    }
+
+private:
+    TApplication& app_;
+};
+
+std::unique_ptr<QObject> kvadrat::test::MakeWindowTest(TApplication& app) { return std::make_unique<LabWindowTest>(app); }
+
+#include "lab_window_test.moc"

@@ -1,0 +1,230 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/lab_window.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "lab/lab_text.h"
+#include "solver/format_settings.h"
+#include "ui/qt_text.h"
+
+namespace kvadrat {
+
+namespace {
+
+// Every word the lab shows comes from the lab, the same as the page's.
+QString Text(const char* key) {
+    static const std::map<std::string, std::u16string> texts = [] {
+        std::map<std::string, std::u16string> by_key;
+        for (auto& [name, text] : lab::LabTexts()) by_key.emplace(std::move(name), std::move(text));
+        return by_key;
+    }();
+    const auto found = texts.find(key);
+    return found == texts.end() ? QString::fromLatin1(key) : ToQString(found->second);
+}
+
+QTableWidget* MakeTable(const std::vector<std::u16string>& columns, const QString& name, QWidget* parent) {
+    auto* table = new QTableWidget(0, static_cast<int>(columns.size()), parent);
+    QStringList headers;
+    for (const auto& column : columns) headers << ToQString(column);
+    table->setHorizontalHeaderLabels(headers);
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the table; the arrows move inside it.
+    table->setTabKeyNavigation(false);
+    table->setWordWrap(true);
+    table->setAccessibleName(name);
+    return table;
+}
+
+void FillRow(QTableWidget& table, int row, const std::vector<std::u16string>& cells) {
+    for (int column = 0; column < static_cast<int>(cells.size()); ++column) {
+        auto* item = new QTableWidgetItem(ToQString(cells[static_cast<std::size_t>(column)]));
+        // A cell cut short by its column still reads whole in its hint.
+        item->setToolTip(item->text());
+        table.setItem(row, column, item);
+    }
+}
+
+// Columns fit their texts, none wider than a third of the view, and rows
+// grow to hold what wraps.
+void FitColumns(QTableWidget& table) {
+    table.resizeColumnsToContents();
+    const int widest = std::max(120, table.viewport()->width() / 3);
+    for (int column = 0; column < table.columnCount(); ++column)
+        if (table.columnWidth(column) > widest) table.setColumnWidth(column, widest);
+    table.resizeRowsToContents();
+}
+
+QLineEdit* CoefficientBox(const QString& name, QHBoxLayout& row, QWidget* parent) {
+    auto* label = new QLabel(name + QStringLiteral(" ="), parent);
+    auto* box = new QLineEdit(parent);
+    box->setReadOnly(true);
+    box->setAccessibleName(name);
+    label->setBuddy(box);
+    row.addWidget(label);
+    row.addWidget(box, 1);
+    return box;
+}
+
+}  // namespace
+
+LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget* parent)
+    : QWidget(parent, Qt::Window), shell_(shell), source_(std::move(source)) {
+    setObjectName(QStringLiteral("LabWindow"));
+    setWindowTitle(Text("title"));
+    setAccessibleName(Text("title"));
+
+    auto* layout = new QVBoxLayout(this);
+    auto* title = new QLabel(Text("title"), this);
+    QFont title_font = title->font();
+    title_font.setBold(true);
+    if (title_font.pointSizeF() > 0) title_font.setPointSizeF(title_font.pointSizeF() * 1.3);
+    title->setFont(title_font);
+    title->setWordWrap(true);
+    layout->addWidget(title);
+    auto* intro = new QLabel(Text("intro"), this);
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
+
+    // The coefficients are the main window's, shown here to read and copy.
+    auto* coefficients = new QHBoxLayout;
+    EditA = CoefficientBox(QStringLiteral("a"), *coefficients, this);
+    EditB = CoefficientBox(QStringLiteral("b"), *coefficients, this);
+    EditC = CoefficientBox(QStringLiteral("c"), *coefficients, this);
+    CompareButton = new QPushButton(Text("compare"), this);
+    coefficients->addWidget(CompareButton);
+    layout->addLayout(coefficients);
+    connect(CompareButton, &QPushButton::clicked, this, [this] { Guarded(shell_, [this] { CompareFromSource(); }); });
+
+    auto* examples = new QGroupBox(Text("examples"), this);
+    // Two to a row, so that the window fits a small screen.
+    auto* example_grid = new QGridLayout(examples);
+    for (const lab::LabCase& golden : lab::GoldenCases()) {
+        const Coefficients picked{golden.a, golden.b, golden.c};
+        auto* button = new QPushButton(QStringLiteral("a = %1; b = %2; c = %3")
+                                           .arg(ToQString(golden.a), ToQString(golden.b), ToQString(golden.c)),
+                                       examples);
+        const int place = static_cast<int>(ExampleButtons.size());
+        example_grid->addWidget(button, place / 2, place % 2);
+        ExampleButtons.push_back(button);
+        connect(button, &QPushButton::clicked, this,
+                [this, picked] { Guarded(shell_, [this, &picked] { Compare(picked); }); });
+    }
+    layout->addWidget(examples);
+
+    // The two tables share the height as the user drags the splitter.
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setChildrenCollapsible(false);
+    auto* comparison_part = new QWidget(splitter);
+    auto* comparison_layout = new QVBoxLayout(comparison_part);
+    comparison_layout->setContentsMargins(0, 0, 0, 0);
+    auto* comparison_caption = new QLabel(Text("comparison_caption"), comparison_part);
+    ComparisonTable = MakeTable(lab::ComparisonColumns(), Text("comparison_caption"), comparison_part);
+    comparison_caption->setBuddy(ComparisonTable);
+    comparison_layout->addWidget(comparison_caption);
+    comparison_layout->addWidget(ComparisonTable);
+    auto* trace_part = new QWidget(splitter);
+    auto* trace_layout = new QVBoxLayout(trace_part);
+    trace_layout->setContentsMargins(0, 0, 0, 0);
+    TraceCaption = new QLabel(Text("trace_caption"), trace_part);
+    TraceCaption->setWordWrap(true);
+    TraceTable = MakeTable(lab::TraceColumns(), Text("trace_caption"), trace_part);
+    TraceCaption->setBuddy(TraceTable);
+    trace_layout->addWidget(TraceCaption);
+    trace_layout->addWidget(TraceTable);
+    splitter->addWidget(comparison_part);
+    splitter->addWidget(trace_part);
+    splitter->setStretchFactor(0, 2);
+    splitter->setStretchFactor(1, 3);
+    layout->addWidget(splitter, 1);
+
+    connect(ComparisonTable, &QTableWidget::currentCellChanged, this,
+            [this](int row) { Guarded(shell_, [this, row] { ShowTrace(row); }); });
+
+    // The arrows move through the methods, and their steps follow, from the start.
+    ComparisonTable->setFocus();
+    auto* close_shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close_shortcut, &QShortcut::activated, this, &QWidget::close);
+
+    resize(1100, 720);
+}
+
+void LabWindow::Compare(const Coefficients& coefficients) {
+    EditA->setText(ToQString(coefficients[0]));
+    EditB->setText(ToQString(coefficients[1]));
+    EditC->setText(ToQString(coefficients[2]));
+    EditA->setCursorPosition(0);
+    EditB->setCursorPosition(0);
+    EditC->setCursorPosition(0);
+    const int selected = std::max(0, ComparisonTable->currentRow());
+    comparison_ = lab::CompareFormulas(coefficients[0], coefficients[1], coefficients[2], true);
+
+    // The table's own signals would show a trace of rows not yet filled.
+    const QSignalBlocker quiet(ComparisonTable);
+    ComparisonTable->setRowCount(static_cast<int>(comparison_->rows.size()));
+    for (int row = 0; row < ComparisonTable->rowCount(); ++row)
+        FillRow(*ComparisonTable, row,
+                lab::ComparisonCells(comparison_->rows[static_cast<std::size_t>(row)], CurrentFormatSettings));
+    FitColumns(*ComparisonTable);
+    ComparisonTable->setCurrentCell(std::min(selected, ComparisonTable->rowCount() - 1), 0);
+    ShowTrace(ComparisonTable->currentRow());
+}
+
+void LabWindow::CompareFromSource() {
+    if (source_) Compare(source_());
+}
+
+void LabWindow::ShowTrace(int row) {
+    TraceTable->setRowCount(0);
+    const lab::RootsRow* shown = nullptr;
+    if (comparison_ && row >= 0 && row < static_cast<int>(comparison_->rows.size()))
+        shown = &comparison_->rows[static_cast<std::size_t>(row)];
+    if (!shown || !shown->trace) {
+        TraceCaption->setText(Text("trace_caption") + QStringLiteral(" \u2013 ") + Text("trace_hint"));
+        return;
+    }
+    TraceCaption->setText(Text("trace_caption") + QStringLiteral(" \u2013 ") +
+                          ComparisonTable->item(row, 0)->text());
+    const auto& steps = shown->trace->steps;
+    TraceTable->setRowCount(static_cast<int>(steps.size()));
+    for (int number = 1; number <= static_cast<int>(steps.size()); ++number)
+        FillRow(*TraceTable, number - 1,
+                lab::TraceCells(steps[static_cast<std::size_t>(number - 1)], number, CurrentFormatSettings));
+    FitColumns(*TraceTable);
+}
+
+void LabWindow::PlaceBeside(const QWidget& main) {
+    const QScreen* screen = main.screen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    // No bigger than the screen leaves room for.
+    resize(std::min(width(), room.width() * 9 / 10), std::min(height(), room.height() * 9 / 10));
+    const QRect beside = main.frameGeometry();
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const int outer_width = width() + frame.width();
+    const int top = std::clamp(beside.top(), room.top(), std::max(room.top(), room.bottom() - height()));
+    if (beside.right() + 1 + outer_width <= room.right() + 1)
+        move(beside.right() + 1, top);
+    else if (beside.left() - outer_width >= room.left())
+        move(beside.left() - outer_width, top);
+}
+
+}  // namespace kvadrat

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The lab, a window of its own beside the main one: the ways of solving one
+// equation side by side, and every step of a button's click. It opens only
+// when asked for (Ctrl+L on the main window, --lab at start).
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lab/compare.h"
+#include "ui/shell.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace kvadrat {
+
+class LabWindow : public QWidget {
+public:
+    using Coefficients = std::array<std::u16string, 3>;  // a, b, c as typed
+
+    // source gives the main window's coefficients each time "compare" is
+    // pressed. With a parent the lab is still a window of its own, and ends
+    // with it.
+    LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget* parent = nullptr);
+
+    // Shows these coefficients and their comparison; the row selected stays.
+    void Compare(const Coefficients& coefficients);
+    // The main window's coefficients, compared afresh.
+    void CompareFromSource();
+    // Puts the window to the right of main, else to its left, where the
+    // screen has room for it.
+    void PlaceBeside(const QWidget& main);
+
+    QLineEdit *EditA, *EditB, *EditC;
+    QPushButton* CompareButton;
+    std::vector<QPushButton*> ExampleButtons;  // GoldenCases' order
+    QTableWidget* ComparisonTable;             // one row per Method, in its order
+    QLabel* TraceCaption;
+    QTableWidget* TraceTable;                  // the selected row's steps
+
+private:
+    void ShowTrace(int row);
+
+    Shell& shell_;
+    std::function<Coefficients()> source_;
+    std::optional<lab::Comparison> comparison_;
+};
+
+}  // namespace kvadrat
