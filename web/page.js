@@ -187,4 +187,140 @@
   // The first box in tab order has the focus, its whole text selected.
   edits[0].focus();
   edits[0].select();
+
+  // The lab below the window: the core's comparison of the procedures for
+  // the coefficients in the boxes, each button's exact steps, and a worksheet
+  // to print. Its texts, columns and cells are the core's, as it gives them.
+  const labPart = (tag, attributes, ...children) => {
+    const element = document.createElement(tag);
+    for (const [name, value] of Object.entries(attributes || {})) element.setAttribute(name, value);
+    element.append(...children.flat(Infinity));
+    return element;
+  };
+  const labTable = (className, caption, head, rows) => labPart("table", { class: className },
+    caption ? labPart("caption", {}, caption) : [], labPart("thead", {}, head), labPart("tbody", {}, rows));
+  const labColumns = (columns) => labPart("tr", {}, columns.map((text) => labPart("th", { scope: "col" }, text)));
+  // The window's own labels ("a =") before each coefficient.
+  const labCoefficients = (values) => labPart("span", { class: "lab-coefficients" }, values.map((value, i) =>
+    [labPart("span", {}, $("Label" + (i + 1)).textContent, " ", labPart("code", {}, value)), " "]));
+
+  const labStart = async () => {
+    const { answer } = await core;
+    const ask = (request) => {
+      const reply = JSON.parse(answer(JSON.stringify(request)));
+      if (reply.error) throw new Error(reply.error);
+      return reply;
+    };
+    // As a click, a lone surrogate reaches the core as U+FFFD.
+    const whole = (text) => text.replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g,
+      "\uFFFD");
+    const compare = (a, b, c, trace) => ask({ op: "compare", a: whole(a), b: whole(b), c: whole(c),
+                                              separator: separator(), trace });
+    const { texts, examples } = ask({ op: "lab_texts" });
+    const button = (text, attributes) => labPart("button", { type: "button", ...attributes }, text);
+    const section = $("lab");
+    const result = labPart("div", { id: "lab-result" });
+    let serial = 0;
+
+    // Each button's trace opens below the table; its own button closes it
+    // again and gives the focus back to the row's.
+    const traceOf = (row, title, titleId) => {
+      const id = "lab-trace-" + ++serial;
+      const toggle = button(texts.show_trace, { "aria-expanded": "false", "aria-controls": id,
+                                                "aria-describedby": titleId });
+      const close = button(texts.hide_trace, { "aria-describedby": titleId });
+      const steps = row.trace.steps.map(({ cells: [number, ...cells] }) => labPart("tr", {},
+        labPart("th", { scope: "row" }, number), cells.map((cell) => labPart("td", {}, cell))));
+      const box = labPart("div", { class: "lab-scroll", id, hidden: "" }, labTable("lab-trace",
+        [texts.trace_caption, labPart("span", {}, title), close], labColumns(row.trace.columns), steps));
+      const open = (shown) => {
+        box.hidden = !shown;
+        toggle.setAttribute("aria-expanded", String(shown));
+        toggle.textContent = shown ? texts.hide_trace : texts.show_trace;
+      };
+      toggle.addEventListener("click", () => open(box.hidden));
+      close.addEventListener("click", () => { open(false); toggle.focus(); });
+      return { toggle, box };
+    };
+    const show = (reply, coefficients) => {
+      const traces = [];
+      const rows = reply.rows.map((row) => {
+        const [title, ...cells] = row.cells;
+        const titleId = "lab-method-" + ++serial;
+        const head = labPart("th", { scope: "row" }, labPart("span", { id: titleId }, title));
+        if (row.trace) {
+          const { toggle, box } = traceOf(row, title, titleId);
+          head.append(toggle);
+          traces.push(box);
+        }
+        return labPart("tr", {}, head, cells.map((cell) => labPart("td", {}, cell)));
+      });
+      result.replaceChildren(labPart("div", { class: "lab-scroll" },
+        labTable("lab-comparison", [texts.comparison_caption, labCoefficients(coefficients)], labColumns(reply.columns),
+                 rows)), ...traces);
+    };
+    // The caption names the coefficients compared: the boxes may change since.
+    const compareBoxes = () => {
+      const coefficients = edits.slice(0, 3).map((edit) => edit.value);
+      show(compare(...coefficients, true), coefficients);
+    };
+    const compareButton = button(texts.compare, { id: "lab-compare" });
+    compareButton.addEventListener("click", compareBoxes);
+    // An example goes into the window's boxes, where its buttons can then
+    // show the same digits, and is compared at once.
+    const picks = labPart("fieldset", { class: "lab-picks" }, labPart("legend", {}, texts.examples),
+      examples.map(({ a, b, c }) => {
+        const pick = button(labCoefficients([a, b, c]), { class: "lab-pick" });
+        pick.addEventListener("click", () => {
+          [a, b, c].forEach((value, i) => { edits[i].value = value; });
+          compareBoxes();
+        });
+        return pick;
+      }));
+
+    // The worksheet: one block per case line "a; b; c", drawn as the teacher
+    // types and again before printing if anything changed since.
+    const cases = labPart("textarea", { id: "lab-cases", rows: "6", spellcheck: "false", autocomplete: "off" });
+    const sheet = labPart("div", { id: "lab-sheet" });
+    let drawn = null, pending = 0;
+    const drawSheet = () => {
+      clearTimeout(pending);
+      const key = cases.value + "\n" + separator();
+      if (key === drawn) return;
+      drawn = key;
+      const lines = cases.value.split(/\r?\n/).filter((line) => line.trim() !== "");
+      sheet.replaceChildren(...lines.map((line, i) => {
+        const block = labPart("div", { class: "lab-case" }, labPart("h4", {}, texts.worksheet_case + " " + (i + 1)));
+        const parts = line.split(";").map((part) => part.trim());
+        if (parts.length !== 3) {
+          block.append(labPart("p", {}, labPart("code", {}, line)), labPart("p", {}, texts.worksheet_bad_case));
+          return block;
+        }
+        const reply = compare(...parts, false);
+        const [method, ...answers] = reply.columns;
+        const head = [labPart("tr", {}, labPart("th", { scope: "col", rowspan: "2" }, method),
+                              labPart("th", { scope: "col", rowspan: "2", class: "lab-guess" }, texts.worksheet_guess),
+                              labPart("th", { scope: "colgroup", colspan: String(answers.length) },
+                                      texts.worksheet_answers)),
+                      labColumns(answers)];
+        const rows = reply.rows.map(({ cells: [title, ...cells] }) => labPart("tr", {},
+          labPart("th", { scope: "row" }, title), labPart("td", { class: "lab-guess" }),
+          cells.map((cell) => labPart("td", {}, cell))));
+        const table = labTable("lab-sheet-table", null, head, rows);
+        table.prepend(labPart("colgroup", { span: "2" }), labPart("colgroup", { span: String(answers.length) }));
+        block.append(labPart("p", {}, labCoefficients(parts)), table);
+        return block;
+      }));
+    };
+    cases.addEventListener("input", () => { clearTimeout(pending); pending = setTimeout(drawSheet, 300); });
+    window.addEventListener("beforeprint", drawSheet);
+    const print = button(texts.worksheet_print, { id: "lab-print" });
+    print.addEventListener("click", () => { drawSheet(); window.print(); });
+
+    section.append(labPart("h2", { id: "lab-title" }, texts.title), labPart("p", {}, texts.intro), compareButton,
+      picks, result, labPart("h3", {}, texts.worksheet), labPart("label", { for: "lab-cases" }, texts.worksheet_cases),
+      cases, print, sheet);
+    section.hidden = false;
+  };
+  labStart();
 })();
