@@ -264,6 +264,21 @@ json Answer(const json& request, BoxModel& boxes, TFormatSettings& settings, Ban
         apply_separator();
         return CompareAnswer(texts[0], texts[1], texts[2], traces, settings);
     }
+    if (op == "worksheet") {
+        const std::u16string text = TextField(request, "text");
+        apply_separator();
+        json cases = json::array();
+        for (const auto& sheet : lab::ReadWorksheet(text)) {
+            json block = {{"heading", Utf16ToUtf8(sheet.heading)}, {"line", Utf16ToUtf8(sheet.line)}};
+            if (sheet.coefficients) {
+                const auto& [a, b, c] = *sheet.coefficients;
+                block.update({{"a", Utf16ToUtf8(a)}, {"b", Utf16ToUtf8(b)}, {"c", Utf16ToUtf8(c)}});
+                block.update(CompareAnswer(a, b, c, false, settings));
+            }
+            cases.push_back(std::move(block));
+        }
+        return {{"cases", std::move(cases)}};
+    }
     if (op == "lab_texts") {
         json texts = json::object();
         for (const auto& [key, text] : lab::LabTexts()) texts[key] = Utf16ToUtf8(text);

@@ -10,6 +10,8 @@
 namespace kvadrat::lab {
 namespace {
 
+constexpr std::u16string_view kWorksheetCase = u"Případ";
+
 std::u16string Ascii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
 std::u16string Utf16(const std::string& text) { return Utf8ToUtf16(text).value_or(Ascii(text)); }
@@ -188,7 +190,7 @@ std::vector<std::pair<std::string, std::u16string>> LabTexts() {
         {"worksheet", u"Pracovní list"},
         {"worksheet_cases", u"Případy pro pracovní list, jeden na řádek: a; b; c"},
         {"worksheet_print", u"Vytisknout pracovní list"},
-        {"worksheet_case", u"Případ"},
+        {"worksheet_case", std::u16string(kWorksheetCase)},
         {"worksheet_guess", u"Váš odhad před výpočtem"},
         {"worksheet_answers", u"Výsledky programu"},
         {"worksheet_bad_case", u"Řádek není trojice a; b; c"},
@@ -200,6 +202,33 @@ std::vector<LabCase> GoldenCases() {
             {u"1", u"1E154", u"1"},
             {u"2971215073", u"-3672623806", u"1134903170"},
             {u"7778742049", u"-9615053952", u"2971215073"}};
+}
+
+std::vector<WorksheetCase> ReadWorksheet(std::u16string_view text) {
+    const auto trimmed = [](std::u16string_view part) {
+        const auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\u00A0'; };
+        while (!part.empty() && blank(part.front())) part.remove_prefix(1);
+        while (!part.empty() && blank(part.back())) part.remove_suffix(1);
+        return std::u16string(part);
+    };
+    std::vector<WorksheetCase> cases;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find(u'\n'), text.size());
+        const std::u16string line = trimmed(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (line.empty()) continue;
+        WorksheetCase sheet{std::u16string(kWorksheetCase) + u" " + Ascii(std::to_string(cases.size() + 1)), line, std::nullopt};
+        std::vector<std::u16string> parts;
+        for (std::u16string_view rest = line;;) {
+            const std::size_t semicolon = rest.find(u';');
+            parts.push_back(trimmed(rest.substr(0, semicolon)));
+            if (semicolon == std::u16string_view::npos) break;
+            rest.remove_prefix(semicolon + 1);
+        }
+        if (parts.size() == 3) sheet.coefficients = LabCase{parts[0], parts[1], parts[2]};
+        cases.push_back(std::move(sheet));
+    }
+    return cases;
 }
 
 const char* MethodName(Method method) {

@@ -4,7 +4,9 @@
 // same as plain text for a terminal.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,6 +37,15 @@ struct LabCase {
     std::u16string a, b, c;
 };
 std::vector<LabCase> GoldenCases();
+
+// One case of a teacher's worksheet: a line "a; b; c" (blank lines skipped),
+// numbered in its heading; a line that is not three parts has no case.
+struct WorksheetCase {
+    std::u16string heading;
+    std::u16string line;
+    std::optional<LabCase> coefficients;
+};
+std::vector<WorksheetCase> ReadWorksheet(std::u16string_view text);
 
 // Machine names used in the JSON-lines answers: "button1" …, "two_real" ….
 const char* MethodName(Method method);

@@ -278,8 +278,9 @@
         return pick;
       }));
 
-    // The worksheet: one block per case line "a; b; c", drawn as the teacher
-    // types and again before printing if anything changed since.
+    // The worksheet: one block per case the core reads from the teacher's
+    // lines, drawn as the teacher types and again before printing if anything
+    // changed since.
     const cases = labPart("textarea", { id: "lab-cases", rows: "6", spellcheck: "false", autocomplete: "off" });
     const sheet = labPart("div", { id: "lab-sheet" });
     let drawn = null, pending = 0;
@@ -288,15 +289,14 @@
       const key = cases.value + "\n" + separator();
       if (key === drawn) return;
       drawn = key;
-      const lines = cases.value.split(/\r?\n/).filter((line) => line.trim() !== "");
-      sheet.replaceChildren(...lines.map((line, i) => {
-        const block = labPart("div", { class: "lab-case" }, labPart("h4", {}, texts.worksheet_case + " " + (i + 1)));
-        const parts = line.split(";").map((part) => part.trim());
-        if (parts.length !== 3) {
-          block.append(labPart("p", {}, labPart("code", {}, line)), labPart("p", {}, texts.worksheet_bad_case));
+      // The core reads the lines: which are cases, their numbers, their parts.
+      const sheetCases = ask({ op: "worksheet", text: whole(cases.value), separator: separator() }).cases;
+      sheet.replaceChildren(...sheetCases.map((reply) => {
+        const block = labPart("div", { class: "lab-case" }, labPart("h4", {}, reply.heading));
+        if (!reply.rows) {
+          block.append(labPart("p", {}, labPart("code", {}, reply.line)), labPart("p", {}, texts.worksheet_bad_case));
           return block;
         }
-        const reply = compare(...parts, false);
         const [method, ...answers] = reply.columns;
         const head = [labPart("tr", {}, labPart("th", { scope: "col", rowspan: "2" }, method),
                               labPart("th", { scope: "col", rowspan: "2", class: "lab-guess" }, texts.worksheet_guess),
@@ -308,7 +308,7 @@
           cells.map((cell) => labPart("td", {}, cell))));
         const table = labTable("lab-sheet-table", null, head, rows);
         table.prepend(labPart("colgroup", { span: "2" }), labPart("colgroup", { span: String(answers.length) }));
-        block.append(labPart("p", {}, labCoefficients(parts)), table);
+        block.append(labPart("p", {}, labCoefficients([reply.a, reply.b, reply.c])), table);
         return block;
       }));
     };
