@@ -254,7 +254,7 @@ void CheckExactRow(const std::string& label, const json& answer) {
 }
 
 #ifdef __EMSCRIPTEN__
-constexpr int kGeneratedTriples = 80;
+constexpr int kGeneratedTriples = 200;
 #else
 constexpr int kGeneratedTriples = 400;
 #endif

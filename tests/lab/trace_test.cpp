@@ -268,7 +268,7 @@ TEST(LabTraceTest, EveryFailureChecksOut) {
 }
 
 #ifdef __EMSCRIPTEN__
-constexpr int kGeneratedClicks = 600;  // node is slower; the same seed, fewer clicks
+constexpr int kGeneratedClicks = 2000;  // node is slower; the same seed, fewer clicks
 #else
 constexpr int kGeneratedClicks = 4000;
 #endif
