@@ -301,10 +301,16 @@ void TracedClick(int procedure, FormBoxes& form, ClickTrace& trace) {
             std::string box = "Edit1";
             for (const auto& step : trace.steps)
                 if (step.kind == Read) box = step.target;
-            trace.steps.push_back({.kind = Convert,
-                                   .code = kByLocale[static_cast<std::size_t>(box.back() - '1')].code,
-                                   .expression = "LocaleTextToReal(form.Text(Box::" + box + "), CurrentFormatSettings)",
-                                   .failure = failure.ClassName()});
+            // Procedure 3 reads by point, in a line of its own fragment.
+            TraceStep convert{.kind = Convert, .failure = failure.ClassName()};
+            if (procedure == 3) {
+                convert.code = "const PointTextResult read = PointTextToReal(form.Text(box));";
+                convert.expression = "PointTextToReal(form.Text(box))";
+            } else {
+                convert.code = kByLocale[static_cast<std::size_t>(box.back() - '1')].code;
+                convert.expression = "LocaleTextToReal(form.Text(Box::" + box + "), CurrentFormatSettings)";
+            }
+            trace.steps.push_back(std::move(convert));
         }
         Label(trace);
         throw;

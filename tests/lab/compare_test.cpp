@@ -1,0 +1,280 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The comparison of formulas: the golden rows read as the lab's table says,
+// and the exact row's roots are the true roots of the stored coefficients,
+// each within half an ulp, as exact rationals decide.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "click_cases.h"
+#include "jsonl/jsonl.h"
+#include "rational.h"
+#include "solver/format_settings.h"
+
+namespace kvadrat::lab_check {
+namespace {
+
+using nlohmann::json;
+
+json Compare(jsonl::JsonlSession& session, const std::string& a, const std::string& b, const std::string& c,
+             char separator, bool trace = false) {
+    json request = {{"op", "compare"}, {"a", a}, {"b", b}, {"c", c}, {"separator", std::string(1, separator)}};
+    if (trace) request["trace"] = true;
+    return json::parse(session.Answer(request.dump()));
+}
+
+const json& Row(const json& answer, const std::string& method) {
+    for (const json& row : answer["rows"])
+        if (row["method"] == method) return row;
+    ADD_FAILURE() << "no row " << method;
+    return answer;
+}
+
+constexpr const char* kButtons[] = {"button1", "button2", "button3"};
+
+// What the lab's table shows for the four rows it opens with.
+TEST(LabCompareTest, GoldenRowsReadAsTheTable) {
+    jsonl::JsonlSession session(TFormatSettings{u'.'});
+    const json rows[] = {Compare(session, "1", "100000000", "1", ','), Compare(session, "1", "1E154", "1", ','),
+                         Compare(session, "2971215073", "-3672623806", "1134903170", ','),
+                         Compare(session, "7778742049", "-9615053952", "2971215073", ',')};
+    for (const json& answer : rows) {
+        ASSERT_EQ(answer["rows"].size(), 5u) << answer.dump();
+        const std::vector<std::string> methods = {"button1", "button2", "button3", "stable", "exact"};
+        for (std::size_t k = 0; k < 5; ++k) {
+            const json& row = answer["rows"][k];
+            EXPECT_EQ(row["method"], methods[k]);
+            ASSERT_EQ(row["cells"].size(), answer["columns"].size());
+            // The table's root cells are the texts the row gives.
+            if (row["failure"].is_null()) {
+                EXPECT_EQ(row["cells"][1], row["x1"]) << row.dump();
+                EXPECT_EQ(row["cells"][2], row["x2"]) << row.dump();
+            }
+        }
+    }
+
+    for (const char* button : kButtons) {
+        EXPECT_EQ(Row(rows[0], button)["x1"], "-1,00008037406951E-8") << button;
+        EXPECT_EQ(Row(rows[0], button)["x1_digits"], 4) << button;
+    }
+    EXPECT_EQ(Row(rows[0], "exact")["x1"], "-1E-8");
+
+    EXPECT_EQ(Row(rows[1], "button1")["x1"], "0");
+    for (const char* button : {"button2", "button3"}) {
+        EXPECT_EQ(Row(rows[1], button)["x1"], "-1,57360583809999E137") << button;
+        EXPECT_EQ(Row(rows[1], button)["x1_digits"], 0) << button;
+    }
+    for (const char* method : {"stable", "exact"}) EXPECT_EQ(Row(rows[1], method)["x1"], "-1E-154") << method;
+
+    EXPECT_EQ(Row(rows[2], "button1")["failure"], "EInvalidOp");
+    EXPECT_EQ(Row(rows[2], "button1")["kind"], "failure");
+    for (const char* button : {"button2", "button3"}) {
+        EXPECT_EQ(Row(rows[2], button)["x1"], "0,618033988749895+i3,3656264371004E-10") << button;
+        EXPECT_EQ(Row(rows[2], button)["kind"], "complex_pair") << button;
+    }
+    EXPECT_EQ(Row(rows[2], "exact")["kind"], "complex_pair");
+
+    for (const char* button : kButtons) {
+        EXPECT_EQ(Row(rows[3], button)["x1"], "0,618033988749895") << button;
+        EXPECT_EQ(Row(rows[3], button)["x2"], "0,618033988749895") << button;
+        EXPECT_EQ(Row(rows[3], button)["kind"], "double") << button;
+        EXPECT_EQ(Row(rows[3], button)["kind_right"], false) << button;
+    }
+    EXPECT_EQ(Row(rows[3], "exact")["kind"], "complex_pair");
+
+    // A button's row is what a click of that button shows.
+    for (std::size_t r = 0; r < std::size(kGoldenRows); ++r) {
+        for (int procedure = 1; procedure <= 3; ++procedure) {
+            jsonl::JsonlSession clicks(TFormatSettings{u','});
+            const json click = json::parse(
+                clicks.Answer(ClickRequest({procedure, kGoldenRows[r].a, kGoldenRows[r].b, kGoldenRows[r].c, ','},
+                                           false)
+                                  .dump()));
+            const json& row = rows[r]["rows"][procedure - 1];
+            if (click["failure"].is_object()) {
+                EXPECT_EQ(row["failure"], click["failure"]["kind"]);
+            } else {
+                EXPECT_EQ(row["x1"], click["x1"]);
+                EXPECT_EQ(row["x2"], click["x2"]);
+            }
+        }
+    }
+}
+
+std::optional<Rational> Value(const json& images, const char* part) {
+    if (!images.is_object()) return std::nullopt;
+    const auto image = ParseH80(images.value(part, ""));
+    if (!image || image->kind != Image::Class::Finite) return std::nullopt;
+    return image->value;
+}
+
+// Where a root of p(x) = a·x² + b·x + c with D > 0 lies against x: −1, 0 or
+// 1 as root <, = or > x. upper picks the larger root. Only signs of p at x
+// and the side of the vertex are needed.
+int RootAgainst(bool upper, const Rational& x, const Rational& a, const Rational& b, const Rational& c) {
+    const Rational vertex = -b / (Rational(2) * a);
+    // f = sgn(a)·p is negative between the roots and positive outside.
+    const int f = (a * x * x + b * x + c).Sign() * a.Sign();
+    const int side = Compare(x, vertex);
+    if (upper) {
+        if (side < 0 || f < 0) return 1;
+        return f == 0 ? 0 : -1;
+    }
+    if (side > 0 || f < 0) return -1;
+    return f == 0 ? 0 : 1;
+}
+
+// r is the correctly rounded extended value of a root: the root lies in r's
+// rounding interval, and r itself is an extended value.
+void ExpectRealRoot(const std::string& label, const Rational& r, bool upper, const Rational& a, const Rational& b,
+                    const Rational& c) {
+    ASSERT_TRUE(IsRepresentable(r, kExtended)) << label;
+    if (r.IsZero()) {
+        // Only c = 0 has a zero root, and that root is exact.
+        EXPECT_TRUE(c.IsZero()) << label;
+        EXPECT_EQ(RootAgainst(upper, r, a, b, c), 0) << label;
+        return;
+    }
+    // Rounding intervals are symmetric in sign: take the one of |r|.
+    const RoundingInterval interval = IntervalOf(r.Abs(), kExtended);
+    Rational low = interval.low, high = interval.high;
+    if (r.Sign() < 0) {
+        low = -interval.high;
+        high = -interval.low;
+    }
+    const int above_low = RootAgainst(upper, low, a, b, c), below_high = RootAgainst(upper, high, a, b, c);
+    const int strict = interval.ends_included ? 0 : 1;
+    EXPECT_GE(above_low, strict) << label << ": the root lies below " << r.Approximate() << "'s interval";
+    EXPECT_LE(below_high, -strict) << label << ": the root lies above " << r.Approximate() << "'s interval";
+}
+
+void ExpectRounded(const std::string& label, const Rational& r, const Rational& exact) {
+    const RoundedValue rounded = RoundToFormat(exact, kExtended);
+    EXPECT_FALSE(rounded.overflow) << label;
+    EXPECT_EQ(r, rounded.value) << label << ": " << r.Approximate() << " for " << exact.Approximate();
+}
+
+// The stored coefficients, from the store steps of button 2's trace.
+std::optional<Rational> Stored(const json& trace, const std::string& variable) {
+    for (const json& step : trace["steps"])
+        if (step["kind"] == "store" && step["target"] == variable && step["failure"].is_null())
+            return ParseH80(step["result"].get<std::string>())->value;
+    return std::nullopt;
+}
+
+// The right digits the rows count against the exact row, for real roots:
+// d digits when the relative distance is at most 10^-d and, below the
+// cap of 19, more than 10^-(d+1).
+void ExpectDigits(const std::string& label, const json& row, const char* root, const Rational& truth) {
+    const auto answer = Value(row[std::string(root) + "_value"], "real");
+    const auto imaginary = Value(row[std::string(root) + "_value"], "imaginary");
+    const json& digits = row[std::string(root) + "_digits"];
+    if (!answer || !imaginary || !imaginary->IsZero() || !digits.is_number_integer() || truth.IsZero()) return;
+    const int d = digits.get<int>();
+    if (*answer == truth) {
+        EXPECT_EQ(d, 20) << label;
+        return;
+    }
+    const Rational relative = (*answer - truth).Abs() / truth.Abs();
+    // Zero digits stands for anything from a tenth up.
+    if (d > 0) {
+        EXPECT_LE(relative, Rational::Pow10(-d)) << label << " " << root << ": " << d << " digits";
+    }
+    if (d < 19) {
+        EXPECT_GT(relative, Rational::Pow10(-d - 1)) << label << " " << root << ": " << d << " digits";
+    }
+}
+
+void CheckExactRow(const std::string& label, const json& answer) {
+    const json& exact = Row(answer, "exact");
+    const json& button2 = Row(answer, "button2");
+    ASSERT_TRUE(button2.contains("trace")) << label;
+    const auto a = Stored(button2["trace"], "CoefA"), b = Stored(button2["trace"], "CoefB"),
+               c = Stored(button2["trace"], "CoefC");
+    if (!a || !b || !c) {
+        // A coefficient the locale reading refuses leaves nothing to solve.
+        EXPECT_EQ(exact["kind"], "failure") << label;
+        return;
+    }
+    const auto x1 = Value(exact["x1_value"], "real"), y1 = Value(exact["x1_value"], "imaginary");
+    const auto x2 = Value(exact["x2_value"], "real"), y2 = Value(exact["x2_value"], "imaginary");
+    const std::string kind = exact["kind"];
+    if (a->IsZero()) {
+        if (b->IsZero()) {
+            EXPECT_EQ(kind, c->IsZero() ? "every" : "none") << label;
+            EXPECT_TRUE(exact["x1_value"].is_null()) << label;
+            return;
+        }
+        ASSERT_EQ(kind, "linear") << label;
+        ASSERT_TRUE(x1) << label;
+        ExpectRounded(label + " linear root", *x1, -*c / *b);
+        EXPECT_EQ(y1, Rational(0)) << label;
+        return;
+    }
+    const Rational d = *b * *b - Rational(4) * *a * *c;
+    const Rational vertex = -*b / (Rational(2) * *a);
+    ASSERT_TRUE(x1 && x2 && y1 && y2) << label << ": " << exact.dump();
+    if (d.IsZero()) {
+        ASSERT_EQ(kind, "double") << label;
+        ExpectRounded(label + " double root", *x1, vertex);
+        EXPECT_EQ(*x2, *x1) << label;
+    } else if (d.Sign() < 0) {
+        ASSERT_EQ(kind, "complex_pair") << label;
+        ExpectRounded(label + " real part", *x1, vertex);
+        EXPECT_EQ(*x2, *x1) << label;
+        // x1's imaginary part is √(−D)/2a, of a's sign; |y|² = −D/4a².
+        EXPECT_EQ(y1->Sign(), a->Sign()) << label;
+        EXPECT_EQ(*y2, -*y1) << label;
+        const Rational square = -d / (Rational(4) * *a * *a);
+        const RoundingInterval interval = IntervalOf(y1->Abs(), kExtended);
+        const int below = Compare(interval.low * interval.low, square);
+        const int above = Compare(square, interval.high * interval.high);
+        const bool inside = below <= 0 && above <= 0 && (interval.ends_included || (below != 0 && above != 0));
+        EXPECT_TRUE(inside) << label << ": imaginary part " << y1->Approximate();
+    } else {
+        ASSERT_EQ(kind, "two_real") << label;
+        EXPECT_EQ(*y1, Rational(0)) << label;
+        EXPECT_EQ(*y2, Rational(0)) << label;
+        // x1 = (−b + √D)/2a is the larger root for a > 0, the smaller else.
+        const bool x1_upper = a->Sign() > 0;
+        ExpectRealRoot(label + " x1", *x1, x1_upper, *a, *b, *c);
+        ExpectRealRoot(label + " x2", *x2, !x1_upper, *a, *b, *c);
+    }
+    if (y1 && y1->IsZero()) {
+        for (const json& row : answer["rows"]) {
+            if (row["method"] == "exact") continue;
+            ExpectDigits(label + " " + row["method"].get<std::string>(), row, "x1", *x1);
+            ExpectDigits(label + " " + row["method"].get<std::string>(), row, "x2", *x2);
+        }
+    }
+}
+
+#ifdef __EMSCRIPTEN__
+constexpr int kGeneratedTriples = 200;
+#else
+constexpr int kGeneratedTriples = 400;
+#endif
+
+TEST(LabCompareTest, ExactRootsAreWithinHalfAnUlp) {
+    jsonl::JsonlSession session(TFormatSettings{u','});
+    for (const auto& row : kGoldenRows)
+        CheckExactRow(std::string(row.a) + " " + row.b + " " + row.c, Compare(session, row.a, row.b, row.c, ',', true));
+
+    std::map<std::string, int> kinds;
+    for (const auto& click : GeneratedClicks(77001, kGeneratedTriples)) {
+        const json answer = Compare(session, click.a, click.b, click.c, click.separator, true);
+        ++kinds[Row(answer, "exact")["kind"]];
+        CheckExactRow("\"" + click.a + "\" \"" + click.b + "\" \"" + click.c + "\" with '" +
+                          std::string(1, click.separator) + "'",
+                      answer);
+    }
+    for (const char* kind : {"two_real", "complex_pair", "linear", "failure"})
+        EXPECT_GT(kinds[kind], 0) << "no exact row of kind " << kind;
+}
+
+}  // namespace
+}  // namespace kvadrat::lab_check
