@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lab/lab_text.h"
+
+#include <gtest/gtest.h>
+
+#include "lab/exact.h"
+#include "solver/extended.h"
+#include "solver/utf.h"
+
+namespace kvadrat::lab {
+namespace {
+
+std::string U8(std::u16string_view text) { return Utf16ToUtf8(text); }
+
+// The lab's decimals: every digit that tells values of the format apart,
+// trailing zeros dropped, the separator given, an exponent outside
+// 1E-5 … 1E21.
+TEST(LabTextTest, DecimalText) {
+    const TFormatSettings comma{u','};
+    const struct {
+        Extended value;
+        Format format;
+        const char* text;
+    } cases[] = {
+        {Extended(1.0), Format::Extended, "1"},
+        {Extended(-0.5), Format::Extended, "-0,5"},
+        {Extended(100000000.0), Format::Double, "100000000"},
+        {Extended(1e16), Format::Extended, "10000000000000000"},
+        {Extended(1e21), Format::Extended, "1E21"},
+        {Extended(1e-5), Format::Double, "0,000010000000000000001"},
+        {Extended(0.125), Format::Double, "0,125"},
+        {Extended(1e-6), Format::Double, "9,9999999999999995E-7"},
+        {Extended(0.1), Format::Double, "0,10000000000000001"},
+        // 1/3 rounded to 64 bits, then to 21 digits.
+        {RoundedQuotient(Extended(1.0), Extended(3.0)), Format::Extended, "0,333333333333333333342"},
+        {Extended(1e154), Format::Extended, "1,00000000000000003695E154"},
+        {Extended::FromImage(0x0000, 1), Format::Extended, "3,64519953188247460253E-4951"},
+        {-Extended(), Format::Extended, "-0"},
+        {Extended::Infinity(true), Format::Extended, "-INF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ToH80(c.value));
+        EXPECT_EQ(U8(DecimalText(c.value, c.format, comma)), c.text);
+    }
+    EXPECT_EQ(U8(DecimalText(Extended(-2.5), Format::Double, TFormatSettings{u'.'})), "-2.5");
+}
+
+// A teacher's list: a case a non-blank line, numbered as it comes; parts
+// trimmed; anything but three parts has no case.
+TEST(LabTextTest, ReadWorksheet) {
+    const auto cases = ReadWorksheet(u"1; 2; 1\r\n\n   \n x ;y\n\u00A01,5;-3 ;\t2\u00A0\n1;2;3;4\n;;\n");
+    ASSERT_EQ(cases.size(), 5u);
+    const struct {
+        const char* heading;
+        const char* line;
+        bool read;
+        const char *a, *b, *c;
+    } expected[] = {
+        {"Případ 1", "1; 2; 1", true, "1", "2", "1"},
+        {"Případ 2", "x ;y", false, "", "", ""},
+        {"Případ 3", "1,5;-3 ;\t2", true, "1,5", "-3", "2"},
+        {"Případ 4", "1;2;3;4", false, "", "", ""},
+        {"Případ 5", ";;", true, "", "", ""},
+    };
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(expected[k].line);
+        EXPECT_EQ(U8(cases[k].heading), expected[k].heading);
+        EXPECT_EQ(U8(cases[k].line), expected[k].line);
+        ASSERT_EQ(cases[k].coefficients.has_value(), expected[k].read);
+        if (!expected[k].read) continue;
+        EXPECT_EQ(U8(cases[k].coefficients->a), expected[k].a);
+        EXPECT_EQ(U8(cases[k].coefficients->b), expected[k].b);
+        EXPECT_EQ(U8(cases[k].coefficients->c), expected[k].c);
+    }
+    EXPECT_TRUE(ReadWorksheet(u"\n \r\n").empty());
+}
+
+}  // namespace
+}  // namespace kvadrat::lab
