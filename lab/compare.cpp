@@ -2,9 +2,7 @@
 #include "lab/compare.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <tuple>
 
 #include "lab/mpfr_scope.h"
 #include "solver/box_model.h"
@@ -21,21 +19,19 @@ namespace {
 // here, so that the comparison changes nothing a later click could see.
 class WorkingValuesKept {
 public:
-    WorkingValuesKept()
-        : doubles_{CoefA, CoefB, CoefC, RootX1, RootX2, Discriminant, RealPart, ImagPart},
-          counts_{InputErrorCount, ConversionErrorPos} {}
-    ~WorkingValuesKept() {
-        std::tie(CoefA, CoefB, CoefC, RootX1, RootX2, Discriminant, RealPart, ImagPart) =
-            std::tuple(doubles_[0], doubles_[1], doubles_[2], doubles_[3], doubles_[4], doubles_[5], doubles_[6],
-                       doubles_[7]);
-        std::tie(InputErrorCount, ConversionErrorPos) = std::tuple(counts_[0], counts_[1]);
-    }
+    WorkingValuesKept() = default;
     WorkingValuesKept(const WorkingValuesKept&) = delete;
     WorkingValuesKept& operator=(const WorkingValuesKept&) = delete;
+    ~WorkingValuesKept() {
+        CoefA = a_, CoefB = b_, CoefC = c_, RootX1 = x1_, RootX2 = x2_, Discriminant = d_, RealPart = real_,
+        ImagPart = imaginary_;
+        InputErrorCount = errors_, ConversionErrorPos = position_;
+    }
 
 private:
-    std::array<double, 8> doubles_;
-    std::array<std::int32_t, 2> counts_;
+    double a_ = CoefA, b_ = CoefB, c_ = CoefC, x1_ = RootX1, x2_ = RootX2, d_ = Discriminant, real_ = RealPart,
+           imaginary_ = ImagPart;
+    std::int32_t errors_ = InputErrorCount, position_ = ConversionErrorPos;
 };
 
 std::u16string Text(Extended value) { return RealToGeneralText(value, CurrentFormatSettings); }

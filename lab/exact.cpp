@@ -5,9 +5,6 @@
 #include <mpfr.h>
 
 #include <algorithm>
-#include <bit>
-#include <cstdlib>
-#include <memory>
 
 #include "lab/mpfr_scope.h"
 
@@ -65,14 +62,15 @@ int ExactOutcome(const ObservedStep& step, Big& out) {
 std::optional<std::string> ErrorInUlps(const ObservedStep& step) {
     if (!step.result.IsFinite() || step.failure != StepFailure::None) return std::nullopt;
     const WideExponents wide;
+    const Big result(step.result);
     Big exact;
-    if (ExactOutcome(step, exact) == 0 && mpfr_equal_p(exact.get(), Big(step.result).get())) return "0";
+    if (ExactOutcome(step, exact) == 0 && mpfr_equal_p(exact.get(), result.get())) return "0";
     // (result − exact) / ulp, the difference itself exact.
     Big difference;
     difference.SetPrecision(std::max<long>(mpfr_get_prec(exact.get()), 64)  + 70);
-    mpfr_sub(difference.get(), Big(step.result).get(), exact.get(), MPFR_RNDN);
+    mpfr_sub(difference.get(), result.get(), exact.get(), MPFR_RNDN);
     mpfr_mul_2si(difference.get(), difference.get(), -UlpExponent(step.result, FormatOf(step)), MPFR_RNDN);
-    return ScientificC(difference.get(), 6);
+    return PositionalText(difference.get(), 6, 6, 'e');
 }
 
 int CancelledBits(const ObservedStep& step) {
@@ -90,40 +88,9 @@ std::u16string DecimalText(Extended value, Format format, const TFormatSettings&
     if (value.IsInfinity()) return value.SignBit() ? u"-INF" : u"INF";
     if (value.IsZero()) return value.SignBit() ? u"-0" : u"0";
     const WideExponents wide;
-    const Big big(value);
-    mpfr_exp_t exponent = 0;
-    const int digits = format == Format::Double ? 17 : 21;
-    std::unique_ptr<char, void (*)(char*)> text(mpfr_get_str(nullptr, &exponent, 10, digits, big.get(), MPFR_RNDN),
-                                                mpfr_free_str);
-    std::string mantissa = text.get();
-    const bool negative = mantissa.front() == '-';
-    if (negative) mantissa.erase(0, 1);
-    while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
-    // The value is 0.mantissa × 10^exponent; k is its decimal exponent.
-    const long k = static_cast<long>(exponent) - 1;
-    std::u16string out = negative ? u"-" : u"";
-    const auto append = [&out](const std::string& ascii) { out.append(ascii.begin(), ascii.end()); };
-    if (k >= -5 && k < 21) {
-        if (k < 0) {
-            out += u'0';
-            out += settings.DecimalSeparator;
-            append(std::string(static_cast<std::size_t>(-k - 1), '0'));
-            append(mantissa);
-        } else if (static_cast<std::size_t>(k) + 1 >= mantissa.size()) {
-            append(mantissa + std::string(static_cast<std::size_t>(k) + 1 - mantissa.size(), '0'));
-        } else {
-            append(mantissa.substr(0, static_cast<std::size_t>(k) + 1));
-            out += settings.DecimalSeparator;
-            append(mantissa.substr(static_cast<std::size_t>(k) + 1));
-        }
-        return out;
-    }
-    append(mantissa.substr(0, 1));
-    if (mantissa.size() > 1) {
-        out += settings.DecimalSeparator;
-        append(mantissa.substr(1));
-    }
-    append("E" + std::to_string(k));
+    const std::string text = PositionalText(Big(value).get(), format == Format::Double ? 17 : 21, 21, 'E');
+    std::u16string out(text.begin(), text.end());
+    std::replace(out.begin(), out.end(), u'.', settings.DecimalSeparator);
     return out;
 }
 

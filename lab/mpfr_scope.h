@@ -53,8 +53,9 @@ private:
 // range).
 Extended ToExtended(mpfr_srcptr x);
 
-// digits significant digits in C notation, trailing zeros dropped: "-0.25",
-// "12", "3.5e-4790". For a finite nonzero number.
-std::string ScientificC(mpfr_srcptr x, int digits);
+// digits significant digits, trailing zeros dropped, with a decimal point:
+// positional for a decimal exponent from −5 up to fixed_below, else with
+// exponent_letter ("-0.25", "12", "3.5e-4790"). For a finite nonzero number.
+std::string PositionalText(mpfr_srcptr x, int digits, long fixed_below, char exponent_letter);
 
 }  // namespace kvadrat::lab

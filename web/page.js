@@ -11,6 +11,9 @@
   const buttons = [1, 2, 3].map((i) => $("Button" + i));
   const codePanel = $("Memo1");
   const showCode = $("CheckBox1");
+  // JSON carries no lone surrogate; the window would show one as U+FFFD.
+  const wellFormed = (text) => text.replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g,
+    "\uFFFD");
 
   // The decimal separator: what Intl gives for the browser's language, one
   // UTF-16 unit or else a point, as the window takes its locale's. Intl's
@@ -107,9 +110,7 @@
     main.setAttribute("aria-busy", "true");
     try {
       const { answer: run } = await core;
-      // JSON carries no lone surrogate; the window would show one as U+FFFD.
-      const text = (i) => edits[i].value.replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g,
-        "\uFFFD");
+      const text = (i) => wellFormed(edits[i].value);
       const answer = JSON.parse(run(JSON.stringify({
         op: "click", procedure, separator: separator(), show_code: showCode.checked,
         a: text(0), b: text(1), c: text(2), x1: text(3), x2: text(4),
@@ -211,10 +212,7 @@
       if (reply.error) throw new Error(reply.error);
       return reply;
     };
-    // As a click, a lone surrogate reaches the core as U+FFFD.
-    const whole = (text) => text.replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g,
-      "\uFFFD");
-    const compare = (a, b, c, trace) => ask({ op: "compare", a: whole(a), b: whole(b), c: whole(c),
+    const compare = (a, b, c, trace) => ask({ op: "compare", a: wellFormed(a), b: wellFormed(b), c: wellFormed(c),
                                               separator: separator(), trace });
     const { texts, examples } = ask({ op: "lab_texts" });
     const button = (text, attributes) => labPart("button", { type: "button", ...attributes }, text);
@@ -290,7 +288,7 @@
       if (key === drawn) return;
       drawn = key;
       // The core reads the lines: which are cases, their numbers, their parts.
-      const sheetCases = ask({ op: "worksheet", text: whole(cases.value), separator: separator() }).cases;
+      const sheetCases = ask({ op: "worksheet", text: wellFormed(cases.value), separator: separator() }).cases;
       sheet.replaceChildren(...sheetCases.map((reply) => {
         const block = labPart("div", { class: "lab-case" }, labPart("h4", {}, reply.heading));
         if (!reply.rows) {
