@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lab/compare.h"
 
-#include <algorithm>
 #include <cstdint>
 
-#include "lab/mpfr_scope.h"
 #include "solver/box_model.h"
 #include "solver/failures.h"
 #include "solver/format_settings.h"
@@ -119,129 +117,6 @@ RootsRow StableRow(double stored_a, double stored_b, double stored_c) {
     return row;
 }
 
-// x rounded to 64 bits where the bits computed settle it; from a value with
-// at most four ulps of error at its own precision.
-bool RoundIfSettled(mpfr_srcptr x, Extended& out) {
-    if (!mpfr_can_round(x, mpfr_get_prec(x) - 3, MPFR_RNDN, MPFR_RNDZ, 65)) return false;
-    out = ToExtended(x);
-    return true;
-}
-
-// The exact roots of the stored coefficients, each rounded once to extended.
-struct ExactRoots {
-    RootKind kind;
-    Root x1, x2;
-};
-
-ExactRoots SolveExactly(double stored_a, double stored_b, double stored_c) {
-    const WideExponents wide;
-    const Big a(stored_a), b(stored_b), c(stored_c);
-    Big quotient;
-    const auto rounded_quotient = [&quotient](mpfr_srcptr x, mpfr_srcptr y) {
-        mpfr_div(quotient.get(), x, y, MPFR_RNDN);  // exact inputs: rounded once
-        return ToExtended(quotient.get());
-    };
-    if (mpfr_zero_p(a.get())) {
-        if (mpfr_zero_p(b.get())) return {mpfr_zero_p(c.get()) ? RootKind::Every : RootKind::None, {}, {}};
-        Big minus_c;
-        mpfr_neg(minus_c.get(), c.get(), MPFR_RNDN);
-        const Extended x = rounded_quotient(minus_c.get(), b.get());
-        return {RootKind::Linear, {x, {}}, {x, {}}};
-    }
-    // Every product and sum of doubles below is exact at this precision.
-    constexpr long kExact = 4400;
-    Big d, four_ac, two_a, minus_b;
-    for (Big* x : {&d, &four_ac, &two_a, &minus_b}) x->SetPrecision(kExact);
-    mpfr_mul(d.get(), b.get(), b.get(), MPFR_RNDN);
-    mpfr_mul(four_ac.get(), a.get(), c.get(), MPFR_RNDN);
-    mpfr_mul_2ui(four_ac.get(), four_ac.get(), 2, MPFR_RNDN);
-    mpfr_sub(d.get(), d.get(), four_ac.get(), MPFR_RNDN);
-    mpfr_mul_2ui(two_a.get(), a.get(), 1, MPFR_RNDN);
-    mpfr_neg(minus_b.get(), b.get(), MPFR_RNDN);
-
-    if (mpfr_zero_p(d.get())) {
-        const Extended x = rounded_quotient(minus_b.get(), two_a.get());
-        return {RootKind::Double, {x, {}}, {x, {}}};
-    }
-    const bool complex = mpfr_sgn(d.get()) < 0;
-    if (complex) mpfr_neg(d.get(), d.get(), MPFR_RNDN);
-    // √|D| to more and more bits until the roots' 64 bits are settled; a
-    // root that is exact makes everything after it exact.
-    for (long precision = 128;; precision *= 2) {
-        // Past this the roots are as good as settled; MPFR's own bound on
-        // how close a root of a quadratic comes to a rounding boundary is
-        // far below it.
-        const bool last = precision >= 65536;
-        Big s, q, x, y;
-        s.SetPrecision(precision);
-        const bool square = mpfr_sqrt(s.get(), d.get(), MPFR_RNDN) == 0;
-        for (Big* v : {&x, &y}) v->SetPrecision(precision);
-        // With an exact root, q is exact at the width of both its terms.
-        q.SetPrecision(square ? precision + kExact : precision);
-        if (complex) {
-            // x1 = −b/2a + i·√|D|/2a.
-            const Extended real = rounded_quotient(minus_b.get(), two_a.get());
-            Extended imaginary;
-            if (square) {
-                imaginary = rounded_quotient(s.get(), two_a.get());
-            } else {
-                mpfr_div(x.get(), s.get(), two_a.get(), MPFR_RNDN);
-                if (!RoundIfSettled(x.get(), imaginary) && !last) continue;
-                imaginary = ToExtended(x.get());
-            }
-            return {RootKind::ComplexPair, {real, imaginary}, {real, -imaginary}};
-        }
-        // q = −(b + sgn b·√D)/2 has no cancellation; its roots q/a and c/q.
-        const bool b_negative = mpfr_sgn(b.get()) < 0;
-        if (b_negative) {
-            mpfr_sub(q.get(), s.get(), b.get(), MPFR_RNDN);
-        } else {
-            mpfr_add(q.get(), b.get(), s.get(), MPFR_RNDN);
-            mpfr_neg(q.get(), q.get(), MPFR_RNDN);
-        }
-        mpfr_div_2ui(q.get(), q.get(), 1, MPFR_RNDN);
-        Extended by_a, by_q;
-        if (square) {
-            by_a = rounded_quotient(q.get(), a.get());
-            by_q = rounded_quotient(c.get(), q.get());
-        } else {
-            mpfr_div(x.get(), q.get(), a.get(), MPFR_RNDN);
-            mpfr_div(y.get(), c.get(), q.get(), MPFR_RNDN);
-            const bool settled = RoundIfSettled(x.get(), by_a) && RoundIfSettled(y.get(), by_q);
-            if (!settled && !last) continue;
-            by_a = ToExtended(x.get());
-            by_q = ToExtended(y.get());
-        }
-        return {RootKind::TwoReal, {b_negative ? by_a : by_q, {}}, {b_negative ? by_q : by_a, {}}};
-    }
-}
-
-// The significant digits of answer that agree with truth: the largest k with
-// |answer − truth| ≤ 10^−k·|truth|, complex values included, compared in
-// squares; kAllDigits for equal ones.
-int RightDigits(const Root& answer, const Root& truth) {
-    if (answer.real == truth.real && answer.imaginary == truth.imaginary) return kAllDigits;
-    if (!answer.real.IsFinite() || !answer.imaginary.IsFinite()) return 0;
-    const WideExponents wide;
-    Big real, imaginary, distance, size;
-    for (Big* v : {&real, &imaginary, &distance, &size}) v->SetPrecision(512);
-    // |answer − truth|² and |truth|², exact at this precision.
-    mpfr_sub(real.get(), Big(answer.real).get(), Big(truth.real).get(), MPFR_RNDN);
-    mpfr_sub(imaginary.get(), Big(answer.imaginary).get(), Big(truth.imaginary).get(), MPFR_RNDN);
-    mpfr_sqr(real.get(), real.get(), MPFR_RNDN);
-    mpfr_sqr(imaginary.get(), imaginary.get(), MPFR_RNDN);
-    mpfr_add(distance.get(), real.get(), imaginary.get(), MPFR_RNDN);
-    mpfr_sqr(real.get(), Big(truth.real).get(), MPFR_RNDN);
-    mpfr_sqr(imaginary.get(), Big(truth.imaginary).get(), MPFR_RNDN);
-    mpfr_add(size.get(), real.get(), imaginary.get(), MPFR_RNDN);
-    int digits = -1;
-    while (digits + 1 < kAllDigits && mpfr_lessequal_p(distance.get(), size.get())) {
-        ++digits;
-        mpfr_mul_ui(distance.get(), distance.get(), 100, MPFR_RNDN);
-    }
-    return std::max(digits, 0);
-}
-
 }  // namespace
 
 Comparison CompareFormulas(const std::u16string& a, const std::u16string& b, const std::u16string& c,
@@ -277,8 +152,8 @@ Comparison CompareFormulas(const std::u16string& a, const std::u16string& b, con
     comparison.rows.push_back(stable);
     for (RootsRow& row : comparison.rows) {
         row.kind_right = row.kind == roots.kind;
-        if (row.x1 && exact.x1) row.x1_digits = RightDigits(*row.x1, *exact.x1);
-        if (row.x2 && exact.x2) row.x2_digits = RightDigits(*row.x2, *exact.x2);
+        if (row.x1 && exact.x1) row.x1_digits = RightDigits(*row.x1, roots, true);
+        if (row.x2 && exact.x2) row.x2_digits = RightDigits(*row.x2, roots, false);
     }
     comparison.rows.push_back(exact);
     return comparison;

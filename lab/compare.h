@@ -8,27 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "lab/exact_roots.h"
 #include "lab/trace.h"
 #include "solver/extended.h"
 
 namespace kvadrat::lab {
 
-enum class RootKind {
-    TwoReal,      // two different real roots
-    Double,       // one double real root
-    ComplexPair,  // a pair of complex conjugate roots
-    Linear,       // a = 0, b ≠ 0: one root
-    None,         // a = b = 0, c ≠ 0
-    Every,        // a = b = c = 0
-    InputError,   // procedure 3 refused a coefficient's text
-    Failure,      // a failure ended the computation
-};
-
 enum class Method { Button1, Button2, Button3, Stable, Exact };
-
-struct Root {
-    Extended real, imaginary;  // imaginary is +0 for a real root
-};
 
 struct RootsRow {
     explicit RootsRow(Method method_used) : method(method_used) {}
@@ -61,8 +47,5 @@ struct Comparison {
 // With traces, each button's row also carries the trace of its click.
 Comparison CompareFormulas(const std::u16string& a, const std::u16string& b, const std::u16string& c,
                            bool traces = false);
-
-// The digits an exact answer counts.
-inline constexpr int kAllDigits = 20;
 
 }  // namespace kvadrat::lab

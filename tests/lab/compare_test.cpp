@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "click_cases.h"
@@ -166,10 +167,26 @@ std::optional<Rational> Stored(const json& trace, const std::string& variable) {
     return std::nullopt;
 }
 
-// The right digits the rows count against the exact row, for real roots:
-// d digits when the relative distance is at most 10^-d and, below the
-// cap of 19, more than 10^-(d+1).
-void ExpectDigits(const std::string& label, const json& row, const char* root, const Rational& truth) {
+// Whether answer lies within 10^-d of the root itself, relative to the root:
+// the root lies between answer/(1 + 10^-d) and answer/(1 − 10^-d), which the
+// signs of p there decide. upper picks the larger of two real roots; a double
+// root is the vertex, compared directly.
+bool RootWithin(const Rational& answer, int d, bool upper, const Rational& a, const Rational& b, const Rational& c) {
+    const Rational epsilon = Rational::Pow10(-d);
+    if ((b * b - Rational(4) * a * c).IsZero()) {
+        const Rational vertex = -b / (Rational(2) * a);
+        return (answer - vertex).Abs() <= epsilon * vertex.Abs();
+    }
+    Rational low = answer / (Rational(1) + epsilon), high = answer / (Rational(1) - epsilon);
+    if (high < low) std::swap(low, high);
+    return RootAgainst(upper, low, a, b, c) >= 0 && RootAgainst(upper, high, a, b, c) <= 0;
+}
+
+// The right digits the rows count for real roots: d digits when the answer
+// lies within 10^-d of the root and, below the cap of 19, not within
+// 10^-(d+1); 20 for the root's own rounding (truth, the exact row's value).
+void ExpectDigits(const std::string& label, const json& row, const char* root, const Rational& truth, bool upper,
+                  const Rational& a, const Rational& b, const Rational& c) {
     const auto answer = Value(row[std::string(root) + "_value"], "real");
     const auto imaginary = Value(row[std::string(root) + "_value"], "imaginary");
     const json& digits = row[std::string(root) + "_digits"];
@@ -179,13 +196,12 @@ void ExpectDigits(const std::string& label, const json& row, const char* root, c
         EXPECT_EQ(d, 20) << label;
         return;
     }
-    const Rational relative = (*answer - truth).Abs() / truth.Abs();
     // Zero digits stands for anything from a tenth up.
     if (d > 0) {
-        EXPECT_LE(relative, Rational::Pow10(-d)) << label << " " << root << ": " << d << " digits";
+        EXPECT_TRUE(RootWithin(*answer, d, upper, a, b, c)) << label << " " << root << ": " << d << " digits";
     }
     if (d < 19) {
-        EXPECT_GT(relative, Rational::Pow10(-d - 1)) << label << " " << root << ": " << d << " digits";
+        EXPECT_FALSE(RootWithin(*answer, d + 1, upper, a, b, c)) << label << " " << root << ": " << d << " digits";
     }
 }
 
@@ -247,8 +263,9 @@ void CheckExactRow(const std::string& label, const json& answer) {
     if (y1 && y1->IsZero()) {
         for (const json& row : answer["rows"]) {
             if (row["method"] == "exact") continue;
-            ExpectDigits(label + " " + row["method"].get<std::string>(), row, "x1", *x1);
-            ExpectDigits(label + " " + row["method"].get<std::string>(), row, "x2", *x2);
+            const std::string name = label + " " + row["method"].get<std::string>();
+            ExpectDigits(name, row, "x1", *x1, a->Sign() > 0, *a, *b, *c);
+            ExpectDigits(name, row, "x2", *x2, a->Sign() < 0, *a, *b, *c);
         }
     }
 }
@@ -258,6 +275,18 @@ constexpr int kGeneratedTriples = 200;
 #else
 constexpr int kGeneratedTriples = 400;
 #endif
+
+// The digits are counted against the root, not its rounding: the stable
+// formula's x1 here lies 5,3E-20 from the root, 19 digits, though the rounded
+// root it differs from lies farther.
+TEST(LabCompareTest, DigitsCountAgainstTheRootItself) {
+    jsonl::JsonlSession session(TFormatSettings{u'.'});
+    const json answer = Compare(session, "126", "-833", "-5.9247E8", '.');
+    EXPECT_NE(Row(answer, "stable")["x1_value"], Row(answer, "exact")["x1_value"]);
+    EXPECT_EQ(Row(answer, "stable")["x1_digits"], 19);
+    EXPECT_EQ(Row(answer, "stable")["x2_digits"], 20);
+    for (const char* button : kButtons) EXPECT_EQ(Row(answer, button)["x1_digits"], 16) << button;
+}
 
 TEST(LabCompareTest, ExactRootsAreWithinHalfAnUlp) {
     jsonl::JsonlSession session(TFormatSettings{u','});
