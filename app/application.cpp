@@ -87,8 +87,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     if (qt_texts->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(qt_texts);
-    else
-        delete qt_texts;
+    else delete qt_texts;
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

@@ -38,10 +38,11 @@ constexpr const char* kHelp =
 // Qt's options that take the next argument as their value, and those that
 // take none. Qt reads them with one dash or two.
 constexpr std::array<std::string_view, 13> kQtOptionsWithValue = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon", "qwindowtitle",
-    "session", "display", "geometry", "style", "stylesheet", "name"};
-constexpr std::array<std::string_view, 6> kQtFlags = {"reverse", "widgetcount", "nograb", "dograb", "testability",
-                                                      "sync"};
+    "platform",    "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "display", "geometry",
+    "style",       "stylesheet",         "name"};
+constexpr std::array<std::string_view, 6> kQtFlags = {"reverse", "widgetcount", "nograb",
+                                                      "dograb",  "testability", "sync"};
 // Qt's options written as -name=value.
 constexpr std::array<std::string_view, 3> kQtOptionsWithEquals = {"style=", "stylesheet=", "qmljsdebugger="};
 
@@ -55,8 +56,7 @@ bool Set(const char* variable) {
 }
 
 CommandLineVerdict Usage(const std::string& why) {
-    return {CommandLineVerdict::UsageError,
-            "kvadrat: " + why + " (see 'kvadrat --help')\n", kUsageExitCode};
+    return {CommandLineVerdict::UsageError, "kvadrat: " + why + " (see 'kvadrat --help')\n", kUsageExitCode};
 }
 
 }  // namespace

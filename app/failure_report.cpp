@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/failure_report.h"
 
+#include <cxxabi.h>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
 
@@ -17,8 +17,7 @@ namespace {
 
 QString Demangled(const char* name) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(name, nullptr, nullptr, &status),
-                                                      std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
     return QString::fromUtf8(status == 0 && demangled ? demangled.get() : name);
 }
 
@@ -41,9 +40,7 @@ FailureDescription Describe(std::exception_ptr failure) {
     }
 }
 
-QString ExecutableName() {
-    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-}
+QString ExecutableName() { return QFileInfo(QCoreApplication::applicationFilePath()).fileName(); }
 
 }  // namespace
 
@@ -57,11 +54,11 @@ QString TitleFromExecutable(const QString& path) {
     return name.left(first) + name.mid(first).toLower();
 }
 
-QString LastResortText(const QString& class_name, const QString& module, const void* address,
-                       const QString& message) {
-    QString text = QStringLiteral("Exception %1 in module %2 at %3.\n")
-                       .arg(class_name, module,
-                            QStringLiteral("%1").arg(reinterpret_cast<quintptr>(address), 16, 16, QChar(u'0')).toUpper());
+QString LastResortText(const QString& class_name, const QString& module, const void* address, const QString& message) {
+    QString text =
+        QStringLiteral("Exception %1 in module %2 at %3.\n")
+            .arg(class_name, module,
+                 QStringLiteral("%1").arg(reinterpret_cast<quintptr>(address), 16, 16, QChar(u'0')).toUpper());
     text += message;
     if (!message.isEmpty() && !message.endsWith(u'.')) text += u'.';
     return text + u'\n';

@@ -15,8 +15,7 @@ namespace kvadrat {
 QString TitleFromExecutable(const QString& path);
 
 // The last-resort report of a failure that no guard caught.
-QString LastResortText(const QString& class_name, const QString& module, const void* address,
-                       const QString& message);
+QString LastResortText(const QString& class_name, const QString& module, const void* address, const QString& message);
 
 // The last-resort report of any failure, for its box and for stderr: what it
 // calls itself (a C++ type by its demangled name) and says, and where it was

@@ -73,14 +73,13 @@ void LocaleWatch::FetchSystemLocale() {
     QDBusMessage get = QDBusMessage::createMethodCall(kService, kPath, kPropertiesInterface, QStringLiteral("Get"));
     get << kInterface << kLocaleProperty;
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(get), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, watcher, generation = ++generation_] {
-                watcher->deleteLater();
-                const QDBusPendingReply<QDBusVariant> reply = *watcher;
-                // A failed Get leaves the format as it is: nothing new is known.
-                if (reply.isError() || generation != generation_) return;
-                ReadFromSystemLocale(ToStringList(reply.value().variant()));
-            });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, generation = ++generation_] {
+        watcher->deleteLater();
+        const QDBusPendingReply<QDBusVariant> reply = *watcher;
+        // A failed Get leaves the format as it is: nothing new is known.
+        if (reply.isError() || generation != generation_) return;
+        ReadFromSystemLocale(ToStringList(reply.value().variant()));
+    });
 }
 
 void LocaleWatch::ReadFromSystemLocale(const QStringList& entries) {

@@ -161,9 +161,9 @@ private:
         const int hard_limit = qt_message_box::HardWidthLimit(screen_size.width());
         const int widest = std::min(room.width(), hard_limit) - rest.width();
         const int highest = room.height() - rest.height();
-        const QRect wrapped = QFontMetrics(label->font())
-                                  .boundingRect(QRect(0, 0, std::min(soft_limit, widest), INT_MAX / 2),
-                                                Qt::TextWordWrap, text());
+        const QRect wrapped =
+            QFontMetrics(label->font())
+                .boundingRect(QRect(0, 0, std::min(soft_limit, widest), INT_MAX / 2), Qt::TextWordWrap, text());
         if (wrapped.width() <= widest && wrapped.height() <= highest) {
             label->show();
             return;

@@ -28,8 +28,7 @@ SigtermWatch::SigtermWatch(std::function<void()> on_sigterm) : on_sigterm_(std::
     notifier_ = std::make_unique<QSocketNotifier>(pipe_ends[0], QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, [this] {
         char bytes[64];
-        while (read(pipe_ends[0], bytes, sizeof bytes) > 0) {
-        }
+        while (read(pipe_ends[0], bytes, sizeof bytes) > 0) {}
         on_sigterm_();
     });
     struct sigaction action {};

@@ -32,17 +32,30 @@ namespace {
 
 // Coefficients as a user types them; the '.' form is the source of the others.
 constexpr const char* kCoefficientTexts[] = {
-    "1",      "-3",         "2.5",           "0.001",     "-12.75", "1E200",
-    "0",      "123456.789", "6.02214076E23", "-0.000314", "100",    "-7.5",
-    "42.42",  "-1E-5",      "3.14159265358979", "0.333333333333333",
+    "1",
+    "-3",
+    "2.5",
+    "0.001",
+    "-12.75",
+    "1E200",
+    "0",
+    "123456.789",
+    "6.02214076E23",
+    "-0.000314",
+    "100",
+    "-7.5",
+    "42.42",
+    "-1E-5",
+    "3.14159265358979",
+    "0.333333333333333",
 };
 
 constexpr kvadrat::TFormatSettings kCommaFormat{u','};
 
 // Roots the procedures typically print, plus the extremes of the double range.
 constexpr double kRootSamples[] = {
-    -1, 2, 0.5, -0.5, 0.866025403784439, 1 / 3.0, 1.4142135623730951, 12345.678,
-    1e-5, -1e200, 1.5e-7, 1.7976931348623157e308,
+    -1,        2,    0.5,    -0.5,   0.866025403784439,      1 / 3.0, 1.4142135623730951,
+    12345.678, 1e-5, -1e200, 1.5e-7, 1.7976931348623157e308,
 };
 constexpr int kRandomRoots = 20;
 constexpr std::uint64_t kRandomSeed = 20240601;

@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
             kvadrat::bench::RecordTicks(*timer, kvadrat::bench::kTicks, times);
         } else {
             std::fputs("kvadrat_startup_probe: the window has no Timer1\n", stderr);
-            QMetaObject::invokeMethod(&app, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &app, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
         }
     });
     kvadrat::bench::PrintTicks(times);

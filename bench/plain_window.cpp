@@ -10,9 +10,9 @@
 #include <QFile>
 #include <QIcon>
 #include <QImageReader>
-#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
@@ -67,11 +67,20 @@ int main(int argc, char** argv) {
     using kvadrat::StartText;
     // The texts FormCreate gives the controls, in the design's order.
     const QString texts[] = {
-        QStringLiteral("a ="), QStringLiteral("b ="), QStringLiteral("c ="), QStringLiteral("x1 ="),
-        QStringLiteral("x2 ="), FromU16(StartText(Box::Edit1)), FromU16(StartText(Box::Edit2)),
-        FromU16(StartText(Box::Edit3)), FromU16(StartText(Box::Edit4)), FromU16(StartText(Box::Edit5)),
-        QStringLiteral("Výpočet bez ošetření chyb"), QStringLiteral("Výpočet s ošetřením diskriminantu"),
-        QStringLiteral("ŘEŠENÍ S KOMPLEXNÍM OŠETŘENÍM CHYB"), QStringLiteral("Zobrazit zdrojový kód"),
+        QStringLiteral("a ="),
+        QStringLiteral("b ="),
+        QStringLiteral("c ="),
+        QStringLiteral("x1 ="),
+        QStringLiteral("x2 ="),
+        FromU16(StartText(Box::Edit1)),
+        FromU16(StartText(Box::Edit2)),
+        FromU16(StartText(Box::Edit3)),
+        FromU16(StartText(Box::Edit4)),
+        FromU16(StartText(Box::Edit5)),
+        QStringLiteral("Výpočet bez ošetření chyb"),
+        QStringLiteral("Výpočet s ošetřením diskriminantu"),
+        QStringLiteral("ŘEŠENÍ S KOMPLEXNÍM OŠETŘENÍM CHYB"),
+        QStringLiteral("Zobrazit zdrojový kód"),
         QStringLiteral("Potřebujete-li nahlédnout, jak by měl vypadat zdrojový kód, zatrhněte zátržítko. Pak po "
                        "kliknutí na každé z tlačítek se vám objeví odpovídající fragment zdrojového kódu."),
         Assignment()};
@@ -82,11 +91,11 @@ int main(int argc, char** argv) {
         const kvadrat::ControlDesign& design = kvadrat::kControlDesign[i];
         QWidget* control = nullptr;
         switch (design.kind) {
-        case kvadrat::ControlKind::Label: control = new QLabel(texts[i], &window); break;
-        case kvadrat::ControlKind::Edit: control = new QLineEdit(texts[i], &window); break;
-        case kvadrat::ControlKind::Button: control = new QPushButton(texts[i], &window); break;
-        case kvadrat::ControlKind::CheckBox: control = new QCheckBox(texts[i], &window); break;
-        case kvadrat::ControlKind::Memo: control = new QPlainTextEdit(texts[i], &window); break;
+            case kvadrat::ControlKind::Label: control = new QLabel(texts[i], &window); break;
+            case kvadrat::ControlKind::Edit: control = new QLineEdit(texts[i], &window); break;
+            case kvadrat::ControlKind::Button: control = new QPushButton(texts[i], &window); break;
+            case kvadrat::ControlKind::CheckBox: control = new QCheckBox(texts[i], &window); break;
+            case kvadrat::ControlKind::Memo: control = new QPlainTextEdit(texts[i], &window); break;
         }
         control->setGeometry(design.left, design.top, design.width, design.height);
         controls.push_back(control);

@@ -123,11 +123,13 @@ void PrintTicks(const char* label, const char* program, const std::string& dir) 
     const std::vector<std::int64_t> ticks = Spawn(program, "ticks", dir).ticks;
     if (ticks.size() < 2) throw std::runtime_error(std::string(program) + " reported too few ticks");
     std::vector<double> periods_ms;
-    for (std::size_t i = 1; i < ticks.size(); ++i) periods_ms.push_back(static_cast<double>(ticks[i] - ticks[i - 1]) / 1e6);
-    std::printf("%s: median period %.3f ms, 5th percentile %.3f ms, 95th percentile %.3f ms, max %.3f ms "
-                "(%zu intervals; aim: median 100 ± 1, 95th ≤ 102)\n",
-                label, Median(periods_ms), Percentile(periods_ms, 5), Percentile(periods_ms, 95),
-                *std::max_element(periods_ms.begin(), periods_ms.end()), periods_ms.size());
+    for (std::size_t i = 1; i < ticks.size(); ++i)
+        periods_ms.push_back(static_cast<double>(ticks[i] - ticks[i - 1]) / 1e6);
+    std::printf(
+        "%s: median period %.3f ms, 5th percentile %.3f ms, 95th percentile %.3f ms, max %.3f ms "
+        "(%zu intervals; aim: median 100 ± 1, 95th ≤ 102)\n",
+        label, Median(periods_ms), Percentile(periods_ms, 5), Percentile(periods_ms, 95),
+        *std::max_element(periods_ms.begin(), periods_ms.end()), periods_ms.size());
 }
 
 }  // namespace
@@ -150,8 +152,7 @@ int main(int argc, char** argv) {
         }
     }
     if (runs < 1 || std::getenv("DISPLAY") == nullptr) {
-        std::fprintf(stderr, "%s: needs --runs >= 1 and an X server: run it under tests/x11/run-under-xvfb\n",
-                     argv[0]);
+        std::fprintf(stderr, "%s: needs --runs >= 1 and an X server: run it under tests/x11/run-under-xvfb\n", argv[0]);
         return 2;
     }
 
@@ -176,7 +177,8 @@ int main(int argc, char** argv) {
             PrintTicks("kvadrat Timer1", KVADRAT_PROBE, dir);
             PrintTicks("bare QTimer", BARE_PROBE, dir);
         }
-        std::printf("ratio kvadrat / bare start-up = %.2f (aim ≤ 1.15)\n", Median(kvadrat.seconds) / Median(bare.seconds));
+        std::printf("ratio kvadrat / bare start-up = %.2f (aim ≤ 1.15)\n",
+                    Median(kvadrat.seconds) / Median(bare.seconds));
         std::printf("ratio kvadrat / bare peak RSS = %.2f (aim ≤ 1.15)\n", Median(kvadrat.mib) / Median(bare.mib));
         std::printf("ratio kvadrat / plain start-up = %.3f (aim ≤ 1.05)\n",
                     Median(kvadrat.seconds) / Median(plain.seconds));

@@ -132,7 +132,8 @@ int main(int argc, char** argv) {
                     value = argv[++i];
                 }
                 if (name == "--procedure") {
-                    if (value != "1" && value != "2" && value != "3") return UsageError("--procedure must be 1, 2 or 3");
+                    if (value != "1" && value != "2" && value != "3")
+                        return UsageError("--procedure must be 1, 2 or 3");
                     procedure = value[0] - '0';
                 } else {
                     const auto separator = Utf8ToUtf16(value);

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cstring>
 #include <istream>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <utility>
@@ -60,8 +60,7 @@ double ParseH64(const json& request) {
 
 int ProcedureField(const json& request) {
     const auto it = request.find("procedure");
-    if (it == request.end() || !it->is_number_integer() || it->get<std::int64_t>() < 1 ||
-        it->get<std::int64_t>() > 3)
+    if (it == request.end() || !it->is_number_integer() || it->get<std::int64_t>() < 1 || it->get<std::int64_t>() > 3)
         throw BadRequest("\"procedure\" must be 1, 2 or 3");
     return it->get<int>();
 }
@@ -246,8 +245,9 @@ json Answer(const json& request, BoxModel& boxes, TFormatSettings& settings, Ban
         // A box left out keeps the text it has. The roots' boxes may be typed
         // into too, as in the window, where a failed click leaves them be.
         std::vector<std::pair<Box, std::u16string>> typed;
-        for (const auto& [name, box] : {std::pair{"a", Box::Edit1}, std::pair{"b", Box::Edit2}, std::pair{"c", Box::Edit3},
-                                        std::pair{"x1", Box::Edit4}, std::pair{"x2", Box::Edit5}}) {
+        for (const auto& [name, box] :
+             {std::pair{"a", Box::Edit1}, std::pair{"b", Box::Edit2}, std::pair{"c", Box::Edit3},
+              std::pair{"x1", Box::Edit4}, std::pair{"x2", Box::Edit5}}) {
             if (request.contains(name)) typed.emplace_back(box, TextField(request, name));
         }
         apply_separator();
@@ -284,7 +284,8 @@ json Answer(const json& request, BoxModel& boxes, TFormatSettings& settings, Ban
         for (const auto& [key, text] : lab::LabTexts()) texts[key] = Utf16ToUtf8(text);
         json cases = json::array();
         for (const auto& example : lab::GoldenCases())
-            cases.push_back({{"a", Utf16ToUtf8(example.a)}, {"b", Utf16ToUtf8(example.b)}, {"c", Utf16ToUtf8(example.c)}});
+            cases.push_back(
+                {{"a", Utf16ToUtf8(example.a)}, {"b", Utf16ToUtf8(example.b)}, {"c", Utf16ToUtf8(example.c)}});
         return {{"texts", std::move(texts)},
                 {"comparison_columns", Texts(lab::ComparisonColumns())},
                 {"trace_columns", Texts(lab::TraceColumns())},

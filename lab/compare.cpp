@@ -119,11 +119,11 @@ RootsRow StableRow(double stored_a, double stored_b, double stored_c) {
 
 }  // namespace
 
-Comparison CompareFormulas(const std::u16string& a, const std::u16string& b, const std::u16string& c,
-                           bool traces) {
+Comparison CompareFormulas(const std::u16string& a, const std::u16string& b, const std::u16string& c, bool traces) {
     const WorkingValuesKept kept;
     Comparison comparison;
-    for (int procedure = 1; procedure <= 3; ++procedure) comparison.rows.push_back(ButtonRow(procedure, a, b, c, traces));
+    for (int procedure = 1; procedure <= 3; ++procedure)
+        comparison.rows.push_back(ButtonRow(procedure, a, b, c, traces));
 
     RootsRow stable{Method::Stable}, exact{Method::Exact};
     double stored[3];

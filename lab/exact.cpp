@@ -36,7 +36,8 @@ int ExactOutcome(const ObservedStep& step, Big& out) {
             // Both operands lie within 64 bits of their exponents, so the
             // span from the larger's top to the smaller's bottom suffices.
             const long top = std::max(BinaryExponent(step.left), BinaryExponent(step.right));
-            const long bottom = std::min(UlpExponent(step.left, Format::Extended), UlpExponent(step.right, Format::Extended));
+            const long bottom =
+                std::min(UlpExponent(step.left, Format::Extended), UlpExponent(step.right, Format::Extended));
             out.SetPrecision(top - bottom + 2);
             return step.operation == StepOperation::Add ? mpfr_add(out.get(), left.get(), right.get(), MPFR_RNDN)
                                                         : mpfr_sub(out.get(), left.get(), right.get(), MPFR_RNDN);
@@ -47,12 +48,8 @@ int ExactOutcome(const ObservedStep& step, Big& out) {
         case StepOperation::Divide:
             out.SetPrecision(320);
             return mpfr_div(out.get(), left.get(), right.get(), MPFR_RNDN);
-        case StepOperation::Sqrt:
-            out.SetPrecision(320);
-            return mpfr_sqrt(out.get(), left.get(), MPFR_RNDN);
-        case StepOperation::Store:
-            out.SetPrecision(64);
-            return mpfr_set(out.get(), left.get(), MPFR_RNDN);
+        case StepOperation::Sqrt: out.SetPrecision(320); return mpfr_sqrt(out.get(), left.get(), MPFR_RNDN);
+        case StepOperation::Store: out.SetPrecision(64); return mpfr_set(out.get(), left.get(), MPFR_RNDN);
     }
     return 0;
 }
@@ -67,7 +64,7 @@ std::optional<std::string> ErrorInUlps(const ObservedStep& step) {
     if (ExactOutcome(step, exact) == 0 && mpfr_equal_p(exact.get(), result.get())) return "0";
     // (result − exact) / ulp, the difference itself exact.
     Big difference;
-    difference.SetPrecision(std::max<long>(mpfr_get_prec(exact.get()), 64)  + 70);
+    difference.SetPrecision(std::max<long>(mpfr_get_prec(exact.get()), 64) + 70);
     mpfr_sub(difference.get(), result.get(), exact.get(), MPFR_RNDN);
     mpfr_mul_2si(difference.get(), difference.get(), -UlpExponent(step.result, FormatOf(step)), MPFR_RNDN);
     return PositionalText(difference.get(), 6, 6, 'e');

@@ -27,7 +27,8 @@ ExactRoots SolveExactly(double stored_a, double stored_b, double stored_c) {
         return ToExtended(quotient.get());
     };
     if (mpfr_zero_p(a.get())) {
-        if (mpfr_zero_p(b.get())) return {mpfr_zero_p(c.get()) ? RootKind::Every : RootKind::None, {}, {}, stored_a, stored_b, stored_c};
+        if (mpfr_zero_p(b.get()))
+            return {mpfr_zero_p(c.get()) ? RootKind::Every : RootKind::None, {}, {}, stored_a, stored_b, stored_c};
         Big minus_c;
         mpfr_neg(minus_c.get(), c.get(), MPFR_RNDN);
         const Extended x = rounded_quotient(minus_c.get(), b.get());
@@ -97,7 +98,8 @@ ExactRoots SolveExactly(double stored_a, double stored_b, double stored_c) {
             by_a = ToExtended(x.get());
             by_q = ToExtended(y.get());
         }
-        return {RootKind::TwoReal, {b_negative ? by_a : by_q, {}}, {b_negative ? by_q : by_a, {}}, stored_a, stored_b, stored_c};
+        return {RootKind::TwoReal, {b_negative ? by_a : by_q, {}}, {b_negative ? by_q : by_a, {}}, stored_a, stored_b,
+                stored_c};
     }
 }
 
@@ -159,8 +161,8 @@ private:
         } else {
             // From one bit above the larger leading bit down to the lower last bit.
             const mpfr_exp_t top = std::max(mpfr_get_exp(x.x_), mpfr_get_exp(y.x_)) + 1;
-            const mpfr_exp_t bottom = std::min(mpfr_get_exp(x.x_) - mpfr_get_prec(x.x_),
-                                               mpfr_get_exp(y.x_) - mpfr_get_prec(y.x_));
+            const mpfr_exp_t bottom =
+                std::min(mpfr_get_exp(x.x_) - mpfr_get_prec(x.x_), mpfr_get_exp(y.x_) - mpfr_get_prec(y.x_));
             mpfr_set_prec(sum.x_, static_cast<mpfr_prec_t>(top - bottom));
         }
         operation(sum.x_, x.x_, y.x_, MPFR_RNDN);

@@ -97,8 +97,14 @@ std::vector<std::u16string> ComparisonColumns() {
 }
 
 std::vector<std::u16string> TraceColumns() {
-    return {u"Krok", u"Řádek kódu", u"Výraz", u"Operandy", u"Výsledek", u"80 bitů výsledku",
-            u"Chyba zaokrouhlení (ulp)", u"Ztracené bity"};
+    return {u"Krok",
+            u"Řádek kódu",
+            u"Výraz",
+            u"Operandy",
+            u"Výsledek",
+            u"80 bitů výsledku",
+            u"Chyba zaokrouhlení (ulp)",
+            u"Ztracené bity"};
 }
 
 std::vector<std::u16string> ComparisonCells(const RootsRow& row, const TFormatSettings&) {
@@ -135,12 +141,19 @@ std::vector<std::u16string> TraceCells(const TraceStep& step, int number, const 
             result = decimal(step.result, format);
             image = format == Format::Double ? Ascii(ToH64(ToDouble(step.result))) : Ascii(ToH80(step.result));
         }
-        if (step.error_ulps) error = *step.error_ulps == "0" ? u"0 (přesně)" : WithSeparator(*step.error_ulps, settings);
+        if (step.error_ulps)
+            error = *step.error_ulps == "0" ? u"0 (přesně)" : WithSeparator(*step.error_ulps, settings);
         if (step.kind == StepKind::Add || step.kind == StepKind::Subtract)
             cancelled = Ascii(std::to_string(step.cancelled_bits)) + u" z 64";
     }
     if (!step.failure.empty()) result = u"selhání " + Ascii(step.failure);
-    return {Ascii(std::to_string(number)), Utf16(step.code), Utf16(step.expression), operands, result, image, error,
+    return {Ascii(std::to_string(number)),
+            Utf16(step.code),
+            Utf16(step.expression),
+            operands,
+            result,
+            image,
+            error,
             cancelled};
 }
 
@@ -177,9 +190,10 @@ std::string TraceText(const ClickTrace& trace, const TFormatSettings& settings) 
 std::vector<std::pair<std::string, std::u16string>> LabTexts() {
     return {
         {"title", u"Laboratoř přesnosti: proč jsou číslice takové, jaké jsou"},
-        {"intro", u"Porovnání postupů pro koeficienty z polí a, b, c. Každý krok výpočtu je ukázán přesně: "
-                  u"80bitové hodnoty, chyba zaokrouhlení v jednotkách posledního místa (ulp) a bity ztracené "
-                  u"odečtením blízkých čísel."},
+        {"intro",
+         u"Porovnání postupů pro koeficienty z polí a, b, c. Každý krok výpočtu je ukázán přesně: "
+         u"80bitové hodnoty, chyba zaokrouhlení v jednotkách posledního místa (ulp) a bity ztracené "
+         u"odečtením blízkých čísel."},
         {"compare", u"Porovnat postupy"},
         {"comparison_caption", u"Porovnání postupů"},
         {"trace_caption", u"Průběh výpočtu krok za krokem"},
@@ -217,7 +231,8 @@ std::vector<WorksheetCase> ReadWorksheet(std::u16string_view text) {
         const std::u16string line = trimmed(text.substr(0, end));
         text.remove_prefix(std::min(end + 1, text.size()));
         if (line.empty()) continue;
-        WorksheetCase sheet{std::u16string(kWorksheetCase) + u" " + Ascii(std::to_string(cases.size() + 1)), line, std::nullopt};
+        WorksheetCase sheet{std::u16string(kWorksheetCase) + u" " + Ascii(std::to_string(cases.size() + 1)), line,
+                            std::nullopt};
         std::vector<std::u16string> parts;
         for (std::u16string_view rest = line;;) {
             const std::size_t semicolon = rest.find(u';');

@@ -95,9 +95,10 @@ constexpr std::array kRealRoots = {
 };
 
 const char* VariableName(const double* target) {
-    const std::pair<const double*, const char*> names[] = {
-        {&CoefA, "CoefA"},     {&CoefB, "CoefB"},       {&CoefC, "CoefC"},         {&RootX1, "RootX1"},
-        {&RootX2, "RootX2"},   {&Discriminant, "Discriminant"}, {&RealPart, "RealPart"}, {&ImagPart, "ImagPart"}};
+    const std::pair<const double*, const char*> names[] = {{&CoefA, "CoefA"},       {&CoefB, "CoefB"},
+                                                           {&CoefC, "CoefC"},       {&RootX1, "RootX1"},
+                                                           {&RootX2, "RootX2"},     {&Discriminant, "Discriminant"},
+                                                           {&RealPart, "RealPart"}, {&ImagPart, "ImagPart"}};
     for (const auto& [address, name] : names)
         if (address == target) return name;
     return "";
@@ -211,7 +212,8 @@ public:
         } else if (step.kind == Write) {
             const bool first = step.target == "Edit4";
             if (procedure_ == 1 || branch_ == Branch::Real) {
-                step.code = first ? "form.SetText(Box::Edit4, Text(RootX1));" : "form.SetText(Box::Edit5, Text(RootX2));";
+                step.code =
+                    first ? "form.SetText(Box::Edit4, Text(RootX1));" : "form.SetText(Box::Edit5, Text(RootX2));";
             } else if (branch_ == Branch::None) {
                 step.code = first ? "form.SetText(Box::Edit4, kInputErrorBoxText);"
                                   : "form.SetText(Box::Edit5, kInputErrorBoxText);";

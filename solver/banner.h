@@ -17,10 +17,10 @@ inline constexpr std::u16string_view BannerText = u"(c) 2026 tým Kvadrat";
 static_assert(BannerText.size() == 20, "the banner types 20 characters a pass");
 
 struct BannerStroke {
-    std::int32_t index;                 // 1 … 20
+    std::int32_t index;  // 1 … 20
     char16_t character;
-    int x, y;                           // top-left of the character's cell, client pixels
-    std::optional<std::uint8_t> red;    // a new pass: the shade (red r, green 0, blue 0)
+    int x, y;                         // top-left of the character's cell, client pixels
+    std::optional<std::uint8_t> red;  // a new pass: the shade (red r, green 0, blue 0)
 
     bool operator==(const BannerStroke&) const = default;
 };

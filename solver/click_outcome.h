@@ -15,8 +15,7 @@ namespace kvadrat {
 inline constexpr std::string_view kAssignmentFile = "t14_zadani.txt";
 
 // The code fragments of procedures 1, 2 and 3, in that order.
-inline constexpr std::array<std::string_view, 3> kFragmentFiles = {"t14_Butt1.txt", "t14_Butt2.txt",
-                                                                   "t14_Butt3.txt"};
+inline constexpr std::array<std::string_view, 3> kFragmentFiles = {"t14_Butt1.txt", "t14_Butt2.txt", "t14_Butt3.txt"};
 
 // The fragment the code panel loads after procedure 1, 2 or 3 ran to its end:
 // the procedure's own while the check box is ticked, none otherwise. A click

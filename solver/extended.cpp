@@ -161,7 +161,8 @@ void Notify(const ObservedStep& step) { detail::step_observer->Observe(step); }
 
 Extended Checked(StepOperation operation, Extended result, Extended a, Extended b) {
     const StepFailure failure = FailureOf(result, a, b);
-    if (detail::step_observer != nullptr) [[unlikely]] Notify({operation, a, b, result, nullptr, failure});
+    if (detail::step_observer != nullptr) [[unlikely]]
+        Notify({operation, a, b, result, nullptr, failure});
     if (failure != StepFailure::None) Raise(failure);
     return result;
 }
@@ -180,7 +181,8 @@ Extended::Extended(double value) {
     if (biased == 0x7FF) {
         *this = FromImage(sign | 0x7FFF, kIntegerBit | fraction << 11);
     } else if (biased != 0) {
-        *this = FromImage(static_cast<std::uint16_t>(sign | (biased - 1023 + kExtendedBias)), kIntegerBit | fraction << 11);
+        *this =
+            FromImage(static_cast<std::uint16_t>(sign | (biased - 1023 + kExtendedBias)), kIntegerBit | fraction << 11);
     } else if (fraction != 0) {
         // A subnormal double is fraction × 2^−1074, normal in extended.
         const int shift = std::countl_zero(fraction);
@@ -201,9 +203,8 @@ std::partial_ordering operator<=>(Extended a, Extended b) {
     if (a.IsZero() && b.IsZero()) return std::partial_ordering::equivalent;
     if (a.SignBit() != b.SignBit()) return a.SignBit() ? std::partial_ordering::less : std::partial_ordering::greater;
     // Images of the same sign sort by magnitude: exponent, then significand.
-    const auto magnitude = (a.BiasedExponent() <=> b.BiasedExponent()) != 0
-                               ? a.BiasedExponent() <=> b.BiasedExponent()
-                               : a.Significand() <=> b.Significand();
+    const auto magnitude = (a.BiasedExponent() <=> b.BiasedExponent()) != 0 ? a.BiasedExponent() <=> b.BiasedExponent()
+                                                                            : a.Significand() <=> b.Significand();
     return a.SignBit() ? 0 <=> magnitude : magnitude;
 }
 
@@ -258,7 +259,8 @@ Extended Sqrt(Extended x) {
         Subnormalize(result, mpfr_sqrt(result.get(), value.get(), MPFR_RNDN));
         root = result.ToExtended();
     }
-    if (detail::step_observer != nullptr) [[unlikely]] Notify({StepOperation::Sqrt, x, {}, root, nullptr, failure});
+    if (detail::step_observer != nullptr) [[unlikely]]
+        Notify({StepOperation::Sqrt, x, {}, root, nullptr, failure});
     if (failure != StepFailure::None) Raise(failure);
     return root;
 }
@@ -274,8 +276,8 @@ void Store(double& target, Extended x) {
 
 void PrepareFloatingPoint() {
 #if defined(__GLIBC__) && (defined(__x86_64__) || defined(__i386__))
-    fpu_control_t word = _FPU_EXTENDED | _FPU_RC_NEAREST | _FPU_MASK_IM | _FPU_MASK_DM | _FPU_MASK_ZM |
-                         _FPU_MASK_OM | _FPU_MASK_UM | _FPU_MASK_PM;
+    fpu_control_t word = _FPU_EXTENDED | _FPU_RC_NEAREST | _FPU_MASK_IM | _FPU_MASK_DM | _FPU_MASK_ZM | _FPU_MASK_OM |
+                         _FPU_MASK_UM | _FPU_MASK_PM;
     _FPU_SETCW(word);
 #endif
 }

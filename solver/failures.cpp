@@ -12,9 +12,11 @@ Exception::Exception(std::u16string message)
       utf8_(Utf16ToUtf8(message_)),
 #ifdef __EMSCRIPTEN__
       // WebAssembly has no code addresses to show.
-      address_(nullptr) {}
+      address_(nullptr) {
+}
 #else
-      address_(__builtin_extract_return_addr(__builtin_return_address(0))) {}
+      address_(__builtin_extract_return_addr(__builtin_return_address(0))) {
+}
 #endif
 
 }  // namespace kvadrat

@@ -52,11 +52,17 @@ public:
 };
 
 // A text is not a number.
-class EConvertError : public FailureKind<Exception, "EConvertError"> { using FailureKind::FailureKind; };
+class EConvertError : public FailureKind<Exception, "EConvertError"> {
+    using FailureKind::FailureKind;
+};
 
 // A failure that stands for a processor fault.
-class EExternal : public FailureKind<Exception, "EExternal"> { using FailureKind::FailureKind; };
-class EMathError : public FailureKind<EExternal, "EMathError"> { using FailureKind::FailureKind; };
+class EExternal : public FailureKind<Exception, "EExternal"> {
+    using FailureKind::FailureKind;
+};
+class EMathError : public FailureKind<EExternal, "EMathError"> {
+    using FailureKind::FailureKind;
+};
 // Square root of a negative number, 0/0, ∞−∞, 0·∞, ∞/∞.
 class EInvalidOp : public FixedFailureKind<EMathError, "EInvalidOp", u"Invalid floating point operation"> {};
 // A finite non-zero number divided by zero.
@@ -67,14 +73,22 @@ class EOverflow : public FixedFailureKind<EMathError, "EOverflow", u"Floating po
 class EUnderflow : public FixedFailureKind<EMathError, "EUnderflow", u"Floating point underflow"> {};
 
 // A text file cannot be opened.
-class EFOpenError : public FailureKind<Exception, "EFOpenError"> { using FailureKind::FailureKind; };
+class EFOpenError : public FailureKind<Exception, "EFOpenError"> {
+    using FailureKind::FailureKind;
+};
 // A file with a UTF-8 mark whose bytes are not UTF-8.
-class EEncodingError : public FailureKind<Exception, "EEncodingError"> { using FailureKind::FailureKind; };
+class EEncodingError : public FailureKind<Exception, "EEncodingError"> {
+    using FailureKind::FailureKind;
+};
 
 // A panel refuses a text it cannot hold.
-class EInvalidOperation : public FailureKind<Exception, "EInvalidOperation"> { using FailureKind::FailureKind; };
+class EInvalidOperation : public FailureKind<Exception, "EInvalidOperation"> {
+    using FailureKind::FailureKind;
+};
 
 // The silent kind: ends a handler and is never reported.
-class EAbort : public FailureKind<Exception, "EAbort"> { using FailureKind::FailureKind; };
+class EAbort : public FailureKind<Exception, "EAbort"> {
+    using FailureKind::FailureKind;
+};
 
 }  // namespace kvadrat

@@ -9,8 +9,7 @@ namespace {
 
 #include "power10_tables.inc"
 
-static_assert(std::size(kPowersUnit) == 32 && std::size(kPowers32Step) == 15 &&
-              std::size(kPowers512Step) == 9);
+static_assert(std::size(kPowersUnit) == 32 && std::size(kPowers32Step) == 15 && std::size(kPowers512Step) == 9);
 
 // 10 × 512: the tables reach 10^(31 + 15·32 + 9·512) = 10^5119.
 constexpr std::int64_t kScaleLimit = 5120;

@@ -109,8 +109,7 @@ DecimalForm ToDecimalForm(Extended value) {
 
 }  // namespace
 
-std::size_t RealToGeneralText(Extended value, const TFormatSettings& settings,
-                              char16_t (&out)[kGeneralTextMax]) {
+std::size_t RealToGeneralText(Extended value, const TFormatSettings& settings, char16_t (&out)[kGeneralTextMax]) {
     const DecimalForm form = ToDecimalForm(value);
     std::size_t n = 0;
     const auto put = [&](char16_t c) { out[n++] = c; };

@@ -16,8 +16,7 @@ namespace kvadrat {
 constexpr std::size_t kGeneralTextMax = 24;
 
 // Writes at most 15 significant digits into out and returns the length.
-std::size_t RealToGeneralText(Extended value, const TFormatSettings& settings,
-                              char16_t (&out)[kGeneralTextMax]);
+std::size_t RealToGeneralText(Extended value, const TFormatSettings& settings, char16_t (&out)[kGeneralTextMax]);
 std::u16string RealToGeneralText(Extended value, const TFormatSettings& settings);
 
 }  // namespace kvadrat

@@ -13,8 +13,7 @@ namespace kvadrat {
 
 inline constexpr std::u16string_view kUnusedRootText = u"NEPOUŽITO";
 
-inline constexpr std::array<std::u16string_view, 5> kStartTexts{u"1", u"2", u"1", kUnusedRootText,
-                                                                kUnusedRootText};
+inline constexpr std::array<std::u16string_view, 5> kStartTexts{u"1", u"2", u"1", kUnusedRootText, kUnusedRootText};
 
 constexpr std::u16string_view StartText(Box box) { return kStartTexts[static_cast<std::size_t>(box)]; }
 

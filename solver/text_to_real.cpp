@@ -67,8 +67,7 @@ public:
     bool AtDigit() const { return !AtEnd() && IsDigit(text_[i_]); }
 
     void SkipBlanks() {
-        while (Take(u' ')) {
-        }
+        while (Take(u' ')) {}
     }
 
     // true for '-'; '+' and no sign read as positive.

@@ -13,9 +13,7 @@ namespace kvadrat {
 // incomplete input, or an unknown character set, gives nullopt.
 std::optional<std::u16string> DecodeToUtf16(std::string_view bytes, const char* charset);
 
-inline std::optional<std::u16string> Utf8ToUtf16(std::string_view text) {
-    return DecodeToUtf16(text, "UTF-8");
-}
+inline std::optional<std::u16string> Utf8ToUtf16(std::string_view text) { return DecodeToUtf16(text, "UTF-8"); }
 
 // A lone surrogate, which UTF-8 cannot carry, becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);

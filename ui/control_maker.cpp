@@ -27,28 +27,26 @@ QFont DesignFont(int pixels_per_inch) {
 
 QWidget* NewControl(const ControlDesign& design, QWidget* parent) {
     switch (design.kind) {
-    case ControlKind::Label: {
-        auto* label = new QLabel(parent);
-        label->setTextFormat(Qt::PlainText);
-        label->setText(ToQString(design.text));
-        return label;
-    }
-    case ControlKind::Edit:
-        return new TEdit(ToQString(design.text), parent);
-    case ControlKind::Button: {
-        auto* button = new QPushButton(parent);
-        button->setAutoDefault(false);  // Enter and Esc press no button
-        button->setDefault(false);
-        SetCaption(button, design.text);
-        return button;
-    }
-    case ControlKind::CheckBox: {
-        auto* box = new QCheckBox(parent);
-        SetCaption(box, design.text);
-        return box;
-    }
-    case ControlKind::Memo:
-        break;
+        case ControlKind::Label: {
+            auto* label = new QLabel(parent);
+            label->setTextFormat(Qt::PlainText);
+            label->setText(ToQString(design.text));
+            return label;
+        }
+        case ControlKind::Edit: return new TEdit(ToQString(design.text), parent);
+        case ControlKind::Button: {
+            auto* button = new QPushButton(parent);
+            button->setAutoDefault(false);  // Enter and Esc press no button
+            button->setDefault(false);
+            SetCaption(button, design.text);
+            return button;
+        }
+        case ControlKind::CheckBox: {
+            auto* box = new QCheckBox(parent);
+            SetCaption(box, design.text);
+            return box;
+        }
+        case ControlKind::Memo: break;
     }
     auto* memo = new TMemo(parent);
     memo->SetText(design.text);

@@ -25,8 +25,7 @@ bool TEdit::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         if (ShowHint && !hint_.isEmpty()) {
             // The hint's texts are the program's own constants, free of markup.
-            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), hint_, this, QRect(),
-                               kHintShownMs);
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), hint_, this, QRect(), kHintShownMs);
         } else {
             QToolTip::hideText();
             event->ignore();
@@ -88,8 +87,7 @@ void TMemo::LoadFromFile(std::string_view name) {
         ~HeldUpdates() { panel.setUpdatesEnabled(true); }
     } held(*this);
     // The editor counts in int; a longer text does not fit.
-    if (text.size() > static_cast<std::size_t>(INT_MAX) - 1)
-        throw EInvalidOperation(u"Text exceeds memo capacity");
+    if (text.size() > static_cast<std::size_t>(INT_MAX) - 1) throw EInvalidOperation(u"Text exceeds memo capacity");
     const QString shown = ToEditorText(text);
     if (shown == toPlainText()) return;
     try {

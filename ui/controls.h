@@ -104,8 +104,8 @@ private:
     QFont font_;
     QColor font_color_, brush_;
     std::vector<Stroke> strokes_;
-    QRegion drawing_;                         // the cell TextOut is painting
-    std::optional<QRegion> inside_resizes_;   // after a resize, until the next paint
+    QRegion drawing_;                        // the cell TextOut is painting
+    std::optional<QRegion> inside_resizes_;  // after a resize, until the next paint
 };
 
 }  // namespace kvadrat

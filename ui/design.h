@@ -42,9 +42,9 @@ struct FormDesign {
     std::u16string_view caption = u"Form1";
     int client_width = 792, client_height = 566;
     std::string_view font_family = "Tahoma";
-    int font_pixel_height = 11;   // 8 points at 96 px per inch
+    int font_pixel_height = 11;  // 8 points at 96 px per inch
     int pixels_per_inch = 96;
-    int text_height = 13;         // height of "0" in the font when designed
+    int text_height = 13;  // height of "0" in the font when designed
 };
 
 inline constexpr FormDesign kFormDesign{};

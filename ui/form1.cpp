@@ -203,30 +203,29 @@ void TForm1::ApplyOuterSize() {
 
 bool TForm1::event(QEvent* event) {
     switch (event->type()) {
-    case QEvent::Show:
-        if (!focused_once_) {
-            focused_once_ = true;
-            // The first box in tab order, its whole text selected.
-            if (!focusWidget()) {
-                Edit1->setFocus(Qt::TabFocusReason);
-                Edit1->selectAll();
+        case QEvent::Show:
+            if (!focused_once_) {
+                focused_once_ = true;
+                // The first box in tab order, its whole text selected.
+                if (!focusWidget()) {
+                    Edit1->setFocus(Qt::TabFocusReason);
+                    Edit1->selectAll();
+                }
             }
-        }
-        [[fallthrough]];
-    // Under Wayland the platform window draws its own decorations: their
-    // margins are known once it exists, which is after Show and before
-    // ShowToParent, and no Move or Resize follows.
-    case QEvent::ShowToParent:
-    case QEvent::Move:
-    case QEvent::Resize:
-        if (outer_size_pending_) ApplyOuterSize();
-        break;
-    case QEvent::WindowActivate:
-        if (outer_size_pending_) ApplyOuterSize();
-        outer_size_pending_ = false;
-        break;
-    default:
-        break;
+            [[fallthrough]];
+        // Under Wayland the platform window draws its own decorations: their
+        // margins are known once it exists, which is after Show and before
+        // ShowToParent, and no Move or Resize follows.
+        case QEvent::ShowToParent:
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (outer_size_pending_) ApplyOuterSize();
+            break;
+        case QEvent::WindowActivate:
+            if (outer_size_pending_) ApplyOuterSize();
+            outer_size_pending_ = false;
+            break;
+        default: break;
     }
     return QWidget::event(event);
 }
@@ -245,11 +244,11 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 
 TEdit* TForm1::EditFor(Box box) const {
     switch (box) {
-    case Box::Edit1: return Edit1;
-    case Box::Edit2: return Edit2;
-    case Box::Edit3: return Edit3;
-    case Box::Edit4: return Edit4;
-    case Box::Edit5: return Edit5;
+        case Box::Edit1: return Edit1;
+        case Box::Edit2: return Edit2;
+        case Box::Edit3: return Edit3;
+        case Box::Edit4: return Edit4;
+        case Box::Edit5: return Edit5;
     }
     return Edit1;
 }

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "solver/procedures.h"
 #include "solver/banner.h"
+#include "solver/procedures.h"
 #include "ui/controls.h"
 #include "ui/shell.h"
 

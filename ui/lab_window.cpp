@@ -119,9 +119,9 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
     auto* example_grid = new QGridLayout(examples);
     for (const lab::LabCase& golden : lab::GoldenCases()) {
         const Coefficients picked{golden.a, golden.b, golden.c};
-        auto* button = new QPushButton(QStringLiteral("a = %1; b = %2; c = %3")
-                                           .arg(ToQString(golden.a), ToQString(golden.b), ToQString(golden.c)),
-                                       examples);
+        auto* button = new QPushButton(
+            QStringLiteral("a = %1; b = %2; c = %3").arg(ToQString(golden.a), ToQString(golden.b), ToQString(golden.c)),
+            examples);
         const int place = static_cast<int>(ExampleButtons.size());
         example_grid->addWidget(button, place / 2, place % 2);
         ExampleButtons.push_back(button);
@@ -201,8 +201,7 @@ void LabWindow::ShowTrace(int row) {
         TraceCaption->setText(Text("trace_caption") + QStringLiteral(" \u2013 ") + Text("trace_hint"));
         return;
     }
-    TraceCaption->setText(Text("trace_caption") + QStringLiteral(" \u2013 ") +
-                          ComparisonTable->item(row, 0)->text());
+    TraceCaption->setText(Text("trace_caption") + QStringLiteral(" \u2013 ") + ComparisonTable->item(row, 0)->text());
     const auto& steps = shown->trace->steps;
     TraceTable->setRowCount(static_cast<int>(steps.size()));
     for (int number = 1; number <= static_cast<int>(steps.size()); ++number)
@@ -221,10 +220,8 @@ void LabWindow::PlaceBeside(const QWidget& main) {
     const QSize frame = frameGeometry().size() - geometry().size();
     const int outer_width = width() + frame.width();
     const int top = std::clamp(beside.top(), room.top(), std::max(room.top(), room.bottom() - height()));
-    if (beside.right() + 1 + outer_width <= room.right() + 1)
-        move(beside.right() + 1, top);
-    else if (beside.left() - outer_width >= room.left())
-        move(beside.left() - outer_width, top);
+    if (beside.right() + 1 + outer_width <= room.right() + 1) move(beside.right() + 1, top);
+    else if (beside.left() - outer_width >= room.left()) move(beside.left() - outer_width, top);
 }
 
 }  // namespace kvadrat

@@ -43,7 +43,7 @@ public:
     std::vector<QPushButton*> ExampleButtons;  // GoldenCases' order
     QTableWidget* ComparisonTable;             // one row per Method, in its order
     QLabel* TraceCaption;
-    QTableWidget* TraceTable;                  // the selected row's steps
+    QTableWidget* TraceTable;  // the selected row's steps
 
 private:
     void ShowTrace(int row);

@@ -65,8 +65,9 @@ std::u16string ReasonText(int error) {
     LocalePtr locale(newlocale(LC_MESSAGES_MASK | LC_CTYPE_MASK, "", nullptr));
     if (!locale) locale.reset(newlocale(LC_MESSAGES_MASK, "", nullptr));
     if (!locale) locale.reset(newlocale(LC_ALL_MASK, "C", nullptr));
-    std::u16string text = locale ? DecodeOrReplace(strerror_l(error, locale.get()), nl_langinfo_l(CODESET, locale.get()))
-                                 : DecodeOrReplace(std::strerror(error), nl_langinfo(CODESET));
+    std::u16string text = locale
+                              ? DecodeOrReplace(strerror_l(error, locale.get()), nl_langinfo_l(CODESET, locale.get()))
+                              : DecodeOrReplace(std::strerror(error), nl_langinfo(CODESET));
     while (!text.empty() && (text.back() <= u' ' || text.back() == u'.')) text.pop_back();
     return text;
 }
@@ -170,8 +171,7 @@ std::u16string ReadPanelFile(const std::string& name) {
 std::u16string DecodePanelBytes(std::string_view bytes, std::u16string_view path_for_messages) {
     if (bytes.starts_with("\xEF\xBB\xBF")) {
         auto text = DecodeToUtf16(bytes.substr(3), "UTF-8");
-        if (!text)
-            throw EEncodingError(u"File \"" + std::u16string(path_for_messages) + u"\" is not valid UTF-8 text");
+        if (!text) throw EEncodingError(u"File \"" + std::u16string(path_for_messages) + u"\" is not valid UTF-8 text");
         return *std::move(text);
     }
     if (bytes.starts_with("\xFF\xFE")) return DecodeUtf16(bytes.substr(2), true);

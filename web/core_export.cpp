@@ -31,5 +31,4 @@ EMSCRIPTEN_KEEPALIVE const char* kvadrat_answer(const char* line) {
     answer = Session().Answer(line);
     return answer.c_str();
 }
-
 }

@@ -28,11 +28,11 @@ std::string Colour(const QColor& colour) { return Utf8(colour.name(QColor::HexRg
 
 const char* KindName(kvadrat::ControlKind kind) {
     switch (kind) {
-    case kvadrat::ControlKind::Label: return "label";
-    case kvadrat::ControlKind::Edit: return "edit";
-    case kvadrat::ControlKind::Button: return "button";
-    case kvadrat::ControlKind::CheckBox: return "checkbox";
-    case kvadrat::ControlKind::Memo: return "memo";
+        case kvadrat::ControlKind::Label: return "label";
+        case kvadrat::ControlKind::Edit: return "edit";
+        case kvadrat::ControlKind::Button: return "button";
+        case kvadrat::ControlKind::CheckBox: return "checkbox";
+        case kvadrat::ControlKind::Memo: return "memo";
     }
     return "";
 }
@@ -57,12 +57,8 @@ int main(int argc, char** argv) {
     json controls = json::array();
     for (const ControlDesign& design : kControlDesign) {
         QWidget* widget = form.findChild<QWidget*>(ToQString(design.name));
-        json control = {{"name", design.name},
-                        {"kind", KindName(design.kind)},
-                        {"left", design.left},
-                        {"top", design.top},
-                        {"width", design.width},
-                        {"height", design.height},
+        json control = {{"name", design.name},    {"kind", KindName(design.kind)}, {"left", design.left},
+                        {"top", design.top},      {"width", design.width},         {"height", design.height},
                         {"tab", design.tab_order}};
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             control["text"] = Utf8(label->text());

@@ -89,8 +89,7 @@ struct Item {
     AtspiRole role = ATSPI_ROLE_INVALID;
     std::string role_name, name, description;
     std::optional<std::string> text;  // through the Text interface
-    bool single_line = false, multi_line = false, editable = false, checked = false, focused = false,
-         showing = false;
+    bool single_line = false, multi_line = false, editable = false, checked = false, focused = false, showing = false;
     std::vector<std::string> actions;
     std::vector<std::string> labelled_by;
 };
@@ -121,17 +120,18 @@ Item Read(AtspiAccessible* object, int depth) {
     if (Owned<AtspiAction> action{atspi_accessible_get_action_iface(object)}) {
         const gint n = Call("actions", [&](GError** e) { return atspi_action_get_n_actions(action.get(), e); });
         for (gint i = 0; i < n; ++i)
-            item.actions.push_back(
-                Take(Call("action name", [&](GError** e) { return atspi_action_get_action_name(action.get(), i, e); })));
+            item.actions.push_back(Take(
+                Call("action name", [&](GError** e) { return atspi_action_get_action_name(action.get(), i, e); })));
     }
-    if (GArray* relations = Call("relations", [&](GError** e) { return atspi_accessible_get_relation_set(object, e); })) {
+    if (GArray* relations =
+            Call("relations", [&](GError** e) { return atspi_accessible_get_relation_set(object, e); })) {
         for (guint i = 0; i < relations->len; ++i) {
             AtspiRelation* relation = g_array_index(relations, AtspiRelation*, i);
             if (atspi_relation_get_relation_type(relation) == ATSPI_RELATION_LABELLED_BY)
                 for (gint t = 0; t < atspi_relation_get_n_targets(relation); ++t)
                     if (Node target{atspi_relation_get_target(relation, t)})
-                        item.labelled_by.push_back(
-                            Take(Call("label", [&](GError** e) { return atspi_accessible_get_name(target.get(), e); })));
+                        item.labelled_by.push_back(Take(
+                            Call("label", [&](GError** e) { return atspi_accessible_get_name(target.get(), e); })));
             g_object_unref(relation);
         }
         g_array_free(relations, TRUE);
@@ -196,9 +196,12 @@ void Print(const std::vector<Item>& items) {
             if (Characters(*item.text) > 70) line += " (" + std::to_string(Characters(*item.text)) + " characters)";
         }
         std::string states;
-        for (const auto& [on, word] : {std::pair{item.single_line, "single-line"}, {item.multi_line, "multi-line"},
-                                       {item.editable, "editable"}, {item.checked, "checked"},
-                                       {item.focused, "focused"}, {!item.showing, "not-showing"}})
+        for (const auto& [on, word] : {std::pair{item.single_line, "single-line"},
+                                       {item.multi_line, "multi-line"},
+                                       {item.editable, "editable"},
+                                       {item.checked, "checked"},
+                                       {item.focused, "focused"},
+                                       {!item.showing, "not-showing"}})
             if (on) states += std::string(states.empty() ? "" : " ") + word;
         if (!states.empty()) line += "  [" + states + "]";
         for (const std::string& label : item.labelled_by) line += "  labelled by " + Shown(label);
@@ -220,7 +223,9 @@ using Clock = std::chrono::steady_clock;
     if (got == expected) return ::testing::AssertionSuccess() << what << " is " << Shown(expected);
     if (Characters(got) <= 70 && Characters(expected) <= 70)
         return ::testing::AssertionFailure() << what << " is " << Shown(got) << ", expected " << Shown(expected);
-    const auto lead = [&](std::size_t i) { return i >= got.size() || (static_cast<unsigned char>(got[i]) & 0xC0) != 0x80; };
+    const auto lead = [&](std::size_t i) {
+        return i >= got.size() || (static_cast<unsigned char>(got[i]) & 0xC0) != 0x80;
+    };
     std::size_t from = 0;
     while (from < got.size() && from < expected.size() && got[from] == expected[from]) ++from;
     while (!lead(from)) --from;
@@ -228,15 +233,14 @@ using Clock = std::chrono::steady_clock;
     for (int back = 0; from > 0 && back < 20;)
         if (lead(--from)) ++back;
     return ::testing::AssertionFailure() << what << " first differs at character " << differs + 1 << " of the "
-                                         << Characters(got) << " read (" << Characters(expected)
-                                         << " expected): read " << Shown(std::string_view(got).substr(from), 60)
-                                         << ", expected " << Shown(std::string_view(expected).substr(from), 60);
+                                         << Characters(got) << " read (" << Characters(expected) << " expected): read "
+                                         << Shown(std::string_view(got).substr(from), 60) << ", expected "
+                                         << Shown(std::string_view(expected).substr(from), 60);
 }
 
 // Lets libatspi handle what came in on the bus, then sleeps a little.
 void Pause() {
-    while (g_main_context_iteration(nullptr, FALSE)) {
-    }
+    while (g_main_context_iteration(nullptr, FALSE)) {}
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
@@ -275,7 +279,8 @@ Node AwaitApplication(AtspiAccessible* desktop, const std::string& name, Clock::
 std::string TextOf(AtspiAccessible* object) {
     Owned<AtspiText> text{atspi_accessible_get_text_iface(object)};
     if (!text) throw BusError("no Text interface");
-    const gint count = Call("character count", [&](GError** e) { return atspi_text_get_character_count(text.get(), e); });
+    const gint count =
+        Call("character count", [&](GError** e) { return atspi_text_get_character_count(text.get(), e); });
     return Take(Call("text", [&](GError** e) { return atspi_text_get_text(text.get(), 0, count, e); }));
 }
 
@@ -342,7 +347,8 @@ void Press(const Item& button) {
 void Type(const Item& box, const std::string& text) {
     Owned<AtspiEditableText> editable{atspi_accessible_get_editable_text_iface(box.node.get())};
     if (!editable) throw BusError("the box has no EditableText interface");
-    Call("set text", [&](GError** e) { return atspi_editable_text_set_text_contents(editable.get(), text.c_str(), e); });
+    Call("set text",
+         [&](GError** e) { return atspi_editable_text_set_text_contents(editable.get(), text.c_str(), e); });
 }
 
 // --- closing, the way a window manager asks: WM_DELETE_WINDOW
@@ -402,16 +408,17 @@ std::optional<std::string> SessionProblem() {
     Owned<GDBusConnection> session{g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error)};
     std::optional<std::string> problem;
     const auto ask = [&](const char* interface, const char* method, GVariant* arguments) -> GVariant* {
-        GVariant* reply = g_dbus_connection_call_sync(session.get(), "org.a11y.Bus", "/org/a11y/bus", interface, method,
-                                                      arguments, nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
+        GVariant* reply =
+            g_dbus_connection_call_sync(session.get(), "org.a11y.Bus", "/org/a11y/bus", interface, method, arguments,
+                                        nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
         if (error) problem = std::string("org.a11y.Bus on the session bus: ") + error->message;
         return reply;
     };
     if (!session) problem = std::string("no session bus: ") + error->message;
     else if (GVariant* address = ask("org.a11y.Bus", "GetAddress", nullptr)) {
         g_variant_unref(address);
-        GVariant* enabled = ask("org.freedesktop.DBus.Properties", "Get",
-                                g_variant_new("(ss)", "org.a11y.Status", "IsEnabled"));
+        GVariant* enabled =
+            ask("org.freedesktop.DBus.Properties", "Get", g_variant_new("(ss)", "org.a11y.Status", "IsEnabled"));
         if (enabled) {
             GVariant* value = nullptr;
             g_variant_get(enabled, "(v)", &value);
@@ -488,23 +495,15 @@ Controls Sort(const std::vector<Item>& items) {
             continue;
         }
         switch (item.role) {
-        case ATSPI_ROLE_ENTRY:
-        case ATSPI_ROLE_TEXT:
-            (item.multi_line ? controls.panels : controls.boxes).push_back(&item);
-            break;
-        case ATSPI_ROLE_PUSH_BUTTON:
-            controls.buttons.push_back(&item);
-            break;
-        case ATSPI_ROLE_CHECK_BOX:
-            controls.check_boxes.push_back(&item);
-            break;
-        default:
-            break;
+            case ATSPI_ROLE_ENTRY:
+            case ATSPI_ROLE_TEXT: (item.multi_line ? controls.panels : controls.boxes).push_back(&item); break;
+            case ATSPI_ROLE_PUSH_BUTTON: controls.buttons.push_back(&item); break;
+            case ATSPI_ROLE_CHECK_BOX: controls.check_boxes.push_back(&item); break;
+            default: break;
         }
     }
     return controls;
 }
-
 
 // --- the program on the bus, found once for all the tests
 
@@ -660,13 +659,17 @@ TEST_P(Solve, TypedCoefficientsGiveTheRoots) {
     const char* typed[] = {row.a, row.b, row.c};
     for (std::size_t i = 0; i < 3; ++i) {
         Type(*c.boxes[i], typed[i]);
-        EXPECT_TRUE(SameText(std::string(kBoxes[i].control) + " after typing", TextOf(c.boxes[i]->node.get()), typed[i]));
+        EXPECT_TRUE(
+            SameText(std::string(kBoxes[i].control) + " after typing", TextOf(c.boxes[i]->node.get()), typed[i]));
     }
     Press(*c.buttons[0]);
     const auto deadline = Clock::now() + std::chrono::milliseconds(options.timeout_ms);
     // Done when the roots are there, or when a failure report came up instead.
     const auto roots = Poll<std::pair<std::string, std::string>>(
-        deadline, [&] { return std::pair{TextOf(c.boxes[3]->node.get()), TextOf(c.boxes[4]->node.get())}; },
+        deadline,
+        [&] {
+            return std::pair{TextOf(c.boxes[3]->node.get()), TextOf(c.boxes[4]->node.get())};
+        },
         [&](const auto& r) {
             return (r.first == row.x1 && r.second == row.x2) ||
                    Call("windows", [&](GError** e) { return atspi_accessible_get_child_count(app, e); }) > 1;

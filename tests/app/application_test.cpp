@@ -13,9 +13,9 @@
 
 #include "app/application.h"
 #include "app/failure_report.h"
-#include "solver/click_outcome.h"
 #include "app/message_box.h"
 #include "report_cases.h"
+#include "solver/click_outcome.h"
 #include "ui/qt_text.h"
 #include "ui_test_support.h"
 
@@ -47,12 +47,18 @@ private slots:
     void titleFromExecutable_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
-        QTest::newRow("upper case with extension") << "/opt/x/ROOTS.EXE" << "Roots";
-        QTest::newRow("cut at the first full stop") << "/opt/x/quad.solver.exe" << "quad";
-        QTest::newRow("first character keeps its case") << "/usr/bin/kvadrat" << "kvadrat";
-        QTest::newRow("Czech letters lowered") << "/x/ŽLUŤOUČKÝ.bin" << "Žluťoučký";
-        QTest::newRow("dot file gives nothing") << "/x/.hidden" << "";
-        QTest::newRow("astral first character") << "/x/\U0001D400BC" << "\U0001D400bc";
+        QTest::newRow("upper case with extension") << "/opt/x/ROOTS.EXE"
+                                                   << "Roots";
+        QTest::newRow("cut at the first full stop") << "/opt/x/quad.solver.exe"
+                                                    << "quad";
+        QTest::newRow("first character keeps its case") << "/usr/bin/kvadrat"
+                                                        << "kvadrat";
+        QTest::newRow("Czech letters lowered") << "/x/ŽLUŤOUČKÝ.bin"
+                                               << "Žluťoučký";
+        QTest::newRow("dot file gives nothing") << "/x/.hidden"
+                                                << "";
+        QTest::newRow("astral first character") << "/x/\U0001D400BC"
+                                                << "\U0001D400bc";
     }
     void titleFromExecutable() {
         QFETCH(QString, path);
@@ -143,11 +149,11 @@ private slots:
         const QSize none;
         const QString overflow = QStringLiteral("Floating point overflow");
         const int enter = Qt::Key_Return, esc = Qt::Key_Escape;
-        QTest::newRow("short plain message") << QStringLiteral("Chyba v zadaném čísle!") << false << false << none
-                                             << enter;
+        QTest::newRow("short plain message")
+            << QStringLiteral("Chyba v zadaném čísle!") << false << false << none << enter;
         QTest::newRow("short failure report") << overflow << true << false << none << esc;
-        QTest::newRow("one long word") << QStringLiteral("'%1' is not a valid floating point value").arg(digits)
-                                       << true << true << none << esc;
+        QTest::newRow("one long word") << QStringLiteral("'%1' is not a valid floating point value").arg(digits) << true
+                                       << true << none << esc;
         QTest::newRow("many words") << words << false << true << none << enter;
         // Centred on a window larger than the screen, the box meets the screen's edges.
         QTest::newRow("over a large window") << overflow << true << false << QSize(4000, 3000) << enter;
@@ -234,9 +240,10 @@ private slots:
     }
 
     void lastResortText() {
-        QCOMPARE(LastResortText("EOverflow", QStringLiteral("kvadrat"), reinterpret_cast<const void*>(0x4a2f10),
-                                QStringLiteral("Floating point overflow")),
-                 QStringLiteral("Exception EOverflow in module kvadrat at 00000000004A2F10.\nFloating point overflow.\n"));
+        QCOMPARE(
+            LastResortText("EOverflow", QStringLiteral("kvadrat"), reinterpret_cast<const void*>(0x4a2f10),
+                           QStringLiteral("Floating point overflow")),
+            QStringLiteral("Exception EOverflow in module kvadrat at 00000000004A2F10.\nFloating point overflow.\n"));
         QCOMPARE(LastResortText("EAbort", QStringLiteral("kvadrat"), nullptr, QString()),
                  QStringLiteral("Exception EAbort in module kvadrat at 0000000000000000.\n\n"));
     }
@@ -245,6 +252,8 @@ private:
     TApplication& app_;
 };
 
-std::unique_ptr<QObject> kvadrat::test::MakeWindowTest(TApplication& app) { return std::make_unique<ApplicationTest>(app); }
+std::unique_ptr<QObject> kvadrat::test::MakeWindowTest(TApplication& app) {
+    return std::make_unique<ApplicationTest>(app);
+}
 
 #include "application_test.moc"

@@ -106,14 +106,13 @@ void LocaleWatchTest::initTestCase() {
     file.close();
 
     bus_.setProgram(QStringLiteral(KVADRAT_DBUS_DAEMON));
-    bus_.setArguments({QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                       QStringLiteral("--print-address")});
+    bus_.setArguments(
+        {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"), QStringLiteral("--print-address")});
     // The bus goes with the test even when the test dies on a signal.
     bus_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     bus_.start();
     QVERIFY2(bus_.waitForStarted(), qPrintable(bus_.errorString()));
-    while (!bus_.canReadLine() && bus_.waitForReadyRead(10000)) {
-    }
+    while (!bus_.canReadLine() && bus_.waitForReadyRead(10000)) {}
     const QByteArray address = bus_.readLine().trimmed();
     // Its complaints (such as a refused fd limit) matter only when it fails.
     QVERIFY2(!address.isEmpty(), bus_.readAllStandardError().constData());
@@ -132,7 +131,8 @@ void LocaleWatchTest::initTestCase() {
 }
 
 void LocaleWatchTest::init() {
-    environment_.emplace(kvadrat::test::EnvironmentGuard::Values{{"LC_ALL", nullptr}, {"LC_NUMERIC", nullptr}, {"LANG", "C"}});
+    environment_.emplace(
+        kvadrat::test::EnvironmentGuard::Values{{"LC_ALL", nullptr}, {"LC_NUMERIC", nullptr}, {"LANG", "C"}});
     kvadrat::ReadLocaleFormatSettings();
     QCOMPARE(Separator(), QStringLiteral("."));
     standIn_.entries = {QStringLiteral("LANG=C")};
@@ -150,16 +150,16 @@ void LocaleWatchTest::cleanupTestCase() {
 
 void LocaleWatchTest::cleanup() { environment_.reset(); }
 
-bool LocaleWatchTest::Announce(QDBusConnection connection, const QString& interfaceName,
-                               const QVariantMap& changed, const QStringList& invalidated) {
+bool LocaleWatchTest::Announce(QDBusConnection connection, const QString& interfaceName, const QVariantMap& changed,
+                               const QStringList& invalidated) {
     QDBusMessage signal = QDBusMessage::createSignal(kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
                                                      QStringLiteral("PropertiesChanged"));
     signal << interfaceName << changed << invalidated;
     if (!connection.send(signal)) return false;
     // Once the bus has answered this sender, it has passed the signal on.
-    const QDBusMessage ping = connection.call(QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")));
+    const QDBusMessage ping = connection.call(
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")));
     return ping.type() == QDBusMessage::ReplyMessage;
 }
 
@@ -168,9 +168,8 @@ bool LocaleWatchTest::Settle() {
     // answer the watch has read what was announced before, after the second
     // any Get it sent in response has been answered too.
     for (int round = 0; round < 2; ++round) {
-        QDBusMessage get = QDBusMessage::createMethodCall(kService, kPath,
-                                                          QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                          QStringLiteral("Get"));
+        QDBusMessage get = QDBusMessage::createMethodCall(
+            kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
         get << kInterface << QStringLiteral("Locale");
         QDBusPendingCallWatcher answer(QDBusConnection::systemBus().asyncCall(get));
         QSignalSpy finished(&answer, &QDBusPendingCallWatcher::finished);
@@ -207,28 +206,25 @@ void LocaleWatchTest::announcedLocale_data() {
     QTest::addColumn<QString>("separator");
     const QByteArray unset;
     const QByteArray c("C");
-    QTest::newRow("LC_NUMERIC") << unset << c << QStringList{"LANG=C", "LC_NUMERIC=cs_CZ.UTF-8"}
-                                << QStringLiteral(",");
-    QTest::newRow("LC_NUMERIC before LANG") << unset << c << QStringList{"LANG=cs_CZ.UTF-8", "LC_NUMERIC=C"}
-                                            << QStringLiteral(".");
-    QTest::newRow("LC_NUMERIC that does not load") << unset << c
-                                                   << QStringList{"LANG=cs_CZ.UTF-8", "LC_NUMERIC=xx_NOSUCH.UTF-8"}
-                                                   << QStringLiteral(".");
-    QTest::newRow("LC_NUMERIC two bytes") << unset << c << QStringList{"LC_NUMERIC=ps_AF.UTF-8"}
-                                          << QStringLiteral("\u066B");
+    QTest::newRow("LC_NUMERIC") << unset << c << QStringList{"LANG=C", "LC_NUMERIC=cs_CZ.UTF-8"} << QStringLiteral(",");
+    QTest::newRow("LC_NUMERIC before LANG")
+        << unset << c << QStringList{"LANG=cs_CZ.UTF-8", "LC_NUMERIC=C"} << QStringLiteral(".");
+    QTest::newRow("LC_NUMERIC that does not load")
+        << unset << c << QStringList{"LANG=cs_CZ.UTF-8", "LC_NUMERIC=xx_NOSUCH.UTF-8"} << QStringLiteral(".");
+    QTest::newRow("LC_NUMERIC two bytes")
+        << unset << c << QStringList{"LC_NUMERIC=ps_AF.UTF-8"} << QStringLiteral("\u066B");
     QTest::newRow("LANG only") << unset << c << QStringList{"LANG=cs_CZ.UTF-8"} << QStringLiteral(",");
-    QTest::newRow("LANG only, ISO-8859-2") << unset << c << QStringList{"LANG=cs_CZ.ISO-8859-2"}
-                                           << QStringLiteral(",");
+    QTest::newRow("LANG only, ISO-8859-2") << unset << c << QStringList{"LANG=cs_CZ.ISO-8859-2"} << QStringLiteral(",");
     QTest::newRow("empty LC_NUMERIC") << unset << c << QStringList{"LC_NUMERIC=", "LANG=cs_CZ.UTF-8"}
                                       << QStringLiteral(",");
-    QTest::newRow("none, not this process's LANG") << unset << QByteArray("cs_CZ.UTF-8") << QStringList{}
-                                                   << QStringLiteral(".");
-    QTest::newRow("LC_ALL wins over LC_NUMERIC") << QByteArray("C") << c << QStringList{"LC_NUMERIC=cs_CZ.UTF-8"}
-                                                 << QStringLiteral(".");
-    QTest::newRow("LC_ALL wins over LANG") << QByteArray("cs_CZ.UTF-8") << c << QStringList{"LANG=C"}
-                                           << QStringLiteral(",");
-    QTest::newRow("empty LC_ALL counts as unset") << QByteArray("") << c << QStringList{"LANG=cs_CZ.UTF-8"}
-                                                  << QStringLiteral(",");
+    QTest::newRow("none, not this process's LANG")
+        << unset << QByteArray("cs_CZ.UTF-8") << QStringList{} << QStringLiteral(".");
+    QTest::newRow("LC_ALL wins over LC_NUMERIC")
+        << QByteArray("C") << c << QStringList{"LC_NUMERIC=cs_CZ.UTF-8"} << QStringLiteral(".");
+    QTest::newRow("LC_ALL wins over LANG")
+        << QByteArray("cs_CZ.UTF-8") << c << QStringList{"LANG=C"} << QStringLiteral(",");
+    QTest::newRow("empty LC_ALL counts as unset")
+        << QByteArray("") << c << QStringList{"LANG=cs_CZ.UTF-8"} << QStringLiteral(",");
 }
 
 void LocaleWatchTest::announcedLocale() {
@@ -266,14 +262,12 @@ void LocaleWatchTest::otherAnnouncementsChangeNothing_data() {
     QTest::addColumn<QVariantMap>("changed");
     QTest::addColumn<QStringList>("invalidated");
     const QStringList czech{"LANG=cs_CZ.UTF-8"};
-    QTest::newRow("another property") << false << kInterface
-                                      << QVariantMap{{"VConsoleKeymap", QStringList{"cz"}}} << QStringList{};
-    QTest::newRow("another property invalidated") << false << kInterface << QVariantMap{}
-                                                  << QStringList{"X11Layout"};
-    QTest::newRow("Locale of another interface") << false << QStringLiteral("org.example.Other")
-                                                 << QVariantMap{{"Locale", czech}} << QStringList{"Locale"};
-    QTest::newRow("not from the service") << true << kInterface << QVariantMap{{"Locale", czech}}
-                                          << QStringList{};
+    QTest::newRow("another property") << false << kInterface << QVariantMap{{"VConsoleKeymap", QStringList{"cz"}}}
+                                      << QStringList{};
+    QTest::newRow("another property invalidated") << false << kInterface << QVariantMap{} << QStringList{"X11Layout"};
+    QTest::newRow("Locale of another interface")
+        << false << QStringLiteral("org.example.Other") << QVariantMap{{"Locale", czech}} << QStringList{"Locale"};
+    QTest::newRow("not from the service") << true << kInterface << QVariantMap{{"Locale", czech}} << QStringList{};
 }
 
 void LocaleWatchTest::otherAnnouncementsChangeNothing() {
@@ -309,8 +303,7 @@ void LocaleWatchTest::localeChangeEventRereadsTheEnvironment_data() {
     QTest::addColumn<QByteArray>("lang");
     QTest::addColumn<QString>("separator");
     QTest::newRow("LANG") << QByteArray() << QByteArray("cs_CZ.UTF-8") << QStringLiteral(",");
-    QTest::newRow("LC_NUMERIC") << QByteArray("ps_AF.UTF-8") << QByteArray("cs_CZ.UTF-8")
-                                << QStringLiteral("\u066B");
+    QTest::newRow("LC_NUMERIC") << QByteArray("ps_AF.UTF-8") << QByteArray("cs_CZ.UTF-8") << QStringLiteral("\u066B");
     QTest::newRow("back to C") << QByteArray() << QByteArray("C") << QStringLiteral(".");
 }
 

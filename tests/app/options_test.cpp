@@ -17,8 +17,10 @@ using kvadrat::testing::RunProcess;
 // No display of any kind, unless the case names one.
 ProcessOptions WithoutDisplay() {
     ProcessOptions options;
-    options.environment = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt},
-                           {"QT_QPA_PLATFORM", std::nullopt}, {"LC_ALL", "C.UTF-8"}};
+    options.environment = {{"DISPLAY", std::nullopt},
+                           {"WAYLAND_DISPLAY", std::nullopt},
+                           {"QT_QPA_PLATFORM", std::nullopt},
+                           {"LC_ALL", "C.UTF-8"}};
     options.working_directory = KVADRAT_DATA_DIR;
     return options;
 }

@@ -8,9 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <csignal>
@@ -61,11 +61,11 @@ TEST(Run, StartsInOrderAndEndsWithZeroWhenTheWindowCloses) {
             test::DataFolder folder;
             const int result = RunWith(
                 [](TApplication& app, QWidget& form) {
-                // Before the loop: the format read, FormCreate done, the window not yet shown.
-                std::fprintf(stderr, "separator %c, title %s, caption %s, visible %d\n",
-                             char(CurrentFormatSettings.DecimalSeparator), qPrintable(app.Title),
-                             qPrintable(form.windowTitle()), int(form.isVisible()));
-                CloseWhenShown(form);
+                    // Before the loop: the format read, FormCreate done, the window not yet shown.
+                    std::fprintf(stderr, "separator %c, title %s, caption %s, visible %d\n",
+                                 char(CurrentFormatSettings.DecimalSeparator), qPrintable(app.Title),
+                                 qPrintable(form.windowTitle()), int(form.isVisible()));
+                    CloseWhenShown(form);
                 },
                 "cs_CZ.UTF-8");
             std::_Exit(result);
@@ -85,8 +85,9 @@ TEST(Run, MissingAssignmentIsReportedBeforeTheWindowOpens) {
             });
             std::_Exit(result);
         },
-        testing::ExitedWithCode(0), "report: Cannot open file \".*/t14_zadani.txt\". No such file or directory.\n"
-                                    "caption Form1");
+        testing::ExitedWithCode(0),
+        "report: Cannot open file \".*/t14_zadani.txt\". No such file or directory.\n"
+        "caption Form1");
 }
 
 // The lab opens at start only when asked, once the window shows, on the
@@ -107,8 +108,8 @@ TEST(Run, TheLabOpensAtStartOnlyWhenAsked) {
                             for (QWidget* window : QApplication::topLevelWidgets())
                                 if (auto* shown = dynamic_cast<LabWindow*>(window); shown && shown->isVisible()) {
                                     ++count;
-                                    labs += QStringLiteral(": %1 %2 %3").arg(
-                                        shown->EditA->text(), shown->EditB->text(), shown->EditC->text());
+                                    labs += QStringLiteral(": %1 %2 %3")
+                                                .arg(shown->EditA->text(), shown->EditB->text(), shown->EditC->text());
                                 }
                             std::fprintf(stderr, "window shown %d, labs shown %d%s\n", int(form.isVisible()), count,
                                          qPrintable(labs));
@@ -202,10 +203,12 @@ TEST(Run, WithoutAnyAssignmentTheReportNamesTheCurrentDirectory) {
             setenv("XDG_DATA_DIRS", qPrintable(dirs.path()), 1);
             qAddPreRoutine(StartAnswerer);
             const int result = RunWith([](TApplication&, QWidget& form) {
-                const QString expected = QStringLiteral("Cannot open file \"%1/t14_zadani.txt\". No such file or directory.")
-                                             .arg(QDir::currentPath());
+                const QString expected =
+                    QStringLiteral("Cannot open file \"%1/t14_zadani.txt\". No such file or directory.")
+                        .arg(QDir::currentPath());
                 for (const auto& box : answerer->boxes)
-                    std::fprintf(stderr, "report %s\n", box.text == expected ? "names the current directory" : "differs");
+                    std::fprintf(stderr, "report %s\n",
+                                 box.text == expected ? "names the current directory" : "differs");
                 CloseWhenShown(form);
             });
             std::_Exit(result);
@@ -286,10 +289,12 @@ TEST(Run, QtTextsFollowTheLanguageOfTheEnvironment) {
         const char* expected;
     } cases[] = {
         // The reason is the system's, in its own language, as before.
-        {"cs_CZ.UTF-8", "undo &Zpět, menu &Zpět\tCtrl\\+Z\nreport: Cannot open file \"[^\"]*/t14_zadani.txt\". "
-                        "Adresář nebo soubor neexistuje.\n"},
-        {"C.UTF-8", "undo &Undo, menu &Undo\tCtrl\\+Z\nreport: Cannot open file \"[^\"]*/t14_zadani.txt\". "
-                    "No such file or directory.\n"},
+        {"cs_CZ.UTF-8",
+         "undo &Zpět, menu &Zpět\tCtrl\\+Z\nreport: Cannot open file \"[^\"]*/t14_zadani.txt\". "
+         "Adresář nebo soubor neexistuje.\n"},
+        {"C.UTF-8",
+         "undo &Undo, menu &Undo\tCtrl\\+Z\nreport: Cannot open file \"[^\"]*/t14_zadani.txt\". "
+         "No such file or directory.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lang);

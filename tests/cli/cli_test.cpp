@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "conversion_cases.h"
-#include "process_run.h"
 #include "procedure_cases.h"
+#include "process_run.h"
 #include "solver/extended.h"
 #include "solver/format_settings.h"
 #include "solver/text_to_real.h"
@@ -68,17 +68,33 @@ TEST(CliTest, Options) {
         {{"--help"}, 0, "--jsonl", ""},
         {{"-h"}, 0, "  74  standard output could not be written", ""},
         {{"--procedure=2", "--separator=,", "1", "1", "1"}, 0, "-0,5+i0,866025403784439\n", ""},
-        {{"--procedure", "2", "--separator", ",", "1", "1", "1"}, 0,
-         "-0,5+i0,866025403784439\n-0,5–i0,866025403784439\n", "", Stdout::Read, true},
+        {{"--procedure", "2", "--separator", ",", "1", "1", "1"},
+         0,
+         "-0,5+i0,866025403784439\n-0,5–i0,866025403784439\n",
+         "",
+         Stdout::Read,
+         true},
         {{"--separator", ".", "1", "-3", "2"}, 0, "2\n1\n", "", Stdout::Read, true},
         // A failure of the procedure: its text on stderr, the exit status 1.
-        {{"--procedure", "1", "--separator", ",", "1", "1", "1"}, 1, "",
-         "EInvalidOp: Invalid floating point operation\n", Stdout::Read, true},
-        {{"--procedure", "1", "--separator", ",", "1,5", "2", "abc"}, 1, "",
-         "EConvertError: 'abc' is not a valid floating point value\n", Stdout::Read, true},
+        {{"--procedure", "1", "--separator", ",", "1", "1", "1"},
+         1,
+         "",
+         "EInvalidOp: Invalid floating point operation\n",
+         Stdout::Read,
+         true},
+        {{"--procedure", "1", "--separator", ",", "1,5", "2", "abc"},
+         1,
+         "",
+         "EConvertError: 'abc' is not a valid floating point value\n",
+         Stdout::Read,
+         true},
         // Procedure 3 refuses a coefficient with its message, on stdout.
-        {{"--procedure", "3", "x", "2", "1"}, 2, "Chyba v zadaném čísle nebo desetinném znaménku!\n", "",
-         Stdout::Read, true},
+        {{"--procedure", "3", "x", "2", "1"},
+         2,
+         "Chyba v zadaném čísle nebo desetinném znaménku!\n",
+         "",
+         Stdout::Read,
+         true},
         {{"--separator=.", "--", "-1", "2", "1"}, 0, "-0.414213562373095\n2.41421356237309\n", ""},
         {{"--separator=.", "-1", "-3", "-2"}, 0, "-2\n-1\n", ""},
         {{"--separator=.", "-.5", "1", "0"}, 0, "0\n2\n", ""},
@@ -95,19 +111,29 @@ TEST(CliTest, Options) {
         {{"--version=1"}, 64, "", "unknown option '--version=1'"},
         // The lab's texts: the cancelling sum's step and the roots after it;
         // a failure after the steps that led to it; the comparison's rows.
-        {{"--procedure=1", "--separator=,", "--trace", "1", "100000000", "1"}, 0,
-         "s1 + -b                    99999999,9999999799984 + -100000000", ""},
-        {{"--procedure=1", "--separator=,", "--trace", "1", "100000000", "1"}, 0,
-         "\n\n-1,00008037406951E-8\n-100000000\n", ""},
+        {{"--procedure=1", "--separator=,", "--trace", "1", "100000000", "1"},
+         0,
+         "s1 + -b                    99999999,9999999799984 + -100000000",
+         ""},
+        {{"--procedure=1", "--separator=,", "--trace", "1", "100000000", "1"},
+         0,
+         "\n\n-1,00008037406951E-8\n-100000000\n",
+         ""},
         {{"--procedure=1", "--trace", "0", "0", "1"}, 1, "0 ÷ 0      selhání EInvalidOp", "EInvalidOp"},
-        {{"--separator=,", "--compare", "1", "1E154", "1"}, 0,
+        {{"--separator=,", "--compare", "1", "1E154", "1"},
+         0,
          "  -1,57360583809999E137  -1E154  dva různé reálné kořeny  ano           0                   všechny\nButton3",
          ""},
-        {{"--separator=,", "--compare", "7778742049", "-9615053952", "2971215073"}, 0,
-         "  0,618033988749895+i1,28555490553714E-10  0,618033988749895–i1,28555490553714E-10  dvojice komplexně", ""},
+        {{"--separator=,", "--compare", "7778742049", "-9615053952", "2971215073"},
+         0,
+         "  0,618033988749895+i1,28555490553714E-10  0,618033988749895–i1,28555490553714E-10  dvojice komplexně",
+         ""},
         {{"--compare", "--trace", "1", "2", "1"}, 64, "", "--compare and --trace go one at a time"},
         {{"--jsonl", "--trace"}, 64, "", "--jsonl asks for traces and comparisons in its requests"},
-        {{"--separator=.", "1", "-3", "2"}, 74, "", "kvadrat-cli: write error: No space left on device\n",
+        {{"--separator=.", "1", "-3", "2"},
+         74,
+         "",
+         "kvadrat-cli: write error: No space left on device\n",
          Stdout::DevFull},
         {{"--version"}, 74, "", "kvadrat-cli: write error: No space left on device\n", Stdout::DevFull},
         {{"--separator=.", "1", "-3", "2"}, 74, "", "kvadrat-cli: write error: Broken pipe\n", Stdout::ClosedPipe},
@@ -201,8 +227,8 @@ TEST(CliTest, JsonlReproducesTheConversionTables) {
 TEST(CliTest, JsonlReproducesTheProcedureTable) {
     for (const auto& c : testing::kProcedureCases) {
         // A fresh driver per row: each row starts from the start texts.
-        const json request = {{"op", "click"}, {"procedure", c.procedure}, {"a", U8(c.a)},
-                              {"b", U8(c.b)},  {"c", U8(c.c)},             {"separator", ","}};
+        const json request = {{"op", "click"}, {"procedure", c.procedure}, {"a", U8(c.a)}, {"b", U8(c.b)},
+                              {"c", U8(c.c)},  {"separator", ","}};
         const json answer = Answers({request})[0];
         json failure = nullptr;
         json report = nullptr;
@@ -214,8 +240,8 @@ TEST(CliTest, JsonlReproducesTheProcedureTable) {
             report = failure["message"].get<std::string>() + ".";
         }
         const std::vector<std::string> messages(c.messages, "Chyba v zadaném čísle nebo desetinném znaménku!");
-        const json expected = {{"x1", U8(c.x1)},         {"x2", U8(c.x2)},   {"messages", messages},
-                               {"failure", failure},     {"report", report}, {"fragment", nullptr}};
+        const json expected = {{"x1", U8(c.x1)},     {"x2", U8(c.x2)},   {"messages", messages},
+                               {"failure", failure}, {"report", report}, {"fragment", nullptr}};
         EXPECT_EQ(answer, expected) << request.dump();
     }
 }
@@ -224,7 +250,7 @@ TEST(CliTest, JsonlKeepsOneWindowAndAnswersBadLinesWithErrors) {
     const std::string input =
         "{\"op\":\"click\",\"procedure\":1,\"a\":\"1\",\"b\":\"-3\",\"c\":\"2\"}\n"
         "not json\n"
-        "{\"op\":\"click\",\"procedure\":1,\"a\":\"1\",\"b\":\"1\"}\n"           // c stays "2": D < 0
+        "{\"op\":\"click\",\"procedure\":1,\"a\":\"1\",\"b\":\"1\"}\n"             // c stays "2": D < 0
         "{\"op\":\"click\",\"procedure\":1,\"c\":\"0,25\",\"separator\":\",\"}\n"  // 1, 1, 0.25
         "{\"op\":\"locale\",\"text\":\"0.5\"}\n"                                   // ',' still applies
         "{\"op\":\"fly\",\"separator\":\".\"}\n"

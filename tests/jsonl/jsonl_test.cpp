@@ -29,8 +29,9 @@ TEST(JsonlSessionTest, EachSessionOwnsItsSeparator) {
     EXPECT_EQ(comma.Answer(general), R"({"text":"2,5"})");
     EXPECT_EQ(point.Answer(general), R"({"text":"2.5"})");
 
-    EXPECT_EQ(json::parse(point.Answer(R"({"op":"click","procedure":1,"a":"2","b":"5","c":"2","separator":";"})"))["x1"],
-              "-0;5");
+    EXPECT_EQ(
+        json::parse(point.Answer(R"({"op":"click","procedure":1,"a":"2","b":"5","c":"2","separator":";"})"))["x1"],
+        "-0;5");
     EXPECT_EQ(point.Answer(general), R"({"text":"2;5"})");
     EXPECT_EQ(comma.Answer(general), R"({"text":"2,5"})");
     EXPECT_EQ(json::parse(comma.Answer(R"({"op":"click","procedure":1,"a":"2","b":"5,0","c":"2"})"))["x1"], "-0,5");
@@ -42,8 +43,8 @@ TEST(JsonlSessionTest, EachSessionOwnsItsSeparator) {
 // before it writes them leaves the typed text, one that succeeds replaces it.
 TEST(JsonlSessionTest, RootBoxesTakeTypedText) {
     jsonl::JsonlSession session(TFormatSettings{u'.'});
-    const json failed = json::parse(
-        session.Answer(R"({"op":"click","procedure":1,"a":"1","b":"1","c":"1","x1":"typed","x2":"too"})"));
+    const json failed =
+        json::parse(session.Answer(R"({"op":"click","procedure":1,"a":"1","b":"1","c":"1","x1":"typed","x2":"too"})"));
     EXPECT_EQ(failed["failure"]["kind"], "EInvalidOp");
     EXPECT_EQ(failed["x1"], "typed");
     EXPECT_EQ(failed["x2"], "too");
@@ -58,8 +59,8 @@ TEST(JsonlSessionTest, RootBoxesTakeTypedText) {
 TEST(JsonlSessionTest, ClickAnswerCarriesTheReportOrTheFragment) {
     for (const auto& c : testing::kReportClickCases) {
         jsonl::JsonlSession session(TFormatSettings{u','});
-        const json request = {{"op", "click"}, {"procedure", c.procedure}, {"a", U8(c.a)},
-                              {"b", U8(c.b)},  {"c", U8(c.c)},             {"show_code", true}};
+        const json request = {{"op", "click"}, {"procedure", c.procedure}, {"a", U8(c.a)}, {"b", U8(c.b)},
+                              {"c", U8(c.c)},  {"show_code", true}};
         const json answer = json::parse(session.Answer(request.dump()));
         EXPECT_EQ(answer["report"], U8(c.report)) << request.dump();
         EXPECT_EQ(answer["fragment"], nullptr) << request.dump();

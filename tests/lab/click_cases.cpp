@@ -64,13 +64,18 @@ std::string CoefficientText(Draw& draw, char separator) {
         }
         case 9: {
             // Beyond the double range, below it, and beyond the extended one.
-            const char* extremes[] = {"1E400", "-2.5E-400", "1E-330", "1.7976931348623159E308", "1E5000",
-                                      "4.9E-324", "2.4703282292062328E-324"};
+            const char* extremes[] = {"1E400",
+                                      "-2.5E-400",
+                                      "1E-330",
+                                      "1.7976931348623159E308",
+                                      "1E5000",
+                                      "4.9E-324",
+                                      "2.4703282292062328E-324"};
             return WithSeparator(extremes[draw.Below(7)], written);
         }
         case 10: {
-            const char* bad[] = {"", "x", "1,2,3", "1..2", "--1", "1e", "E5", " 1", "1 ", "+1", "0x10", "1.5.", "NAN",
-                                 "INF", "\xE2\x88\x9E", "1\xC2\xA0\x35"};
+            const char* bad[] = {"",   "x",  "1,2,3", "1..2", "--1", "1e",  "E5",           " 1",
+                                 "1 ", "+1", "0x10",  "1.5.", "NAN", "INF", "\xE2\x88\x9E", "1\xC2\xA0\x35"};
             return bad[draw.Below(16)];
         }
         default: return WithSeparator(Printed(RandomDouble(draw, -4, 4), precision, upper), written);
@@ -113,12 +118,9 @@ std::vector<ClickCase> GeneratedClicks(std::uint64_t seed, int count) {
 }
 
 nlohmann::json ClickRequest(const ClickCase& click, bool trace) {
-    nlohmann::json request = {{"op", "click"},
-                              {"procedure", click.procedure},
-                              {"a", click.a},
-                              {"b", click.b},
-                              {"c", click.c},
-                              {"separator", std::string(1, click.separator)}};
+    nlohmann::json request = {{"op", "click"}, {"procedure", click.procedure},
+                              {"a", click.a},  {"b", click.b},
+                              {"c", click.c},  {"separator", std::string(1, click.separator)}};
     if (trace) request["trace"] = true;
     return request;
 }

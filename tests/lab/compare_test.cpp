@@ -91,10 +91,8 @@ TEST(LabCompareTest, GoldenRowsReadAsTheTable) {
     for (std::size_t r = 0; r < std::size(kGoldenRows); ++r) {
         for (int procedure = 1; procedure <= 3; ++procedure) {
             jsonl::JsonlSession clicks(TFormatSettings{u','});
-            const json click = json::parse(
-                clicks.Answer(ClickRequest({procedure, kGoldenRows[r].a, kGoldenRows[r].b, kGoldenRows[r].c, ','},
-                                           false)
-                                  .dump()));
+            const json click = json::parse(clicks.Answer(
+                ClickRequest({procedure, kGoldenRows[r].a, kGoldenRows[r].b, kGoldenRows[r].c, ','}, false).dump()));
             const json& row = rows[r]["rows"][procedure - 1];
             if (click["failure"].is_object()) {
                 EXPECT_EQ(row["failure"], click["failure"]["kind"]);

@@ -162,7 +162,8 @@ void CheckSqrt(const json& step, const Image& x, const Image& root, Problems& pr
         problems.Add("error_ulps", "\"" + *printed_text + "\" is not a number of at most 6 digits");
         return;
     }
-    if (printed->decimal.value.Sign() != sign) problems.Add("error_ulps", "\"" + *printed_text + "\" has the wrong sign");
+    if (printed->decimal.value.Sign() != sign)
+        problems.Add("error_ulps", "\"" + *printed_text + "\" has the wrong sign");
     // √x lies in [r − (e + h)·ulp, r − (e − h)·ulp] for the printed e.
     const Rational h = HalfUnit(printed->leading_exponent, kErrorDigits);
     const Rational low = r - (printed->decimal.value + h) * ulp;
@@ -223,9 +224,11 @@ public:
         while (Enclosed(text)) text = Trim(text.substr(1, text.size() - 2));
         if (text == "kFour") return "40018000000000000000";
         if (text == "kTwo") return "40008000000000000000";
-        if (text == "a" || text == "b" || text == "c") return Stored(text == "a" ? "CoefA" : text == "b" ? "CoefB" : "CoefC");
+        if (text == "a" || text == "b" || text == "c")
+            return Stored(text == "a" ? "CoefA" : text == "b" ? "CoefB" : "CoefC");
         if (const auto it = named_.find(text); it != named_.end()) return it->second;
-        if (text.rfind("Extended(", 0) == 0 && Enclosed(text.substr(8))) return Stored(text.substr(9, text.size() - 10));
+        if (text.rfind("Extended(", 0) == 0 && Enclosed(text.substr(8)))
+            return Stored(text.substr(9, text.size() - 10));
         char op = 0;
         if (text.front() == '-' && !SplitBinary(text, op)) {
             const auto inner = Evaluate(text.substr(1));
@@ -264,7 +267,9 @@ public:
             const bool coefficient = value == "read.value" || value.rfind("LocaleTextToReal(", 0) == 0;
             if (coefficient) {
                 // Which coefficient: the one whose box was read last.
-                const std::string expected = last_read_ == "Edit1" ? "CoefA" : last_read_ == "Edit2" ? "CoefB" : "CoefC";
+                const std::string expected = last_read_ == "Edit1"   ? "CoefA"
+                                             : last_read_ == "Edit2" ? "CoefB"
+                                                                     : "CoefC";
                 if (target != expected || (variable != "coefficient" && variable != expected))
                     problems.Add("target", target + " after reading " + last_read_ + " by " + expression);
             } else {
@@ -353,7 +358,8 @@ void CheckRoots(const json& answer, const std::vector<const json*>& writes, cons
         }
         return;
     }
-    if (flow.Stored("RootX1") || flow.Stored("RootX2")) problems.Add("branch", "real roots stored for a discriminant < 0");
+    if (flow.Stored("RootX1") || flow.Stored("RootX2"))
+        problems.Add("branch", "real roots stored for a discriminant < 0");
     const auto real = image("RealPart"), imaginary = image("ImagPart");
     if (!real || !imaginary) return;
     const std::pair<const char*, const char*> boxes[] = {{"Edit4", "+i"}, {"Edit5", "\xE2\x80\x93i"}};
@@ -364,8 +370,8 @@ void CheckRoots(const json& answer, const std::vector<const json*>& writes, cons
             problems.Add(box, "\"" + text + "\" is not re" + between + "im");
             continue;
         }
-        const std::pair<std::string, const Image*> pieces[] = {{text.substr(0, at), &*real},
-                                                              {text.substr(at + std::string(between).size()), &*imaginary}};
+        const std::pair<std::string, const Image*> pieces[] = {
+            {text.substr(0, at), &*real}, {text.substr(at + std::string(between).size()), &*imaginary}};
         for (const auto& [piece, value] : pieces)
             for (const auto& problem : CheckRootText(piece, *value, separator))
                 problems.Add(std::string(box) + " \"" + text + "\"", problem);
@@ -436,8 +442,8 @@ std::vector<std::string> CheckOperation(const json& step) {
         if (expected_failure == "EInvalidOp") {
             if (result->kind != Image::Class::NaN) problems.Add("result", "not a NaN for an invalid operation");
         } else {
-            const bool negative = kind == "/" && right->value.IsZero() ? left->negative != right->negative
-                                                                       : exact->Sign() < 0;
+            const bool negative =
+                kind == "/" && right->value.IsZero() ? left->negative != right->negative : exact->Sign() < 0;
             if (result->kind != Image::Class::Infinity || result->negative != negative)
                 problems.Add("result", "not the infinity of the exact outcome's sign");
         }
@@ -537,7 +543,8 @@ std::vector<std::string> CheckClick(const json& request, const json& answer, cha
         if (!step.contains("cells") || !step["cells"].is_array() || step["cells"].size() != columns)
             here.Add("cells", "not one text per column");
 
-        const std::string failure = step.contains("failure") && step["failure"].is_string() ? Field(step, "failure") : "";
+        const std::string failure =
+            step.contains("failure") && step["failure"].is_string() ? Field(step, "failure") : "";
         if (!failure.empty()) {
             if (!trace_failure.empty()) here.Add("failure", "a second failure");
             trace_failure = failure;
@@ -551,7 +558,8 @@ std::vector<std::string> CheckClick(const json& request, const json& answer, cha
             const bool coefficient_box = box.size() == 5 && box.rfind("Edit", 0) == 0 && box[4] >= '1' && box[4] <= '3';
             if (!coefficient_box) {
                 here.Add("target", "reads " + box);
-            } else if (const char* name = names[box[4] - '1']; request.contains(name) && request[name] != Field(step, "text")) {
+            } else if (const char* name = names[box[4] - '1'];
+                       request.contains(name) && request[name] != Field(step, "text")) {
                 here.Add("text", "\"" + Field(step, "text") + "\" is not what was typed into " + box);
             }
         } else if (kind == "write") {
@@ -560,7 +568,8 @@ std::vector<std::string> CheckClick(const json& request, const json& answer, cha
             input_error = true;
             if (procedure != 3) here.Add("message", "only procedure 3 reports input errors itself");
         } else if (kind == "convert") {
-            if (failure != "EConvertError" && failure != "EOverflow") here.Add("failure", "a conversion fails otherwise");
+            if (failure != "EConvertError" && failure != "EOverflow")
+                here.Add("failure", "a conversion fails otherwise");
         } else if (kind == "+" || kind == "-" || kind == "*" || kind == "/" || kind == "sqrt" || kind == "store") {
             for (const auto& problem : CheckOperation(step)) local.push_back(problem);
             flow.Check(step, kind, here);

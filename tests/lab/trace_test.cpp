@@ -47,12 +47,11 @@ TEST(LabRationalTest, RoundsToNearestEvenWithSubnormals) {
     };
     const Case cases[] = {
         {"a tie below goes down to even", one + Rational::Pow2(-64), kExtended, one, false},
-        {"a tie above goes up to even", one + Rational(3) * Rational::Pow2(-64), kExtended,
-         one + Rational::Pow2(-62), false},
+        {"a tie above goes up to even", one + Rational(3) * Rational::Pow2(-64), kExtended, one + Rational::Pow2(-62),
+         false},
         {"just over a tie goes up", one + Rational::Pow2(-64) + Rational::Pow2(-200), kExtended,
          one + Rational::Pow2(-63), false},
-        {"a third in double", one / Rational(3), kDouble,
-         Rational::Scaled(0x15555555555555ull, -54), false},
+        {"a third in double", one / Rational(3), kDouble, Rational::Scaled(0x15555555555555ull, -54), false},
         {"half the smallest extended subnormal is a tie to zero", Rational::Pow2(-16446), kExtended, Rational(0),
          false},
         {"three halves of it go to two", Rational(3) * Rational::Pow2(-16446), kExtended, Rational::Pow2(-16444),
@@ -156,9 +155,9 @@ TEST(LabTraceCheckerTest, CatchesTamperedAnswers) {
         std::function<void(json&)> apply;
     };
     const Tampering tamperings[] = {
-        {"a root rounded the other way", "result: ", false,
-         [&](json& a) { nudge(inexact(a, "sqrt")["result"], 1); }},
-        {"a sum an ulp off", "result: ", false, [&](json& a) { nudge(step_of(a, "bb1 - kFour * a * c")["result"], -1); }},
+        {"a root rounded the other way", "result: ", false, [&](json& a) { nudge(inexact(a, "sqrt")["result"], 1); }},
+        {"a sum an ulp off", "result: ", false,
+         [&](json& a) { nudge(step_of(a, "bb1 - kFour * a * c")["result"], -1); }},
         {"a quotient an ulp off", "result: ", false, [&](json& a) { nudge(inexact(a, "/")["result"], 1); }},
         {"a store rounded the other way", "result: ", false, [&](json& a) { nudge(inexact(a, "store")["result"], 1); }},
         {"an operand that is not the value computed before", "right: ", false,
@@ -184,8 +183,10 @@ TEST(LabTraceCheckerTest, CatchesTamperedAnswers) {
              std::snprintf(text, sizeof text, "%.6g", value * 1.00002);
              step["error_ulps"] = text;
          }},
-        {"an inexact step called exact", "error_ulps: ", false, [&](json& a) { inexact(a, "sqrt")["error_ulps"] = "0"; }},
-        {"an exact step called inexact", "error_ulps: ", false, [&](json& a) { step_of(a, "kTwo * a")["error_ulps"] = "1e-20"; }},
+        {"an inexact step called exact", "error_ulps: ", false,
+         [&](json& a) { inexact(a, "sqrt")["error_ulps"] = "0"; }},
+        {"an exact step called inexact", "error_ulps: ", false,
+         [&](json& a) { step_of(a, "kTwo * a")["error_ulps"] = "1e-20"; }},
         {"a cancellation miscounted", "cancelled_bits: ", false,
          [&](json& a) {
              json& step = step_of(a, "s1 + -b");
@@ -193,12 +194,15 @@ TEST(LabTraceCheckerTest, CatchesTamperedAnswers) {
          }},
         {"a code line not in the fragment", "is not a line of t14_Butt1.txt", false,
          [&](json& a) { a["trace"]["steps"][8]["code"] = a["trace"]["steps"][8]["code"].get<std::string>() + " "; }},
-        {"an expression not in its line", "is not part of its line", false, [&](json& a) { step_of(a, "kTwo * a")["expression"] = "kFour * a"; }},
+        {"an expression not in its line", "is not part of its line", false,
+         [&](json& a) { step_of(a, "kTwo * a")["expression"] = "kFour * a"; }},
         {"an operation without a line", "no line of code", false, [&](json& a) { inexact(a, "sqrt")["code"] = ""; }},
         {"a root box one digit off", "to 15 digits", false, [&](json& a) { rewrite_x1(a, false); }},
         {"a root box with 16 digits", "more than 15 significant digits", false, [&](json& a) { rewrite_x1(a, true); }},
-        {"an answer that is not the box written", "not the texts written", false, [&](json& a) { a["x2"] = "-99999999,99999999"; }},
-        {"a failure the step did not raise", "failure: ", false, [&](json& a) { step_of(a, "b * b")["failure"] = "EOverflow"; }},
+        {"an answer that is not the box written", "not the texts written", false,
+         [&](json& a) { a["x2"] = "-99999999,99999999"; }},
+        {"a failure the step did not raise", "failure: ", false,
+         [&](json& a) { step_of(a, "b * b")["failure"] = "EOverflow"; }},
         {"a complex part off", "to 15 digits", true,
          [&](json& a) {
              for (json& step : a["trace"]["steps"])
@@ -244,17 +248,17 @@ TEST(LabTraceTest, EveryFailureChecksOut) {
         const char* failure;  // "" for none
     };
     const Case cases[] = {
-        {{1, "1", "1", "1", '.'}, "EInvalidOp"},            // the root of a negative
-        {{1, "0", "1", "1", '.'}, "EInvalidOp"},            // 0/0
-        {{1, "0", "-1", "1", '.'}, "EZeroDivide"},          // 2/0
-        {{2, "0", "1", "1", '.'}, "EInvalidOp"},            // 0/0
-        {{2, "0", "-1", "1", '.'}, "EZeroDivide"},          // 2/0
-        {{2, "1E-300", "1E300", "1", '.'}, "EOverflow"},    // the discriminant as a double
-        {{1, "1E-300", "1E300", "1", '.'}, "EOverflow"},    // x2 as a double
-        {{1, "1E400", "1", "1", '.'}, "EOverflow"},         // a coefficient as a double
-        {{2, "1", "1E5000", "1", '.'}, "EConvertError"},    // beyond the extended range by locale
-        {{3, "1", "1E5000", "1", '.'}, "EOverflow"},        // and by point
-        {{3, "1,5", "x", "1", ','}, ""},                    // refused texts are no failure
+        {{1, "1", "1", "1", '.'}, "EInvalidOp"},          // the root of a negative
+        {{1, "0", "1", "1", '.'}, "EInvalidOp"},          // 0/0
+        {{1, "0", "-1", "1", '.'}, "EZeroDivide"},        // 2/0
+        {{2, "0", "1", "1", '.'}, "EInvalidOp"},          // 0/0
+        {{2, "0", "-1", "1", '.'}, "EZeroDivide"},        // 2/0
+        {{2, "1E-300", "1E300", "1", '.'}, "EOverflow"},  // the discriminant as a double
+        {{1, "1E-300", "1E300", "1", '.'}, "EOverflow"},  // x2 as a double
+        {{1, "1E400", "1", "1", '.'}, "EOverflow"},       // a coefficient as a double
+        {{2, "1", "1E5000", "1", '.'}, "EConvertError"},  // beyond the extended range by locale
+        {{3, "1", "1E5000", "1", '.'}, "EOverflow"},      // and by point
+        {{3, "1,5", "x", "1", ','}, ""},                  // refused texts are no failure
     };
     for (const auto& c : cases) {
         jsonl::JsonlSession session(TFormatSettings{u'.'});
@@ -282,8 +286,7 @@ TEST(LabTraceTest, GeneratedClicksCheckOut) {
     for (const auto& click : GeneratedClicks(20240917, kGeneratedClicks)) {
         const json answer = Click(session, click);
         const auto problems = CheckClick(ClickRequest(click, true), answer, click.separator, TheFragments());
-        if (!problems.empty() && ++failed <= 10)
-            ADD_FAILURE() << ClickRequest(click, true).dump() << Joined(problems);
+        if (!problems.empty() && ++failed <= 10) ADD_FAILURE() << ClickRequest(click, true).dump() << Joined(problems);
 
         std::string outcome = answer["failure"].is_object() ? answer["failure"]["kind"].get<std::string>()
                               : answer["messages"].empty()  ? "solved"

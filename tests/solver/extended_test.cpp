@@ -151,7 +151,8 @@ TEST(ExtendedTest, FailureTextsAndKinds) {
     EXPECT_EQ(zero_divide.Message(), u"Floating point division by zero");
     EXPECT_EQ(overflow.Message(), u"Floating point overflow");
     EXPECT_EQ(underflow.Message(), u"Floating point underflow");
-    for (const EMathError* e : std::initializer_list<const EMathError*>{&invalid, &zero_divide, &overflow, &underflow}) {
+    for (const EMathError* e :
+         std::initializer_list<const EMathError*>{&invalid, &zero_divide, &overflow, &underflow}) {
         EXPECT_NE(dynamic_cast<const EExternal*>(e), nullptr);
     }
     const EConvertError convert(u"'é' is not a valid floating point value");
@@ -205,8 +206,8 @@ TEST(ExtendedTest, H80AndH64Images) {
     Extended parsed;
     EXPECT_TRUE(FromH80("ffffc000000000000000", parsed));
     EXPECT_TRUE(parsed.IsNaN());
-    for (const char* bad : {"", "3fff800000000000000", "3fff8000000000000000 ", "-fff8000000000000000", "3fff-000000000000000",
-                            "3fffx000000000000000"}) {
+    for (const char* bad : {"", "3fff800000000000000", "3fff8000000000000000 ", "-fff8000000000000000",
+                            "3fff-000000000000000", "3fffx000000000000000"}) {
         EXPECT_FALSE(FromH80(bad, parsed)) << bad;
     }
     EXPECT_EQ(ToH64(1.0), "3ff0000000000000");

@@ -24,15 +24,12 @@ TEST(ReadLocaleFormatSettingsTest, SeparatorOfTheEnvironmentsNumericLocale) {
         const char* lang;
         char16_t separator;
     } cases[] = {
-        {"cs_CZ.UTF-8", nullptr, nullptr, u','},
-        {nullptr, "cs_CZ.UTF-8", nullptr, u','},
-        {nullptr, nullptr, "cs_CZ.UTF-8", u','},
-        {"C", "cs_CZ.UTF-8", nullptr, u'.'},              // LC_ALL wins
-        {nullptr, "cs_CZ.ISO-8859-2", nullptr, u','},    // not UTF-8 data
-        {nullptr, "ps_AF.UTF-8", nullptr, u'\u066B'},    // two bytes, one unit
-        {nullptr, "xx_ASTRAL.UTF-8", nullptr, u'.'},     // two UTF-16 units do not fit
-        {nullptr, "xx_NOSUCH.UTF-8", nullptr, u'.'},
-        {nullptr, nullptr, nullptr, u'.'},
+        {"cs_CZ.UTF-8", nullptr, nullptr, u','},      {nullptr, "cs_CZ.UTF-8", nullptr, u','},
+        {nullptr, nullptr, "cs_CZ.UTF-8", u','},      {"C", "cs_CZ.UTF-8", nullptr, u'.'},  // LC_ALL wins
+        {nullptr, "cs_CZ.ISO-8859-2", nullptr, u','},                                       // not UTF-8 data
+        {nullptr, "ps_AF.UTF-8", nullptr, u'\u066B'},                                       // two bytes, one unit
+        {nullptr, "xx_ASTRAL.UTF-8", nullptr, u'.'},  // two UTF-16 units do not fit
+        {nullptr, "xx_NOSUCH.UTF-8", nullptr, u'.'},  {nullptr, nullptr, nullptr, u'.'},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.lc_all ? c.lc_all : "-") + " " + (c.lc_numeric ? c.lc_numeric : "-") + " " +

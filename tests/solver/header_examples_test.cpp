@@ -53,7 +53,10 @@ std::string Outcome(Call call) {
 }
 
 // The call as the header writes it, and what running it gives.
-#define EXAMPLE(call) {#call, [] { return Outcome([] { return call; }); }}
+#define EXAMPLE(call)                                      \
+    {                                                      \
+#call, [] { return Outcome([] { return call; }); } \
+    }
 
 const std::map<std::string, std::function<std::string()>> kExamples = {
     EXAMPLE(LocaleTextToReal(u"1,5", {','})),

@@ -90,7 +90,8 @@ TEST_F(ProceduresTest, ProcedureThreeReportsEachBadTextWithTheBoxesAlreadyMarked
     recorder.SetText(Box::Edit2, u"2");
     recorder.SetText(Box::Edit3, u"-12.5x");
     Button3Click(recorder);
-    const std::u16string expected = std::u16string(u"CHYBA V ZADÁNÍ|CHYBA V ZADÁNÍ|") + std::u16string(kInputErrorMessage);
+    const std::u16string expected =
+        std::u16string(u"CHYBA V ZADÁNÍ|CHYBA V ZADÁNÍ|") + std::u16string(kInputErrorMessage);
     EXPECT_EQ(recorder.seen, (std::vector<std::u16string>{expected, expected}));
     EXPECT_EQ(InputErrorCount, 2);
     EXPECT_EQ(ConversionErrorPos, 6);

@@ -13,10 +13,13 @@ TEST(UtfTest, Utf16ToUtf8ReplacesLoneSurrogates) {
         {u"\u2013i\U0001F600", "\u2013i\U0001F600"},
         {u"\u007F\u0080\u07FF\u0800\uFFFF\U00010000\U0010FFFF",
          "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"},  // each length's edges
-        {std::u16string(u"a\xD800" u"b"), "a\xEF\xBF\xBD" "b"},     // lone high surrogate
-        {std::u16string(u"\xDC00\xDC00"), "\xEF\xBF\xBD\xEF\xBF\xBD"},  // two lone lows
-        {std::u16string(u"\xDC00\xD800"), "\xEF\xBF\xBD\xEF\xBF\xBD"},  // low before high is no pair
-        {std::u16string(u"x\xD83D"), "x\xEF\xBF\xBD"},               // cut off at the end
+        {std::u16string(u"a\xD800"
+                        u"b"),
+         "a\xEF\xBF\xBD"
+         "b"},                                                              // lone high surrogate
+        {std::u16string(u"\xDC00\xDC00"), "\xEF\xBF\xBD\xEF\xBF\xBD"},      // two lone lows
+        {std::u16string(u"\xDC00\xD800"), "\xEF\xBF\xBD\xEF\xBF\xBD"},      // low before high is no pair
+        {std::u16string(u"x\xD83D"), "x\xEF\xBF\xBD"},                      // cut off at the end
         {std::u16string(u"\xD83D\xD83D\xDE00"), "\xEF\xBF\xBD\U0001F600"},  // a high, then a pair
     };
     for (const auto& [utf16, utf8] : cases) EXPECT_EQ(Utf16ToUtf8(utf16), utf8);
@@ -26,7 +29,7 @@ TEST(UtfTest, Utf16ToUtf8ReplacesLoneSurrogates) {
 
 TEST(UtfTest, DecodeRejectsInvalidInputAndKnowsOtherCharsets) {
     EXPECT_EQ(Utf8ToUtf16("Kořen \"x1\""), u"Kořen \"x1\"");
-    EXPECT_EQ(Utf8ToUtf16("a\xC3"), std::nullopt);      // incomplete
+    EXPECT_EQ(Utf8ToUtf16("a\xC3"), std::nullopt);         // incomplete
     EXPECT_EQ(Utf8ToUtf16("\xED\xA0\x80"), std::nullopt);  // an encoded surrogate
     EXPECT_EQ(Utf8ToUtf16("x"), u"x");
     EXPECT_EQ(DecodeToUtf16("x", "NO-SUCH-CHARSET"), std::nullopt);
@@ -45,23 +48,27 @@ TEST(UtfTest, Utf8DecodingIsStrict) {
     };
     for (const auto& [utf8, utf16] : valid) EXPECT_EQ(Utf8ToUtf16(utf8), utf16) << ::testing::PrintToString(utf8);
     for (const char* invalid : {
-             "\x80",                // a continuation byte alone
-             "a\xBF" "b",
-             "\xC0\x80",            // overlong NUL
-             "\xC1\xBF",            // overlong U+007F
-             "\xE0\x9F\xBF",        // overlong U+07FF
-             "\xF0\x8F\xBF\xBF",    // overlong U+FFFF
-             "\xED\xBF\xBF",        // an encoded low surrogate
-             "\xF4\x90\x80\x80",    // U+110000
-             "\xF5\x80\x80\x80",    // a lead byte past U+10FFFF
+             "\x80",  // a continuation byte alone
+             "a\xBF"
+             "b",
+             "\xC0\x80",              // overlong NUL
+             "\xC1\xBF",              // overlong U+007F
+             "\xE0\x9F\xBF",          // overlong U+07FF
+             "\xF0\x8F\xBF\xBF",      // overlong U+FFFF
+             "\xED\xBF\xBF",          // an encoded low surrogate
+             "\xF4\x90\x80\x80",      // U+110000
+             "\xF5\x80\x80\x80",      // a lead byte past U+10FFFF
              "\xF8\x88\x80\x80\x80",  // five bytes
              "\xFE", "\xFF",
-             "\xC3" "a",            // a continuation byte missing mid-text
-             "\xE2\x82" "x",
-             "\xF0\x9F\x98" "x",
-             "\xE2\x82",            // cut off at the end
+             "\xC3"
+             "a",  // a continuation byte missing mid-text
+             "\xE2\x82"
+             "x",
+             "\xF0\x9F\x98"
+             "x",
+             "\xE2\x82",  // cut off at the end
              "\xF0\x9F\x98",
-             "\xE2\x82\xAC\x80",    // one continuation byte too many
+             "\xE2\x82\xAC\x80",  // one continuation byte too many
          })
         EXPECT_EQ(Utf8ToUtf16(invalid), std::nullopt) << ::testing::PrintToString(std::string(invalid));
 }

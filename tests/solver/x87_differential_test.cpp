@@ -53,7 +53,9 @@ public:
         switch (random_() % 3) {
             case 0: significand = random_(); break;
             // Few bits: sums and products land exactly halfway often.
-            case 1: significand = (std::uint64_t{1} << 63) | (std::uint64_t{1} << (random_() % 63)) | (random_() % 4); break;
+            case 1:
+                significand = (std::uint64_t{1} << 63) | (std::uint64_t{1} << (random_() % 63)) | (random_() % 4);
+                break;
             default: significand = ~std::uint64_t{0} << (random_() % 8); break;
         }
         significand = biased == 0 ? significand >> 1 : significand | std::uint64_t{1} << 63;

@@ -19,7 +19,8 @@ public:
 
     explicit EnvironmentGuard(Values values = {}) { Set(values); }
     ~EnvironmentGuard() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) Put(it->first.c_str(), it->second ? it->second->c_str() : nullptr);
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+            Put(it->first.c_str(), it->second ? it->second->c_str() : nullptr);
     }
     EnvironmentGuard(const EnvironmentGuard&) = delete;
     EnvironmentGuard& operator=(const EnvironmentGuard&) = delete;

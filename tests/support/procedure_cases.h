@@ -11,12 +11,12 @@ namespace kvadrat::testing {
 struct ProcedureCase {
     int procedure;
     std::u16string_view a, b, c;
-    const char* failure;          // nullptr when the click ends normally
-    std::u16string_view x1, x2;   // the root boxes afterwards
-    int messages;                 // plain messages shown by procedure 3
+    const char* failure;         // nullptr when the click ends normally
+    std::u16string_view x1, x2;  // the root boxes afterwards
+    int messages;                // plain messages shown by procedure 3
 };
 
-constexpr std::u16string_view kStart = u"NEPOUŽITO";   // the root boxes' start text
+constexpr std::u16string_view kStart = u"NEPOUŽITO";  // the root boxes' start text
 constexpr std::u16string_view kRejected = u"CHYBA V ZADÁNÍ";
 
 inline const ProcedureCase kProcedureCases[] = {

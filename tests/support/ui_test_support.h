@@ -28,10 +28,9 @@ std::unique_ptr<QObject> MakeWindowTest(TApplication& app);
 class DataFolder {
 public:
     explicit DataFolder(const QStringList& files = {"t14_zadani.txt", "t14_Butt1.txt", "t14_Butt2.txt",
-                                                   "t14_Butt3.txt"}) {
+                                                    "t14_Butt3.txt"}) {
         previous_ = QDir::currentPath();
-        for (const QString& name : files)
-            QFile::copy(QStringLiteral(KVADRAT_DATA_DIR "/") + name, dir_.filePath(name));
+        for (const QString& name : files) QFile::copy(QStringLiteral(KVADRAT_DATA_DIR "/") + name, dir_.filePath(name));
         QDir::setCurrent(dir_.path());
     }
     ~DataFolder() { QDir::setCurrent(previous_); }

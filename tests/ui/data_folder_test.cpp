@@ -59,15 +59,21 @@ TEST_F(DataFolderTest, CurrentDirectoryThenXdgHomeThenXdgDirs) {
         std::vector<const char*> assignments;  // under the root
         const char* data_home;                 // nullptr: unset; "@" stands for the root
         const char* data_dirs;
-        const char* expected;                  // "" for the current directory
+        const char* expected;  // "" for the current directory
     } cases[] = {
         {"the current directory wins", {"cwd", "home/kvadrat", "a/kvadrat"}, "@/home", "@/a", ""},
         {"XDG_DATA_HOME before XDG_DATA_DIRS", {"home/kvadrat", "a/kvadrat"}, "@/home", "@/a", "@/home/kvadrat/"},
         {"the first of XDG_DATA_DIRS that has it", {"b/kvadrat"}, "@/home", "@/a:@/b:@/c", "@/b/kvadrat/"},
         {"a trailing slash and empty entries", {"b/kvadrat"}, "", ":@/a/:@/b/:", "@/b/kvadrat/"},
-        {"XDG_DATA_HOME unset: ~/.local/share", {"h/.local/share/kvadrat", "a/kvadrat"}, nullptr, "@/a",
+        {"XDG_DATA_HOME unset: ~/.local/share",
+         {"h/.local/share/kvadrat", "a/kvadrat"},
+         nullptr,
+         "@/a",
          "@/h/.local/share/kvadrat/"},
-        {"a kvadrat folder without the assignment is passed over", {"home/kvadrat/x", "a/kvadrat"}, "@/home", "@/a",
+        {"a kvadrat folder without the assignment is passed over",
+         {"home/kvadrat/x", "a/kvadrat"},
+         "@/home",
+         "@/a",
          "@/a/kvadrat/"},
         {"so is one in XDG_DATA_DIRS", {"a/kvadrat/x", "b/kvadrat"}, "@/home", "@/a:@/b", "@/b/kvadrat/"},
         {"relative entries are ignored", {"cwd/rel/kvadrat"}, "rel", "rel", ""},

@@ -8,18 +8,18 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
-#include <cstdlib>
 #include <QToolTip>
+#include <cstdlib>
 #include <memory>
 
 #include "app/application.h"
-#include "solver/box_model.h"
 #include "report_cases.h"
 #include "screen_pixels.h"
 #include "solver/banner.h"
+#include "solver/box_model.h"
 #include "solver/format_settings.h"
 #include "solver/random.h"
 #include "ui/design.h"
@@ -63,9 +63,11 @@ private slots:
         auto form = CreateForm(app_);
         QVERIFY(answerer.boxes.empty());
         QCOMPARE(form->windowTitle(), QStringLiteral("Kvadratická rovnice"));
-        const std::pair<QLabel*, const char*> labels[] = {
-            {form->Label1, "a ="}, {form->Label2, "b ="}, {form->Label3, "c ="}, {form->Label4, "x1 ="},
-            {form->Label5, "x2 ="}};
+        const std::pair<QLabel*, const char*> labels[] = {{form->Label1, "a ="},
+                                                          {form->Label2, "b ="},
+                                                          {form->Label3, "c ="},
+                                                          {form->Label4, "x1 ="},
+                                                          {form->Label5, "x2 ="}};
         for (const auto& [label, caption] : labels) QCOMPARE(label->text(), QString::fromUtf8(caption));
         QCOMPARE(form->Edit1->text(), QStringLiteral("1"));
         QCOMPARE(form->Edit2->text(), QStringLiteral("2"));
@@ -127,13 +129,15 @@ private slots:
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QCOMPARE(app_.style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
-        const std::pair<QWidget*, const char*> hinted[] = {
-            {form->Edit1, "Zadejte parametr \"a\" kvadratické rovnice"},
-            {form->Edit2, "Zadejte parametr \"b\" kvadratické rovnice"},
-            {form->Edit3, "Zadejte parametr \"c\" kvadratické rovnice"},
-            {form->Edit4, "Kořen \"x1\" kvadratické rovnice"},
-            {form->Edit5, "Kořen \"x2\" kvadratické rovnice"},
-            {form->Button1, nullptr}, {form->CheckBox1, nullptr}, {form->Memo2, nullptr}, {form.get(), nullptr}};
+        const std::pair<QWidget*, const char*> hinted[] = {{form->Edit1, "Zadejte parametr \"a\" kvadratické rovnice"},
+                                                           {form->Edit2, "Zadejte parametr \"b\" kvadratické rovnice"},
+                                                           {form->Edit3, "Zadejte parametr \"c\" kvadratické rovnice"},
+                                                           {form->Edit4, "Kořen \"x1\" kvadratické rovnice"},
+                                                           {form->Edit5, "Kořen \"x2\" kvadratické rovnice"},
+                                                           {form->Button1, nullptr},
+                                                           {form->CheckBox1, nullptr},
+                                                           {form->Memo2, nullptr},
+                                                           {form.get(), nullptr}};
         for (const auto& [control, hint] : hinted) {
             QToolTip::hideText();
             QTRY_VERIFY(!QToolTip::isVisible());
@@ -203,7 +207,7 @@ private slots:
             QCOMPARE(control->pos(), QPoint(design.left, design.top));
             if (design.kind != ControlKind::Label) QCOMPARE(control->size(), QSize(design.width, design.height));
         }
-        QWidget* chain[] = {form->Edit1, form->Edit2, form->Edit3, form->Edit4, form->Edit5, form->Button1,
+        QWidget* chain[] = {form->Edit1,   form->Edit2,   form->Edit3,     form->Edit4, form->Edit5, form->Button1,
                             form->Button2, form->Button3, form->CheckBox1, form->Memo1, form->Memo2};
         QCOMPARE(QApplication::focusWidget(), form->Edit1);
         QCOMPARE(form->Edit1->selectedText(), QStringLiteral("1"));
@@ -247,17 +251,16 @@ private slots:
         QTest::addColumn<QStringList>("coefficients");
         QTest::addColumn<QString>("x1");
         QTest::addColumn<QString>("x2");
-        QTest::addColumn<QStringList>("reports");   // failure report texts, in order
+        QTest::addColumn<QStringList>("reports");  // failure report texts, in order
         QTest::addColumn<int>("plainMessages");
 
         const QString unused = QStringLiteral("NEPOUŽITO"), bad = QStringLiteral("CHYBA V ZADÁNÍ");
-        QTest::newRow("1: 1 2 1") << 1 << QStringList{"1", "2", "1"} << "-1" << "-1" << QStringList{} << 0;
-        QTest::newRow("1: 1 1 1 fails at the root")
-            << 1 << QStringList{"1", "1", "1"} << unused << unused
-            << QStringList{"Invalid floating point operation."} << 0;
-        QTest::newRow("1: 0 -2 1 divides by zero")
-            << 1 << QStringList{"0", "-2", "1"} << unused << unused
-            << QStringList{"Floating point division by zero."} << 0;
+        QTest::newRow("1: 1 2 1") << 1 << QStringList{"1", "2", "1"} << "-1"
+                                  << "-1" << QStringList{} << 0;
+        QTest::newRow("1: 1 1 1 fails at the root") << 1 << QStringList{"1", "1", "1"} << unused << unused
+                                                    << QStringList{"Invalid floating point operation."} << 0;
+        QTest::newRow("1: 0 -2 1 divides by zero") << 1 << QStringList{"0", "-2", "1"} << unused << unused
+                                                   << QStringList{"Floating point division by zero."} << 0;
         QTest::newRow("1: 0 2 1 is 0/0") << 1 << QStringList{"0", "2", "1"} << unused << unused
                                          << QStringList{"Invalid floating point operation."} << 0;
         QTest::newRow("1: a point under a comma locale")
@@ -269,10 +272,10 @@ private slots:
             << QStringList{QStringLiteral("'%1' is not a valid floating point value.").arg(pasted)} << 0;
         QTest::newRow("2: 1 1 1 complex") << 2 << QStringList{"1", "1", "1"} << "-0,5+i0,866025403784439"
                                           << "-0,5–i0,866025403784439" << QStringList{} << 0;
-        QTest::newRow("2: 1,5 2 0,5") << 2 << QStringList{"1,5", "2", "0,5"} << "-0,333333333333333" << "-1"
-                                      << QStringList{} << 0;
-        QTest::newRow("3: 1.5 2 0.5") << 3 << QStringList{"1.5", "2", "0.5"} << "-0,333333333333333" << "-1"
-                                      << QStringList{} << 0;
+        QTest::newRow("2: 1,5 2 0,5") << 2 << QStringList{"1,5", "2", "0,5"} << "-0,333333333333333"
+                                      << "-1" << QStringList{} << 0;
+        QTest::newRow("3: 1.5 2 0.5") << 3 << QStringList{"1.5", "2", "0.5"} << "-0,333333333333333"
+                                      << "-1" << QStringList{} << 0;
         QTest::newRow("3: one bad text") << 3 << QStringList{"1", "x", "1"} << bad << bad << QStringList{} << 1;
         QTest::newRow("3: three bad texts") << 3 << QStringList{"1,5", "b", ""} << bad << bad << QStringList{} << 3;
         QTest::newRow("3: a = 0 still fails") << 3 << QStringList{"0", "2", "1"} << unused << unused
@@ -434,8 +437,10 @@ private slots:
                 memo.LoadFromFile(name);
                 QFAIL("the load should fail");
             } catch (const EFOpenError& e) {
-                QVERIFY(ToQString(e.Message()).startsWith(QStringLiteral("Cannot open file \"%1\". ")
-                                                               .arg(folder.Path(QString::fromLatin1(name)))));
+                QVERIFY(
+                    ToQString(e.Message())
+                        .startsWith(
+                            QStringLiteral("Cannot open file \"%1\". ").arg(folder.Path(QString::fromLatin1(name)))));
             }
             QCOMPARE(memo.toPlainText(), QStringLiteral("kept"));
             QVERIFY(memo.updatesEnabled());

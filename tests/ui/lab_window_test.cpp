@@ -55,8 +55,7 @@ QStringList RowTexts(const QTableWidget& table, int row) {
 
 QStringList Headers(const QTableWidget& table) {
     QStringList out;
-    for (int column = 0; column < table.columnCount(); ++column)
-        out << table.horizontalHeaderItem(column)->text();
+    for (int column = 0; column < table.columnCount(); ++column) out << table.horizontalHeaderItem(column)->text();
     return out;
 }
 
@@ -166,8 +165,7 @@ private slots:
 
     void examplesShowTheLabsCells_data() {
         QTest::addColumn<int>("example");
-        for (int k = 0; k < static_cast<int>(lab::GoldenCases().size()); ++k)
-            QTest::addRow("example %d", k + 1) << k;
+        for (int k = 0; k < static_cast<int>(lab::GoldenCases().size()); ++k) QTest::addRow("example %d", k + 1) << k;
     }
     void examplesShowTheLabsCells() {
         QFETCH(int, example);
@@ -228,8 +226,9 @@ private slots:
         QVERIFY(!steps.empty());
         QCOMPARE(lab->TraceTable->rowCount(), static_cast<int>(steps.size()));
         for (int number = 1; number <= static_cast<int>(steps.size()); ++number)
-            QCOMPARE(RowTexts(*lab->TraceTable, number - 1),
-                     Texts(lab::TraceCells(steps[static_cast<std::size_t>(number - 1)], number, CurrentFormatSettings)));
+            QCOMPARE(
+                RowTexts(*lab->TraceTable, number - 1),
+                Texts(lab::TraceCells(steps[static_cast<std::size_t>(number - 1)], number, CurrentFormatSettings)));
         QVERIFY(lab->TraceCaption->text().contains(lab->ComparisonTable->item(row, 0)->text()));
     }
 
@@ -237,6 +236,8 @@ private:
     TApplication& app_;
 };
 
-std::unique_ptr<QObject> kvadrat::test::MakeWindowTest(TApplication& app) { return std::make_unique<LabWindowTest>(app); }
+std::unique_ptr<QObject> kvadrat::test::MakeWindowTest(TApplication& app) {
+    return std::make_unique<LabWindowTest>(app);
+}
 
 #include "lab_window_test.moc"

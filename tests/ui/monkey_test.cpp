@@ -40,23 +40,67 @@ int EnvironmentNumber(const char* name, int fallback) {
 // characters, lone and paired surrogates, right-to-left text.
 const QStringList& Pieces() {
     static const QStringList pieces = {
-        "0", "1", "2", "5", "9", "00000", "123456789", "1.5", "1,5", "-", "+", ".", ",", "e", "E", "e-", "E+",
-        "e400", "e-400", "1e4932", "1e-4951", "0x1F", "$10", "INF", "NAN", "nan", "inf", " ", "  ",
-        QStringLiteral("\u00A0"),   // no-break space
-        QStringLiteral("\u2212"),   // minus sign
-        QStringLiteral("\u066B"),   // Arabic decimal separator
+        "0",
+        "1",
+        "2",
+        "5",
+        "9",
+        "00000",
+        "123456789",
+        "1.5",
+        "1,5",
+        "-",
+        "+",
+        ".",
+        ",",
+        "e",
+        "E",
+        "e-",
+        "E+",
+        "e400",
+        "e-400",
+        "1e4932",
+        "1e-4951",
+        "0x1F",
+        "$10",
+        "INF",
+        "NAN",
+        "nan",
+        "inf",
+        " ",
+        "  ",
+        QStringLiteral("\u00A0"),              // no-break space
+        QStringLiteral("\u2212"),              // minus sign
+        QStringLiteral("\u066B"),              // Arabic decimal separator
         QStringLiteral("\u0661\u0662\u0663"),  // Arabic-Indic digits
         QStringLiteral("\u05D0\u05D1"),        // Hebrew letters
         QStringLiteral("\u0627\u0644"),        // Arabic letters
         // direction marks and overrides
-        QStringLiteral("\u200F"), QStringLiteral("\u202E"), QStringLiteral("\u202A"), QStringLiteral("\u2066"),
-        QStringLiteral("\u200D"), QStringLiteral("\uFEFF"), QStringLiteral("\uFFFD"), QStringLiteral("\uFFFF"),
-        QStringLiteral("ěščřžýáíé"), QStringLiteral("ŘEŠENÍ"),
+        QStringLiteral("\u200F"),
+        QStringLiteral("\u202E"),
+        QStringLiteral("\u202A"),
+        QStringLiteral("\u2066"),
+        QStringLiteral("\u200D"),
+        QStringLiteral("\uFEFF"),
+        QStringLiteral("\uFFFD"),
+        QStringLiteral("\uFFFF"),
+        QStringLiteral("ěščřžýáíé"),
+        QStringLiteral("ŘEŠENÍ"),
         QString(QChar(0xD835)) + QChar(0xDFCE),  // mathematical bold digit zero
         QString(QChar(0xD83D)) + QChar(0xDE00),  // emoji
-        QString(QChar(0xD800)), QString(QChar(0xDBFF)), QString(QChar(0xDC00)), QString(QChar(0xDFFF)),
-        QString(QChar(0)), "\t", "\n", "\r", "\r\n", QString(QChar(0x1B)), QString(QChar(0x7F)),
-        QString(QChar(0x85)), QString(QChar(0x2028)),
+        QString(QChar(0xD800)),
+        QString(QChar(0xDBFF)),
+        QString(QChar(0xDC00)),
+        QString(QChar(0xDFFF)),
+        QString(QChar(0)),
+        "\t",
+        "\n",
+        "\r",
+        "\r\n",
+        QString(QChar(0x1B)),
+        QString(QChar(0x7F)),
+        QString(QChar(0x85)),
+        QString(QChar(0x2028)),
     };
     return pieces;
 }
@@ -89,10 +133,8 @@ public:
     QString Junk(int length) {
         QString text;
         while (text.size() < length) {
-            if (OneIn(8))
-                text += QChar(char16_t(Below(0x10000)));  // any UTF-16 unit
-            else
-                text += Pieces().at(Below(int(Pieces().size())));
+            if (OneIn(8)) text += QChar(char16_t(Below(0x10000)));  // any UTF-16 unit
+            else text += Pieces().at(Below(int(Pieces().size())));
         }
         text.truncate(length);
         return text;
@@ -103,9 +145,9 @@ public:
     QString AnyText() {
         if (OneIn(40)) {
             switch (Below(3)) {
-            case 0: return Digits(kLongText);
-            case 1: return QStringLiteral("0.") + Digits(kLongText - 2);
-            default: return Junk(kLongText);
+                case 0: return Digits(kLongText);
+                case 1: return QStringLiteral("0.") + Digits(kLongText - 2);
+                default: return Junk(kLongText);
             }
         }
         if (OneIn(15)) return Junk(100 + Below(2000));
@@ -177,9 +219,9 @@ private slots:
             // Answered by its OK button, Enter or Esc, sometimes copied first.
             if (monkey.OneIn(4)) SendKey(&box, QKeySequence(QKeySequence::Copy));
             switch (monkey.Below(3)) {
-            case 0: SendKey(&box, Qt::Key_Return); break;
-            case 1: SendKey(&box, Qt::Key_Escape); break;
-            default: break;
+                case 0: SendKey(&box, Qt::Key_Return); break;
+                case 1: SendKey(&box, Qt::Key_Escape); break;
+                default: break;
             }
         };
         TEdit* const edits[] = {form_.Edit1, form_.Edit2, form_.Edit3, form_.Edit4, form_.Edit5};
@@ -207,11 +249,18 @@ private slots:
                 if (monkey.OneIn(2)) SendKey(edit, QKeySequence(QKeySequence::SelectAll));
                 SendKey(edit, QKeySequence(QKeySequence::Paste));
             } else if (action < 46) {
-                static const QKeySequence keys[] = {
-                    QKeySequence::SelectAll, QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut,
-                    QKeySequence::Copy, QKeySequence::Delete, QKeySequence(Qt::Key_Backspace),
-                    QKeySequence::MoveToStartOfLine, QKeySequence::MoveToEndOfLine, QKeySequence::SelectNextChar,
-                    QKeySequence::SelectPreviousWord, QKeySequence::DeleteEndOfWord};
+                static const QKeySequence keys[] = {QKeySequence::SelectAll,
+                                                    QKeySequence::Undo,
+                                                    QKeySequence::Redo,
+                                                    QKeySequence::Cut,
+                                                    QKeySequence::Copy,
+                                                    QKeySequence::Delete,
+                                                    QKeySequence(Qt::Key_Backspace),
+                                                    QKeySequence::MoveToStartOfLine,
+                                                    QKeySequence::MoveToEndOfLine,
+                                                    QKeySequence::SelectNextChar,
+                                                    QKeySequence::SelectPreviousWord,
+                                                    QKeySequence::DeleteEndOfWord};
                 const QKeySequence& key = keys[monkey.Below(int(std::size(keys)))];
                 kind = QStringLiteral("editing key");
                 what = QStringLiteral("key %1 in %2").arg(key.toString(), edit->objectName());
@@ -222,10 +271,8 @@ private slots:
                 kind = QStringLiteral("click in a box");
                 what = QStringLiteral("click %1").arg(edit->objectName());
                 Log(step, what);
-                if (monkey.OneIn(3))
-                    QTest::mouseDClick(edit, Qt::LeftButton, {}, at);
-                else
-                    QTest::mouseClick(edit, Qt::LeftButton, {}, at);
+                if (monkey.OneIn(3)) QTest::mouseDClick(edit, Qt::LeftButton, {}, at);
+                else QTest::mouseClick(edit, Qt::LeftButton, {}, at);
             } else if (action < 80) {
                 // Now and then a whole new equation, all three numbers typed anew.
                 QPushButton* button = buttons[monkey.Below(3)];
@@ -251,8 +298,7 @@ private slots:
                 QTest::mouseClick(form_.CheckBox1, Qt::LeftButton, {}, QPoint(6, form_.CheckBox1->height() / 2));
             } else if (action < 90) {
                 // Keys to whatever has the focus: Tab through the window, Space on a button.
-                static const int keys[] = {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Space, Qt::Key_Return,
-                                           Qt::Key_Escape};
+                static const int keys[] = {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape};
                 const int key = keys[monkey.Below(int(std::size(keys)))];
                 QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &form_;
                 kind = QStringLiteral("key to the focus");
@@ -295,8 +341,7 @@ private slots:
         for (const auto& [kind, count] : boxes) qInfo("%6d boxes: %s", count, qPrintable(kind));
         qInfo("%6d clicks solved without a box", solved);
         // A failure that is none of the program's kinds ends in the last-resort box.
-        for (const auto& box : answerer_.boxes)
-            QVERIFY2(box.title == app_.Title, qPrintable(box.text.left(500)));
+        for (const auto& box : answerer_.boxes) QVERIFY2(box.title == app_.Title, qPrintable(box.text.left(500)));
         QVERIFY2(off_screen.isEmpty(), qPrintable(off_screen.join(u'\n')));
     }
 
@@ -305,8 +350,7 @@ private slots:
         answerer_.inspect = nullptr;
         const std::size_t boxes_before = answerer_.boxes.size();
         form_.resize(792, 566);
-        const std::pair<TEdit*, QString> coefficients[] = {
-            {form_.Edit1, "1"}, {form_.Edit2, "2"}, {form_.Edit3, "1"}};
+        const std::pair<TEdit*, QString> coefficients[] = {{form_.Edit1, "1"}, {form_.Edit2, "2"}, {form_.Edit3, "1"}};
         for (QPushButton* button : {form_.Button1, form_.Button2, form_.Button3}) {
             for (const auto& [edit, text] : coefficients) {
                 QTest::mouseClick(edit, Qt::LeftButton);

@@ -3,14 +3,14 @@
 // assignment at start and a fragment after a button. Each either shows the
 // text as read or brings the failure report naming the file, leaves the
 // panel as it was, and the window works on.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QPushButton>
 #include <QTest>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <random>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "app/application.h"
 #include "ui/form1.h"
@@ -31,9 +31,7 @@ const QString kShownNul = QStringLiteral("\u2400");
 
 // The window's panel as it holds the text: one block per line (toPlainText
 // would make non-breaking spaces plain ones).
-QString Shown(const TMemo* memo) {
-    return memo->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
-}
+QString Shown(const TMemo* memo) { return memo->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n'); }
 
 // What a panel shows for these bytes as the reader decodes them: one line per
 // CR LF, a NUL as its symbol.
@@ -81,24 +79,22 @@ private:
 bool Make(Fixture fixture, const QString& name, const QByteArray& bytes, qint64 size) {
     QFile::remove(name);
     switch (fixture) {
-    case Bytes:
-    case Unreadable: {
-        QFile file(name);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return false;
-        file.close();
-        return fixture == Bytes || chmod(qPrintable(name), 0) == 0;
-    }
-    case Folder:
-        return QDir().mkdir(name);
-    case DanglingLink:
-        return QFile::link(QStringLiteral("gone.txt"), name);
-    case Sparse: {
-        const int fd = open(qPrintable(name), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0) return false;
-        const bool sized = ftruncate(fd, size) == 0;
-        close(fd);
-        return sized;
-    }
+        case Bytes:
+        case Unreadable: {
+            QFile file(name);
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return false;
+            file.close();
+            return fixture == Bytes || chmod(qPrintable(name), 0) == 0;
+        }
+        case Folder: return QDir().mkdir(name);
+        case DanglingLink: return QFile::link(QStringLiteral("gone.txt"), name);
+        case Sparse: {
+            const int fd = open(qPrintable(name), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            if (fd < 0) return false;
+            const bool sized = ftruncate(fd, size) == 0;
+            close(fd);
+            return sized;
+        }
     }
     return false;
 }
@@ -212,8 +208,11 @@ private:
         QTest::newRow("random bytes, read as windows-1250")
             << int(Bytes) << RandomBytes() << qint64(0) << ShownAsRead(RandomBytes()) << QString();
         QTest::newRow("invalid UTF-8 after the mark")
-            << int(Bytes) << QByteArray("\xEF\xBB\xBFP\xC5\x99" "\xC3(") << qint64(0) << QString()
-            << QStringLiteral("File \"%1\" is not valid UTF-8 text.");
+            << int(Bytes)
+            << QByteArray(
+                   "\xEF\xBB\xBFP\xC5\x99"
+                   "\xC3(")
+            << qint64(0) << QString() << QStringLiteral("File \"%1\" is not valid UTF-8 text.");
         QTest::newRow("folder") << int(Folder) << QByteArray() << qint64(0) << QString()
                                 << QStringLiteral("Cannot open file \"%1\". Is a directory.");
         QTest::newRow("no read permission") << int(Unreadable) << QByteArray("x") << qint64(0) << QString()
@@ -232,8 +231,8 @@ private:
 
     // The other user whom the unreadable file refuses may enter the folder.
     static bool OpenToOthers(const DataFolder& folder) {
-        return QFile::setPermissions(folder.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                        QFile::ReadOther | QFile::ExeOther);
+        return QFile::setPermissions(
+            folder.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     }
 
     static void ExpectOutcome(const BoxAnswerer& answerer, const TMemo* memo, const QString& before,
@@ -252,6 +251,8 @@ private:
     TApplication& app_;
 };
 
-std::unique_ptr<QObject> kvadrat::test::MakeWindowTest(TApplication& app) { return std::make_unique<OddFilesTest>(app); }
+std::unique_ptr<QObject> kvadrat::test::MakeWindowTest(TApplication& app) {
+    return std::make_unique<OddFilesTest>(app);
+}
 
 #include "odd_files_test.moc"

@@ -101,7 +101,9 @@ class PanelFileFailureTest : public PanelFileTest {
 
 const std::u16string kCzech = u"Příliš žluťoučký kůň úpěl ďábelské ódy";
 const std::string kCzechWindows1250 =
-    "P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2 \xFAp\xECl \xEF\xE1" "belsk\xE9 \xF3" "dy";
+    "P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2 \xFAp\xECl \xEF\xE1"
+    "belsk\xE9 \xF3"
+    "dy";
 
 TEST_F(PanelFileTest, EncodingFollowsTheMark) {
     const std::u16string with_pair = kCzech + u" \U0001D11E";
@@ -114,7 +116,10 @@ TEST_F(PanelFileTest, EncodingFollowsTheMark) {
         {"UTF-8 mark alone", "\xEF\xBB\xBF", u""},
         {"windows-1250", kCzechWindows1250 + "\n", kCzech + u"\r\n"},
         {"UTF-8 without a mark is windows-1250", Utf16ToUtf8(u"ř kůň"), u"\u0139\u2122 k\u0139\u017B\u0139\u0088"},
-        {"undefined windows-1250 bytes", "\x81\x83\x88\x90\x98" "a\x80", u"\u0081\u0083\u0088\u0090\u0098a\u20AC"},
+        {"undefined windows-1250 bytes",
+         "\x81\x83\x88\x90\x98"
+         "a\x80",
+         u"\u0081\u0083\u0088\u0090\u0098a\u20AC"},
         {"EF alone", "\xEF", u"\u010F"},
         {"EF BB alone", "\xEF\xBB", u"\u010F\u00BB"},
         {"FF alone", "\xFF", u"\u02D9"},
@@ -125,10 +130,24 @@ TEST_F(PanelFileTest, EncodingFollowsTheMark) {
         {"UTF-16 BE without a mark", "\0P\x01\x59\0\n"s, u"\0P\u0001Y\0\r\n"s},
         {"UTF-16 LE", "\xFF\xFE" + Utf16Bytes(with_pair, true), with_pair},
         {"UTF-16 BE", "\xFE\xFF" + Utf16Bytes(with_pair + u"\n", false), with_pair + u"\r\n"},
-        {"UTF-16 LE odd last byte", "\xFF\xFE" "A\0B"s, u"A"},
-        {"UTF-16 BE odd last byte", "\xFE\xFF" "\0A\0"s, u"A"},
-        {"UTF-16 LE lone high surrogate", "\xFF\xFE" "\x00\xD8" "A\0"s, u"\xD800" u"A"},
-        {"UTF-16 BE lone low surrogate", "\xFE\xFF" "\xDC\x00"s, u"\xDC00"},
+        {"UTF-16 LE odd last byte",
+         "\xFF\xFE"
+         "A\0B"s,
+         u"A"},
+        {"UTF-16 BE odd last byte",
+         "\xFE\xFF"
+         "\0A\0"s,
+         u"A"},
+        {"UTF-16 LE lone high surrogate",
+         "\xFF\xFE"
+         "\x00\xD8"
+         "A\0"s,
+         u"\xD800"
+         u"A"},
+        {"UTF-16 BE lone low surrogate",
+         "\xFE\xFF"
+         "\xDC\x00"s,
+         u"\xDC00"},
     };
     int index = 0;
     for (const auto& c : cases) {
@@ -143,12 +162,8 @@ TEST_F(PanelFileTest, InvalidUtf8AfterTheMarkIsRefused) {
         const char* what;
         std::string bytes;
     } cases[] = {
-        {"stray continuation", "ok\x80"},
-        {"lead without continuation", "\xC3(x"},
-        {"overlong slash", "\xC0\xAF"},
-        {"surrogate", "\xED\xA0\x80"},
-        {"beyond U+10FFFF", "\xF4\x90\x80\x80"},
-        {"cut short", "k\xC5"},
+        {"stray continuation", "ok\x80"}, {"lead without continuation", "\xC3(x"}, {"overlong slash", "\xC0\xAF"},
+        {"surrogate", "\xED\xA0\x80"},    {"beyond U+10FFFF", "\xF4\x90\x80\x80"}, {"cut short", "k\xC5"},
     };
     ASSERT_EQ(chdir(folder_.c_str()), 0);
     for (const auto& c : cases) {

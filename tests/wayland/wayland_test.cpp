@@ -6,6 +6,7 @@
 //
 //   wayland_test <kvadrat> <data folder> <screenshot.png> [Qt Test options]
 // Run under run-under-weston, which sets WAYLAND_DISPLAY.
+#include <signal.h>
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
@@ -22,7 +23,6 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
-#include <signal.h>
 #include <vector>
 
 #include "program_test.h"
@@ -34,8 +34,8 @@ namespace {
 
 using kvadrat::testing::Count;
 using kvadrat::testing::CountOutside;
-using kvadrat::testing::PixelTest;
 using kvadrat::testing::Near;
+using kvadrat::testing::PixelTest;
 
 // The program's Wayland requests (WAYLAND_DEBUG), as they come.
 QString requests;
@@ -80,7 +80,8 @@ std::optional<View> WindowView(const QString& title) {
     const QRegularExpressionMatch m = corners.match(graph, at);
     if (!m.hasMatch()) return std::nullopt;
     const auto n = [&](int i) { return m.captured(i).toInt(); };
-    return View{QRect(QPoint(n(1), n(2)), QPoint(n(3) - 1, n(4) - 1)), QRect(QPoint(n(5), n(6)), QPoint(n(7) - 1, n(8) - 1))};
+    return View{QRect(QPoint(n(1), n(2)), QPoint(n(3) - 1, n(4) - 1)),
+                QRect(QPoint(n(5), n(6)), QPoint(n(7) - 1, n(8) - 1))};
 }
 
 // The program under weston, the compositor's view of its window and one
@@ -125,7 +126,8 @@ void WaylandTest::initTestCase() {
 
 // The window geometry Qt last asks for, settled for a second after the first.
 void WaylandTest::geometry() {
-    const QRegularExpression geometry(QStringLiteral(R"(xdg_surface@\d+\.set_window_geometry\((-?\d+), (-?\d+), (\d+), (\d+)\))"));
+    const QRegularExpression geometry(
+        QStringLiteral(R"(xdg_surface@\d+\.set_window_geometry\((-?\d+), (-?\d+), (\d+), (\d+)\))"));
     QVERIFY2(AwaitRequest(kvadrat_, geometry, 15000), "the program sets its window geometry");
     Wait(kvadrat_, 1000);
     QString last;
@@ -152,8 +154,12 @@ void WaylandTest::decorations() {
                  v.opaque.size() != v.surface.size(),
              qPrintable(QStringLiteral("its decorations (%1, %2, %3, %4) lie inside the 800 × 600, around a client "
                                        "area of %5 × %6")
-                            .arg(decorations.left()).arg(decorations.top()).arg(decorations.right())
-                            .arg(decorations.bottom()).arg(v.opaque.width()).arg(v.opaque.height())));
+                            .arg(decorations.left())
+                            .arg(decorations.top())
+                            .arg(decorations.right())
+                            .arg(decorations.bottom())
+                            .arg(v.opaque.width())
+                            .arg(v.opaque.height())));
 }
 
 // The screen as weston draws it; the client area starts at the opaque part.

@@ -2,8 +2,8 @@
 // Prints the procedure case table and the failing clicks' reports as JSON,
 // for the page's tests in a browser.
 #include <iostream>
-#include <string_view>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "procedure_cases.h"
 #include "report_cases.h"

@@ -6,6 +6,7 @@
 // manager leaves to windows (its taskbar excluded).
 //
 //   message_position_test [Qt Test options]    (run by run-under-xvfb --wm)
+#include <xcb/xcb.h>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTest>
@@ -17,7 +18,6 @@
 #include <cstring>
 #include <optional>
 #include <vector>
-#include <xcb/xcb.h>
 
 #include "qt_xcb.h"
 #include "x11_close.h"
@@ -30,8 +30,8 @@ using kvadrat::test::Atom;
 
 // The named property of a window as 32-bit values, if it has one.
 std::vector<std::uint32_t> Cardinals(xcb_connection_t* x, xcb_window_t window, const char* name) {
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        x, xcb_get_property(x, 0, window, Atom(x, name), XCB_ATOM_CARDINAL, 0, 64), nullptr);
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(x, xcb_get_property(x, 0, window, Atom(x, name), XCB_ATOM_CARDINAL, 0, 64), nullptr);
     std::vector<std::uint32_t> values;
     if (reply && reply->format == 32) {
         values.resize(std::size_t(xcb_get_property_value_length(reply)) / 4);
@@ -138,8 +138,8 @@ void MessagePositionTest::threeMessages() {
         clock.start();
         box->buttons().first()->click();
     });
-    for (const auto& [box, text] : {std::pair{kvadrat::Box::Edit1, u"x"}, {kvadrat::Box::Edit2, u"y"},
-                                   {kvadrat::Box::Edit3, u"z"}})
+    for (const auto& [box, text] :
+         {std::pair{kvadrat::Box::Edit1, u"x"}, {kvadrat::Box::Edit2, u"y"}, {kvadrat::Box::Edit3, u"z"}})
         form_->SetText(box, text);
     form_->activateWindow();
     QTest::qWait(200);
@@ -147,7 +147,8 @@ void MessagePositionTest::threeMessages() {
     watcher.start();
     form_->Button3->click();
     watcher.stop();
-    QVERIFY2(frames_.size() == 3, qPrintable(QStringLiteral("x, y and z give three messages (%1)").arg(frames_.size())));
+    QVERIFY2(frames_.size() == 3,
+             qPrintable(QStringLiteral("x, y and z give three messages (%1)").arg(frames_.size())));
 }
 
 void MessagePositionTest::centred_data() {

@@ -2,9 +2,9 @@
 // The X connection of a test that runs on Qt's xcb platform.
 #pragma once
 
+#include <xcb/xcb.h>
 #include <QGuiApplication>
 #include <cstdio>
-#include <xcb/xcb.h>
 
 namespace kvadrat::test {
 

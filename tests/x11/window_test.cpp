@@ -5,6 +5,8 @@
 // more where its files are missing.
 //
 //   window_test <kvadrat> <data folder> <screenshot.png> <icon folder> [Qt Test options]
+#include <signal.h>
+#include <xcb/xcb.h>
 #include <QColor>
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,23 +16,21 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QProcess>
-#include <QScreen>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
-#include <signal.h>
 #include <vector>
-#include <xcb/xcb.h>
 
 #include "qt_xcb.h"
 #include "x11_close.h"
@@ -44,8 +44,8 @@ namespace {
 
 using kvadrat::testing::Count;
 using kvadrat::testing::CountOutside;
-using kvadrat::testing::PixelTest;
 using kvadrat::testing::Near;
+using kvadrat::testing::PixelTest;
 
 using kvadrat::test::Atom;
 using kvadrat::test::SendDeleteWindow;
@@ -55,8 +55,9 @@ QString WindowName(xcb_connection_t* x, xcb_window_t window) {
     xcb_get_property_reply_t* reply =
         xcb_get_property_reply(x, xcb_get_property(x, 0, window, net_wm_name, utf8, 0, 256), nullptr);
     QString name;
-    if (reply) name = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply)),
-                                        xcb_get_property_value_length(reply));
+    if (reply)
+        name = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply)),
+                                 xcb_get_property_value_length(reply));
     free(reply);
     return name;
 }
@@ -75,7 +76,8 @@ std::map<int, QImage> WindowIcons(xcb_connection_t* x, xcb_window_t window) {
             if (width <= 0 || height <= 0 || count - i < std::size_t(width) * std::size_t(height)) break;
             QImage image(width, height, QImage::Format_ARGB32);
             for (int row = 0; row < height; ++row)
-                std::memcpy(image.scanLine(row), data + i + std::size_t(row) * std::size_t(width), std::size_t(width) * 4);
+                std::memcpy(image.scanLine(row), data + i + std::size_t(row) * std::size_t(width),
+                            std::size_t(width) * 4);
             icons[width] = image;
             i += std::size_t(width) * std::size_t(height);
         }
@@ -219,11 +221,11 @@ void WindowTest::initTestCase() {
 }
 
 void WindowTest::size() {
-    QVERIFY2(outer_ == QSize(800, 600), qPrintable(QStringLiteral("the window is 800 × 600 %1 (client %2 × %3)")
-                                                       .arg(frame_ ? QStringLiteral("with its frame")
-                                                                   : QStringLiteral("without a frame"))
-                                                       .arg(client_.width())
-                                                       .arg(client_.height())));
+    QVERIFY2(outer_ == QSize(800, 600),
+             qPrintable(QStringLiteral("the window is 800 × 600 %1 (client %2 × %3)")
+                            .arg(frame_ ? QStringLiteral("with its frame") : QStringLiteral("without a frame"))
+                            .arg(client_.width())
+                            .arg(client_.height())));
 }
 
 // The window as the user sees it, frame included.
@@ -251,7 +253,8 @@ void WindowTest::drawn_data() {
         << QRect(10, 234, 357, 317)
         << PixelTest([](QColor c) { return c.blue() > 200 && c.red() < 100 && c.green() < 100; }) << 201 << all;
     QTest::newRow("the instruction panel is white") << pixel(780, 548) << exactly(white) << 1 << 1;
-    QTest::newRow("the window between the panels has its own colour") << pixel(372, 300) << exactly(window_colour) << 1 << 1;
+    QTest::newRow("the window between the panels has its own colour")
+        << pixel(372, 300) << exactly(window_colour) << 1 << 1;
     QTest::newRow("the instruction is written in the window's text colour")
         << QRect(377, 10, 405, 60) << PixelTest([=](QColor c) { return Near(c, text_colour, 40); }) << 51 << all;
     // The banner: character k has its cell at x = 250 + 14k, y = 552 in an
@@ -261,8 +264,7 @@ void WindowTest::drawn_data() {
             << QRect(250 + 14 * k, 553, 7, 12) << PixelTest([=](QColor c) { return Near(c, text_colour, 60); }) << 4
             << all;
     QTest::newRow("the window colour lies between banner characters 1 and 2")
-        << QRect(250 + 14 + 8, 553, 5, 12) << PixelTest([=](QColor c) { return !Near(c, window_colour, 8); }) << 0
-        << 0;
+        << QRect(250 + 14 + 8, 553, 5, 12) << PixelTest([=](QColor c) { return !Near(c, window_colour, 8); }) << 0 << 0;
 }
 
 void WindowTest::drawn() {
@@ -320,7 +322,8 @@ void WindowTest::resizeKeepsBanner() {
         for (int cx = first_three.left(); cx <= first_three.right(); ++cx)
             moved += typed.pixelColor(origin_ + QPoint(cx, cy)) != resized.pixelColor(origin_ + QPoint(cx, cy));
     QVERIFY2(moved == 0, qPrintable(QStringLiteral("after the resize banner characters 1 to 3 are still there "
-                                                   "(%1 pixels differ)").arg(moved)));
+                                                   "(%1 pixels differ)")
+                                        .arg(moved)));
 }
 
 // The taskbar's icon: every size the build drew, as drawn.
@@ -406,8 +409,9 @@ void WindowTest::cleanupTestCase() { kvadrat::testing::StopProgram(kvadrat_); }
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    return kvadrat::testing::ExecProgramTest(argc, argv, 4, "window_test <kvadrat> <data folder> <screenshot.png> <icon folder>",
-                                             [&](QStringList arguments) { return WindowTest(app, std::move(arguments)); });
+    return kvadrat::testing::ExecProgramTest(
+        argc, argv, 4, "window_test <kvadrat> <data folder> <screenshot.png> <icon folder>",
+        [&](QStringList arguments) { return WindowTest(app, std::move(arguments)); });
 }
 
 #include "window_test.moc"

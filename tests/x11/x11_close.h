@@ -3,10 +3,10 @@
 // way a window manager does.
 #pragma once
 
+#include <xcb/xcb.h>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <xcb/xcb.h>
 
 namespace kvadrat::test {
 

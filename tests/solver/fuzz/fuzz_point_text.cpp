@@ -14,7 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const kvadrat::PointTextResult result = kvadrat::PointTextToReal(text);
         if (result.value.IsNaN()) std::abort();
         if (result.position < 0 || static_cast<std::size_t>(result.position) > text.size() + 1) std::abort();
-    } catch (const kvadrat::EOverflow&) {
-    }
+    } catch (const kvadrat::EOverflow&) {}
     return 0;
 }
