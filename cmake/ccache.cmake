@@ -28,8 +28,9 @@ function(kvadrat_use_ccache source_dir)
     else()
       set(cache_home $ENV{HOME}/.cache)
     endif()
-    # Room for every build of the suite and of a release check at once.
-    list(APPEND env CCACHE_DIR=${cache_home}/kvadrat/ccache CCACHE_MAXSIZE=8G)
+    # Room for every build of the suite and of a release check at once (they
+    # take about half a gigabyte).
+    list(APPEND env CCACHE_DIR=${cache_home}/kvadrat/ccache CCACHE_MAXSIZE=2G)
   endif()
   if(arg_SHARED_ACROSS_FOLDERS)
     list(APPEND env CCACHE_BASEDIR=${source_dir})
