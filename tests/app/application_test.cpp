@@ -47,18 +47,15 @@ private slots:
     void titleFromExecutable_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
-        QTest::newRow("upper case with extension") << "/opt/x/ROOTS.EXE"
-                                                   << "Roots";
-        QTest::newRow("cut at the first full stop") << "/opt/x/quad.solver.exe"
-                                                    << "quad";
-        QTest::newRow("first character keeps its case") << "/usr/bin/kvadrat"
-                                                        << "kvadrat";
-        QTest::newRow("Czech letters lowered") << "/x/ŽLUŤOUČKÝ.bin"
-                                               << "Žluťoučký";
-        QTest::newRow("dot file gives nothing") << "/x/.hidden"
-                                                << "";
-        QTest::newRow("astral first character") << "/x/\U0001D400BC"
-                                                << "\U0001D400bc";
+        // clang-format would break each row between its two texts.
+        // clang-format off
+        QTest::newRow("upper case with extension") << "/opt/x/ROOTS.EXE" << "Roots";
+        QTest::newRow("cut at the first full stop") << "/opt/x/quad.solver.exe" << "quad";
+        QTest::newRow("first character keeps its case") << "/usr/bin/kvadrat" << "kvadrat";
+        QTest::newRow("Czech letters lowered") << "/x/ŽLUŤOUČKÝ.bin" << "Žluťoučký";
+        QTest::newRow("dot file gives nothing") << "/x/.hidden" << "";
+        QTest::newRow("astral first character") << "/x/\U0001D400BC" << "\U0001D400bc";
+        // clang-format on
     }
     void titleFromExecutable() {
         QFETCH(QString, path);
