@@ -23,7 +23,9 @@ function(kvadrat_label_targets labels)
   endforeach()
 endfunction()
 
-# A test, its labels and the targets it runs, which the labels' targets build.
+# A test, its labels and the targets it runs, which the labels' targets
+# build: those its command names, as a target or by $<TARGET_FILE:…>, and
+# those of TARGETS.
 #   kvadrat_add_test(<name> COMMAND <command> <argument>… LABELS <label>… [TARGETS <target>…]
 #                    [OFFSCREEN] [ENVIRONMENT <var=value>…] [ENVIRONMENT_MODIFICATION <op>…]
 #                    [TIMEOUT <seconds>] [COST <n>] [PROCESSORS <n>] [RUN_SERIAL] [RESOURCE_LOCK <lock>…]
@@ -42,6 +44,16 @@ function(kvadrat_add_test name)
                         "kvadrat_add_test does not know: '${arg_UNPARSED_ARGUMENTS}'")
   endif()
   add_test(NAME ${name} COMMAND ${arg_COMMAND})
+  # The targets its command names, as add_test takes them, are the ones it runs.
+  list(GET arg_COMMAND 0 program)
+  if(TARGET ${program})
+    list(APPEND arg_TARGETS ${program})
+  endif()
+  string(REGEX MATCHALL "\\$<TARGET_FILE:[^>]+>" files "${arg_COMMAND}")
+  foreach(file IN LISTS files)
+    string(REGEX REPLACE "^\\$<TARGET_FILE:(.+)>$" "\\1" target "${file}")
+    list(APPEND arg_TARGETS ${target})
+  endforeach()
 
   set(environment)
   if(arg_OFFSCREEN)
