@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -234,6 +235,15 @@ json Answer(const json& request, BoxModel& boxes, TFormatSettings& settings, Ban
         if (text.size() != 1) throw BadRequest("\"separator\" must be one UTF-16 unit");
         separator = text[0];
     }
+    // What a locale reports as its separator, null for none (the page sends
+    // its browser's), taken as the window takes its locale's.
+    if (const auto it = request.find("locale_separator"); it != request.end()) {
+        if (separator) throw BadRequest("\"separator\" and \"locale_separator\" exclude each other");
+        if (!it->is_null() && !it->is_string()) throw BadRequest("\"locale_separator\" must be a string or null");
+        std::optional<std::u16string> reported;
+        if (it->is_string()) reported = TextField(request, "locale_separator");
+        separator = LocaleDecimalSeparator(reported);
+    }
     const auto apply_separator = [&separator, &settings] {
         if (separator) settings.DecimalSeparator = *separator;
     };
@@ -308,10 +318,54 @@ json Answer(const json& request, BoxModel& boxes, TFormatSettings& settings, Ban
     throw BadRequest("unknown op \"" + op + "\"");
 }
 
+// The UTF-16 unit of a \uXXXX escape at text[at], if one is there.
+std::optional<char16_t> EscapedUnit(std::string_view text, std::size_t at) {
+    if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') return std::nullopt;
+    unsigned unit = 0;
+    const auto [end, ec] = std::from_chars(text.data() + at + 2, text.data() + at + 6, unit, 16);
+    if (ec != std::errc() || end != text.data() + at + 6) return std::nullopt;
+    return static_cast<char16_t>(unit);
+}
+
+bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// The line with each lone surrogate escape in its strings written \uFFFD and
+// all else as it was; the JSON reader then takes it or refuses it as usual.
+std::string MendLoneSurrogates(std::string_view line) {
+    std::string out;
+    out.reserve(line.size());
+    bool in_string = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') in_string = !in_string;
+        if (!in_string || line[i] != '\\') {
+            out += line[i];
+            continue;
+        }
+        const auto unit = EscapedUnit(line, i);
+        const auto next = EscapedUnit(line, i + 6);
+        if (unit && IsHighSurrogate(*unit) && next && IsLowSurrogate(*next)) {
+            out += line.substr(i, 12);
+            i += 11;
+        } else if (unit && IsSurrogate(*unit)) {
+            out += "\\uFFFD";
+            i += 5;
+        } else {
+            // Any other escape whole, so that an escaped quote ends no string.
+            out += line.substr(i, 2);
+            ++i;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string JsonlSession::Answer(const std::string& line) {
-    const json request = json::parse(line, nullptr, /*allow_exceptions=*/false);
+    const json request = lone_ == LoneSurrogates::Mend
+                             ? json::parse(MendLoneSurrogates(line), nullptr, /*allow_exceptions=*/false)
+                             : json::parse(line, nullptr, /*allow_exceptions=*/false);
     if (request.is_discarded()) return json{{"error", "not valid JSON"}}.dump();
     try {
         return jsonl::Answer(request, boxes_, settings_, banner_).dump();

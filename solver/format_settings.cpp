@@ -17,7 +17,7 @@ namespace {
 // The LC_NUMERIC separator of the locale newlocale finds under name; "" makes
 // newlocale take it from the environment.
 char16_t LocaleSeparator(const char* name) {
-    char16_t separator = u'.';
+    std::optional<std::u16string> reported;
     if (locale_t numeric = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(nullptr))) {
         const char* radix = nl_langinfo_l(RADIXCHAR, numeric);
 #ifdef __GLIBC__
@@ -25,16 +25,17 @@ char16_t LocaleSeparator(const char* name) {
 #else
         const char* charset = nl_langinfo_l(CODESET, numeric);
 #endif
-        if (radix != nullptr && charset != nullptr) {
-            const auto decoded = DecodeToUtf16(radix, charset);
-            if (decoded && decoded->size() == 1) separator = (*decoded)[0];
-        }
+        if (radix != nullptr && charset != nullptr) reported = DecodeToUtf16(radix, charset);
         freelocale(numeric);
     }
-    return separator;
+    return LocaleDecimalSeparator(reported);
 }
 
 }  // namespace
+
+char16_t LocaleDecimalSeparator(const std::optional<std::u16string>& reported) {
+    return reported && reported->size() == 1 ? (*reported)[0] : u'.';
+}
 
 void ReadLocaleFormatSettings() { CurrentFormatSettings.DecimalSeparator = LocaleSeparator(""); }
 

@@ -3,6 +3,8 @@
 // it that the procedures pass along.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace kvadrat {
@@ -14,9 +16,14 @@ struct TFormatSettings {
 // The one process-wide format, passed to every locale-dependent conversion.
 extern TFormatSettings CurrentFormatSettings;
 
+// The separator a locale reports, as the program takes it: exactly one UTF-16
+// unit as it is; none (a locale that cannot be loaded or read), an empty text
+// or a longer one gives '.'. The window's locale and the browser's language
+// both go through here.
+char16_t LocaleDecimalSeparator(const std::optional<std::u16string>& reported);
+
 // Fills CurrentFormatSettings from the LC_NUMERIC locale that the environment
-// names (LC_ALL, LC_NUMERIC, LANG). A separator that is not exactly one UTF-16
-// unit, or a locale that cannot be loaded, gives '.'.
+// names (LC_ALL, LC_NUMERIC, LANG), by LocaleDecimalSeparator.
 void ReadLocaleFormatSettings();
 
 // The same from a locale named by the caller, e.g. the system's LC_NUMERIC

@@ -14,9 +14,11 @@
 namespace {
 
 // Starts with the separator kvadrat-cli --jsonl starts with in the C locale;
-// the page names its own with each click.
+// the page sends its browser's with each click. A lone surrogate typed into
+// a box reaches the core as U+FFFD, as in the window, where kvadrat-cli
+// refuses the line.
 kvadrat::jsonl::JsonlSession& Session() {
-    static kvadrat::jsonl::JsonlSession session(kvadrat::TFormatSettings{});
+    static kvadrat::jsonl::JsonlSession session(kvadrat::TFormatSettings{}, kvadrat::jsonl::LoneSurrogates::Mend);
     return session;
 }
 

@@ -11,27 +11,24 @@
   const buttons = [1, 2, 3].map((i) => $("Button" + i));
   const codePanel = $("Memo1");
   const showCode = $("CheckBox1");
-  // JSON carries no lone surrogate; the window would show one as U+FFFD.
-  const wellFormed = (text) => text.replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g,
-    "\uFFFD");
 
-  // The decimal separator: what Intl gives for the browser's language, one
-  // UTF-16 unit or else a point, as the window takes its locale's. Intl's
-  // first use loads the locale data, which takes longer than painting the
-  // window, so it is read when first needed or the browser is idle.
-  let known = null;
-  const separator = () => {
-    if (known === null) {
+  // The decimal separator Intl reports for the browser's language, as it is,
+  // or null when it reports none; the core takes it as the window takes its
+  // locale's. Intl's first use loads the locale data, which takes longer than
+  // painting the window, so it is read when first needed or the browser is idle.
+  let reported;
+  const localeSeparator = () => {
+    if (reported === undefined) {
       try {
         const part = new Intl.NumberFormat(navigator.language).formatToParts(1.5).find((p) => p.type === "decimal");
-        known = part && part.value.length === 1 ? part.value : ".";
+        reported = part ? part.value : null;
       } catch (e) {
-        known = ".";
+        reported = null;
       }
     }
-    return known;
+    return reported;
   };
-  window.addEventListener("languagechange", () => { known = null; });
+  window.addEventListener("languagechange", () => { reported = undefined; });
 
   // The core's wasm is in the page, gzipped and in base64. It is unpacked
   // and compiled as soon as the window has painted, off the main thread
@@ -57,15 +54,25 @@
         return {};
       },
     });
-  }).then((module) => ({
+  }).then((module) => {
     // The kvadrat-cli --jsonl contract, line for line.
-    answer: module.cwrap("kvadrat_answer", "string", ["string"]),
-  }));
+    const answer = module.cwrap("kvadrat_answer", "string", ["string"]);
+    return {
+      answer,
+      // A request as an object, its answer parsed; a refused one throws. A
+      // lone surrogate in a text goes as its escape, which the core mends.
+      ask: (request) => {
+        const reply = JSON.parse(answer(JSON.stringify(request)));
+        if (reply.error) throw new Error(reply.error);
+        return reply;
+      },
+    };
+  });
   // The page's core, for the browser's console as for its tests.
   window.kvadratCore = core;
   core.then(() => {
     performance.mark("kvadrat-core-ready");
-    (window.requestIdleCallback || setTimeout)(separator);
+    (window.requestIdleCallback || setTimeout)(localeSeparator);
   });
 
   // The failure report and the plain message: modal, plain text, one OK;
@@ -109,13 +116,11 @@
     busy = true;
     main.setAttribute("aria-busy", "true");
     try {
-      const { answer: run } = await core;
-      const text = (i) => wellFormed(edits[i].value);
-      const answer = JSON.parse(run(JSON.stringify({
-        op: "click", procedure, separator: separator(), show_code: showCode.checked,
-        a: text(0), b: text(1), c: text(2), x1: text(3), x2: text(4),
-      })));
-      if (answer.error) throw new Error(answer.error);
+      const { ask } = await core;
+      const [a, b, c, x1, x2] = edits.map((edit) => edit.value);
+      const answer = ask({
+        op: "click", procedure, locale_separator: localeSeparator(), show_code: showCode.checked, a, b, c, x1, x2,
+      });
       edits[3].value = answer.x1;
       edits[4].value = answer.x2;
       for (const message of answer.messages) await showMessage(message, false);
@@ -165,9 +170,9 @@
   const banner = $("banner");
   const cells = [];
   let colour = data.colors.window_text;
-  const step = JSON.stringify({ op: "banner", width: data.outer_width, height: data.outer_height });
-  core.then(({ answer }) => setInterval(() => {
-    const stroke = JSON.parse(answer(step));
+  const step = { op: "banner", width: data.outer_width, height: data.outer_height };
+  core.then(({ ask }) => setInterval(() => {
+    const stroke = ask(step);
     let cell = cells[stroke.index - 1];
     if (!cell) {
       cell = cells[stroke.index - 1] = document.createElement("span");
@@ -206,14 +211,8 @@
     [labPart("span", {}, $("Label" + (i + 1)).textContent, " ", labPart("code", {}, value)), " "]));
 
   const labStart = async () => {
-    const { answer } = await core;
-    const ask = (request) => {
-      const reply = JSON.parse(answer(JSON.stringify(request)));
-      if (reply.error) throw new Error(reply.error);
-      return reply;
-    };
-    const compare = (a, b, c, trace) => ask({ op: "compare", a: wellFormed(a), b: wellFormed(b), c: wellFormed(c),
-                                              separator: separator(), trace });
+    const { ask } = await core;
+    const compare = (a, b, c, trace) => ask({ op: "compare", a, b, c, locale_separator: localeSeparator(), trace });
     const { texts, examples } = ask({ op: "lab_texts" });
     const button = (text, attributes) => labPart("button", { type: "button", ...attributes }, text);
     const section = $("lab");
@@ -284,11 +283,11 @@
     let drawn = null, pending = 0;
     const drawSheet = () => {
       clearTimeout(pending);
-      const key = cases.value + "\n" + separator();
+      const key = cases.value + "\n" + localeSeparator();
       if (key === drawn) return;
       drawn = key;
       // The core reads the lines: which are cases, their numbers, their parts.
-      const sheetCases = ask({ op: "worksheet", text: wellFormed(cases.value), separator: separator() }).cases;
+      const sheetCases = ask({ op: "worksheet", text: cases.value, locale_separator: localeSeparator() }).cases;
       sheet.replaceChildren(...sheetCases.map((reply) => {
         const block = labPart("div", { class: "lab-case" }, labPart("h4", {}, reply.heading));
         if (!reply.rows) {

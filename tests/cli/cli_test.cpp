@@ -275,5 +275,31 @@ TEST(CliTest, JsonlKeepsOneWindowAndAnswersBadLinesWithErrors) {
     EXPECT_EQ(answers[9]["x1"], "-0,5") << "a = 1 and the separator ',' as before";
 }
 
+// The browser's report of its separator goes through the program's rule; a
+// lone surrogate escape is still no JSON to kvadrat-cli, as before the page's
+// core learnt to mend one.
+TEST(CliTest, JsonlTakesALocalesSeparatorAndRefusesLoneSurrogates) {
+    const std::string input =
+        "{\"op\":\"locale\",\"text\":\"2,5\",\"locale_separator\":\",\"}\n"
+        "{\"op\":\"locale\",\"text\":\"2,5\"}\n"  // ',' stays
+        "{\"op\":\"locale\",\"text\":\"2.5\",\"locale_separator\":\"\\u066b\\u066b\"}\n"
+        "{\"op\":\"locale\",\"text\":\"2.5\",\"locale_separator\":null}\n"
+        "{\"op\":\"locale\",\"text\":\"2,5\",\"locale_separator\":\",\",\"separator\":\",\"}\n"
+        "{\"op\":\"locale\",\"text\":\"\\ud800\"}\n"
+        "{\"op\":\"locale\",\"text\":\"\\ud83d\\ude00\"}\n";
+    const testing::ProcessResult run = RunCli({"--jsonl"}, input);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "{\"value\":\"4000a000000000000000\"}\n"
+              "{\"value\":\"4000a000000000000000\"}\n"
+              "{\"value\":\"4000a000000000000000\"}\n"
+              "{\"value\":\"4000a000000000000000\"}\n"
+              "{\"error\":\"\\\"separator\\\" and \\\"locale_separator\\\" exclude each other\"}\n"
+              "{\"error\":\"not valid JSON\"}\n"
+              "{\"failure\":{\"kind\":\"EConvertError\",\"message\":\"'\U0001F600' is not a valid floating point "
+              "value\"}}\n");
+}
+
 }  // namespace
 }  // namespace kvadrat

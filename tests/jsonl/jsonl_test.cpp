@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 #include "jsonl/jsonl.h"
 #include "report_cases.h"
@@ -37,6 +38,92 @@ TEST(JsonlSessionTest, EachSessionOwnsItsSeparator) {
     EXPECT_EQ(json::parse(comma.Answer(R"({"op":"click","procedure":1,"a":"2","b":"5,0","c":"2"})"))["x1"], "-0,5");
     EXPECT_EQ(CurrentFormatSettings.DecimalSeparator, u'#');
     CurrentFormatSettings.DecimalSeparator = u'.';
+}
+
+// What a locale reports, as the page sends its browser's: the session takes
+// one UTF-16 unit as it is and anything else as a point, as the window takes
+// its locale's; "separator" still wants exactly one unit.
+TEST(JsonlSessionTest, LocaleSeparatorTakesWhatTheLocaleReports) {
+    const std::string general = R"({"op":"general","value":"4004000000000000")";  // 2.5
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(",")", R"({"text":"2,5"})"},
+        {R"("\u066b")", "{\"text\":\"2\u066B5\"}"},  // Arabic, one unit
+        {R"("x")", R"({"text":"2x5"})"},
+        {R"(".")", R"({"text":"2.5"})"},
+        {R"("")", R"({"text":"2.5"})"},
+        {R"(",,")", R"({"text":"2.5"})"},
+        {R"("\ud835\udfd9")", R"({"text":"2.5"})"},  // one character in two units
+        {"null", R"({"text":"2.5"})"},
+    };
+    for (const auto& [reported, answer] : cases) {
+        jsonl::JsonlSession session(TFormatSettings{u';'});
+        EXPECT_EQ(session.Answer(general + R"(,"locale_separator":)" + reported + "}"), answer) << reported;
+        // It stays, as "separator" does.
+        EXPECT_EQ(session.Answer(general + "}"), answer) << reported;
+    }
+    // A refused request leaves the separator as it was.
+    jsonl::JsonlSession session(TFormatSettings{u';'});
+    const std::pair<const char*, const char*> refused[] = {
+        {R"(,"locale_separator":5})", R"({"error":"\"locale_separator\" must be a string or null"})"},
+        {R"(,"locale_separator":[","]})", R"({"error":"\"locale_separator\" must be a string or null"})"},
+        {R"(,"separator":",","locale_separator":","})",
+         R"({"error":"\"separator\" and \"locale_separator\" exclude each other"})"},
+        {R"(,"separator":",,"})", R"({"error":"\"separator\" must be one UTF-16 unit"})"},
+        {R"(,"separator":""})", R"({"error":"\"separator\" must be one UTF-16 unit"})"},
+    };
+    for (const auto& [fields, error] : refused) {
+        EXPECT_EQ(session.Answer(general + fields), error) << fields;
+        EXPECT_EQ(session.Answer(general + "}"), R"({"text":"2;5"})") << fields;
+    }
+    // A click, a comparison and a worksheet take it too.
+    EXPECT_EQ(json::parse(session.Answer(
+                  R"({"op":"click","procedure":1,"a":"2","b":"5,0","c":"2","locale_separator":","})"))["x1"],
+              "-0,5");
+    EXPECT_EQ(json::parse(session.Answer(
+                  R"({"op":"compare","a":"2","b":"5","c":"2","locale_separator":"::"})"))["rows"][0]["x1"],
+              "-0.5");
+    EXPECT_EQ(json::parse(session.Answer(
+                  R"({"op":"worksheet","text":"2;5;2","locale_separator":"'"})"))["cases"][0]["rows"][0]["x1"],
+              "-0'5");
+}
+
+// A lone surrogate escape, which UTF-8 cannot carry: kvadrat-cli's session
+// refuses the line, the page's reads it as U+FFFD. Pairs, and text that only
+// looks like an escape, read the same in both.
+TEST(JsonlSessionTest, LoneSurrogateEscapesAreRefusedOrMended) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(\ud800)", R"(\ufffd)"},
+        {R"(\uDBFF)", R"(\ufffd)"},
+        {R"(\udc00)", R"(\ufffd)"},
+        {R"(1\udfff2)", R"(1\ufffd2)"},
+        {R"(\udc00\ud800)", R"(\ufffd\ufffd)"},              // low before high is no pair
+        {R"(\ud83d\ud83d\ude00)", R"(\ufffd\ud83d\ude00)"},  // a high, then a pair
+        {R"(\ud83d\u0041)", R"(\ufffd\u0041)"},              // a high before no low
+        {R"(\\\ud800)", R"(\\\ufffd)"},                      // after an escaped backslash
+        {R"(\"\ud800\")", R"(\"\ufffd\")"},                  // between escaped quotes
+    };
+    for (const auto& [lone, mended] : cases) {
+        const std::string line = std::string(R"({"op":"locale","text":")") + lone + R"("})";
+        const std::string expected = std::string(R"({"op":"locale","text":")") + mended + R"("})";
+        jsonl::JsonlSession cli(TFormatSettings{u'.'});
+        jsonl::JsonlSession page(TFormatSettings{u'.'}, jsonl::LoneSurrogates::Mend);
+        EXPECT_EQ(cli.Answer(line), R"({"error":"not valid JSON"})") << line;
+        const std::string answer = page.Answer(line);
+        EXPECT_EQ(answer, cli.Answer(expected)) << line;
+        EXPECT_NE(answer.find("\xEF\xBF\xBD"), std::string::npos) << answer;  // U+FFFD
+    }
+    const char* kept[] = {
+        R"({"op":"locale","text":"\ud83d\ude00"})",  // a pair
+        R"({"op":"locale","text":"\\ud800"})",       // a backslash, then letters
+        R"({"op":"locale","text":"\ud80"})",         // too short: no JSON
+        R"({"op":"locale","text":"x"} "\ud800")",    // outside the request: no JSON
+        R"({"op":"locale","text":"\ud800)",          // no end: no JSON
+    };
+    for (const char* line : kept) {
+        jsonl::JsonlSession cli(TFormatSettings{u'.'});
+        jsonl::JsonlSession page(TFormatSettings{u'.'}, jsonl::LoneSurrogates::Mend);
+        EXPECT_EQ(page.Answer(line), cli.Answer(line)) << line;
+    }
 }
 
 // The roots' boxes can be typed into as in the window: a click that fails

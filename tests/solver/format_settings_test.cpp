@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ReadLocaleFormatSettings against locales compiled for the tests (LOCPATH),
-// so that the results do not depend on what the machine has installed.
+// so that the results do not depend on what the machine has installed, and
+// the rule it shares with the page for what a locale reports.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "solver/format_settings.h"
 
@@ -39,6 +42,26 @@ TEST(ReadLocaleFormatSettingsTest, SeparatorOfTheEnvironmentsNumericLocale) {
         ReadLocaleFormatSettings();
         EXPECT_EQ(static_cast<int>(CurrentFormatSettings.DecimalSeparator), static_cast<int>(c.separator));
     }
+}
+
+// The rule by itself, for what a browser's Intl reports: one UTF-16 unit as it
+// is, whatever it is; nothing, nothing at all or more than one unit gives '.'.
+TEST(LocaleDecimalSeparatorTest, OneUnitOrAPoint) {
+    const std::pair<std::optional<std::u16string>, char16_t> cases[] = {
+        {u",", u','},
+        {u".", u'.'},
+        {u"\u066B", u'\u066B'},  // Arabic, one unit of two UTF-8 bytes
+        {u"x", u'x'},
+        {std::u16string(1, u'\0'), u'\0'},
+        {std::u16string(1, char16_t{0xD800}), char16_t{0xD800}},  // a unit, though no character
+        {u"\U0001D7D9", u'.'},                                    // one character, two units
+        {u",,", u'.'},
+        {u"", u'.'},
+        {std::nullopt, u'.'},
+    };
+    for (const auto& [reported, separator] : cases)
+        EXPECT_EQ(static_cast<int>(LocaleDecimalSeparator(reported)), static_cast<int>(separator))
+            << (reported ? static_cast<int>(reported->size()) : -1) << " units";
 }
 
 }  // namespace
