@@ -56,7 +56,12 @@ StepFailure FailureOf(Extended result, Extended a, Extended b) {
     return StepFailure::None;
 }
 
-void Notify(const ObservedStep& step) { detail::step_observer->Observe(step); }
+// Every checked operation and store tells this thread's observer, if one
+// watches, before it raises the step's failure.
+void Report(const ObservedStep& step) {
+    if (detail::step_observer != nullptr) [[unlikely]]
+        detail::step_observer->Observe(step);
+}
 
 [[noreturn]] void Raise(StepFailure failure) {
     switch (failure) {
@@ -70,8 +75,7 @@ void Notify(const ObservedStep& step) { detail::step_observer->Observe(step); }
 
 Extended Checked(StepOperation operation, Extended result, Extended a, Extended b) {
     const StepFailure failure = FailureOf(result, a, b);
-    if (detail::step_observer != nullptr) [[unlikely]]
-        Notify({operation, a, b, result, nullptr, failure});
+    Report({operation, a, b, result, nullptr, failure});
     if (failure != StepFailure::None) Raise(failure);
     return result;
 }
@@ -129,8 +133,7 @@ Extended operator/(Extended a, Extended b) {
     if (b.IsZero() && a.IsFinite()) {
         // An infinity divided by zero is an infinity, without a fault.
         const StepFailure failure = a.IsZero() ? StepFailure::InvalidOp : StepFailure::ZeroDivide;
-        if (detail::step_observer != nullptr) [[unlikely]]
-            Notify({StepOperation::Divide, a, b, RoundedQuotient(a, b), nullptr, failure});
+        Report({StepOperation::Divide, a, b, RoundedQuotient(a, b), nullptr, failure});
         Raise(failure);
     }
     return Checked(StepOperation::Divide, RoundedQuotient(a, b), a, b);
@@ -168,8 +171,7 @@ Extended Sqrt(Extended x) {
         Subnormalize(result, mpfr_sqrt(result.get(), value.get(), MPFR_RNDN));
         root = result.ToExtended();
     }
-    if (detail::step_observer != nullptr) [[unlikely]]
-        Notify({StepOperation::Sqrt, x, {}, root, nullptr, failure});
+    Report({StepOperation::Sqrt, x, {}, root, nullptr, failure});
     if (failure != StepFailure::None) Raise(failure);
     return root;
 }
@@ -177,8 +179,7 @@ Extended Sqrt(Extended x) {
 void Store(double& target, Extended x) {
     const double rounded = ToDouble(x);
     const StepFailure failure = std::isinf(rounded) && x.IsFinite() ? StepFailure::Overflow : StepFailure::None;
-    if (detail::step_observer != nullptr) [[unlikely]]
-        Notify({StepOperation::Store, x, {}, Extended(rounded), &target, failure});
+    Report({StepOperation::Store, x, {}, Extended(rounded), &target, failure});
     if (failure != StepFailure::None) Raise(failure);
     target = rounded;
 }
