@@ -57,10 +57,12 @@ StepFailure FailureOf(Extended result, Extended a, Extended b) {
 }
 
 // Every checked operation and store tells this thread's observer, if one
-// watches, before it raises the step's failure.
-void Report(const ObservedStep& step) {
+// watches, before it raises the step's failure. The step is built only then,
+// so that an unwatched one tests a pointer and nothing more.
+template <class MakeStep>
+void Report(MakeStep step) {
     if (detail::step_observer != nullptr) [[unlikely]]
-        detail::step_observer->Observe(step);
+        detail::step_observer->Observe(step());
 }
 
 [[noreturn]] void Raise(StepFailure failure) {
@@ -75,7 +77,7 @@ void Report(const ObservedStep& step) {
 
 Extended Checked(StepOperation operation, Extended result, Extended a, Extended b) {
     const StepFailure failure = FailureOf(result, a, b);
-    Report({operation, a, b, result, nullptr, failure});
+    Report([&] { return ObservedStep{operation, a, b, result, nullptr, failure}; });
     if (failure != StepFailure::None) Raise(failure);
     return result;
 }
@@ -133,7 +135,7 @@ Extended operator/(Extended a, Extended b) {
     if (b.IsZero() && a.IsFinite()) {
         // An infinity divided by zero is an infinity, without a fault.
         const StepFailure failure = a.IsZero() ? StepFailure::InvalidOp : StepFailure::ZeroDivide;
-        Report({StepOperation::Divide, a, b, RoundedQuotient(a, b), nullptr, failure});
+        Report([&] { return ObservedStep{StepOperation::Divide, a, b, RoundedQuotient(a, b), nullptr, failure}; });
         Raise(failure);
     }
     return Checked(StepOperation::Divide, RoundedQuotient(a, b), a, b);
@@ -171,7 +173,7 @@ Extended Sqrt(Extended x) {
         Subnormalize(result, mpfr_sqrt(result.get(), value.get(), MPFR_RNDN));
         root = result.ToExtended();
     }
-    Report({StepOperation::Sqrt, x, {}, root, nullptr, failure});
+    Report([&] { return ObservedStep{StepOperation::Sqrt, x, {}, root, nullptr, failure}; });
     if (failure != StepFailure::None) Raise(failure);
     return root;
 }
@@ -179,7 +181,7 @@ Extended Sqrt(Extended x) {
 void Store(double& target, Extended x) {
     const double rounded = ToDouble(x);
     const StepFailure failure = std::isinf(rounded) && x.IsFinite() ? StepFailure::Overflow : StepFailure::None;
-    Report({StepOperation::Store, x, {}, Extended(rounded), &target, failure});
+    Report([&] { return ObservedStep{StepOperation::Store, x, {}, Extended(rounded), &target, failure}; });
     if (failure != StepFailure::None) Raise(failure);
     target = rounded;
 }
