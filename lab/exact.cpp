@@ -17,8 +17,10 @@ long UlpExponent(Extended value, Format format) {
         const int e = BinaryExponent(value);
         return value.IsZero() || e < -1022 ? -1074 : e - 52;
     }
+    // Below the smallest normal value, 2^(kSubnormalExp − 1), the subnormals'
+    // spacing, 2^(kExtendedEmin − 1).
     const int e = BinaryExponent(value);
-    return value.IsZero() || e < -16382 ? -16445 : e - 63;
+    return value.IsZero() || e < kSubnormalExp - 1 ? kExtendedEmin - 1 : e - 63;
 }
 
 Format FormatOf(const ObservedStep& step) {

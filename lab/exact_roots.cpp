@@ -115,9 +115,8 @@ public:
         mpfr_set_d(x_, value, MPFR_RNDN);
     }
     explicit Dyadic(Extended value) {
-        const Big big(value);
-        mpfr_init2(x_, 64);
-        mpfr_set(x_, big.get(), MPFR_RNDN);
+        mpfr_init2(x_, kExtendedPrecision);
+        SetExtended(x_, value);
     }
     // 10^k, k ≥ 0: 5^k needs fewer than 2.33·k bits.
     static Dyadic PowerOfTen(unsigned long k) {

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// MPFR numbers of any precision for the lab's exact measures. The core keeps
-// MPFR's exponent range at the extended format's in its thread; the lab
-// widens it only inside a WideExponents scope and must not run the core's
-// arithmetic there.
+// MPFR numbers of any precision for the lab's exact measures, computed inside
+// a WideExponents scope (solver/extended_mpfr.h, with the conversions).
 #pragma once
 
 #include <gmp.h>
@@ -11,30 +9,20 @@
 #include <string>
 
 #include "solver/extended.h"
+#include "solver/extended_mpfr.h"
 
 namespace kvadrat::lab {
 
-// floor(log2 |x|) of a finite nonzero value, subnormals included.
-int BinaryExponent(Extended x);
-
-class WideExponents {
-public:
-    WideExponents();
-    ~WideExponents();
-    WideExponents(const WideExponents&) = delete;
-    WideExponents& operator=(const WideExponents&) = delete;
-
-private:
-    mpfr_exp_t emin_, emax_;
-};
-
 class Big {
 public:
-    Big() { mpfr_init2(x_, 64); }
+    Big() { mpfr_init2(x_, kExtendedPrecision); }
     // Exactly.
-    explicit Big(Extended value);
+    explicit Big(Extended value) {
+        mpfr_init2(x_, kExtendedPrecision);
+        SetExtended(x_, value);
+    }
     explicit Big(double value) {
-        mpfr_init2(x_, 64);
+        mpfr_init2(x_, kExtendedPrecision);
         mpfr_set_d(x_, value, MPFR_RNDN);
     }
     ~Big() { mpfr_clear(x_); }
@@ -48,10 +36,6 @@ public:
 private:
     mpfr_t x_;
 };
-
-// Rounded to the nearest extended (64 bits; callers keep within its normal
-// range).
-Extended ToExtended(mpfr_srcptr x);
 
 // digits significant digits, trailing zeros dropped, with a decimal point:
 // positional for a decimal exponent from −5 up to fixed_below, else with

@@ -14,26 +14,12 @@
 #include <fpu_control.h>
 #endif
 
+#include "extended_mpfr.h"
 #include "failures.h"
 #include "step_observer.h"
 
 namespace kvadrat {
 namespace {
-
-// The unit's format in MPFR's terms, where a number is 0.1b…b × 2^e: a 64-bit
-// significand; the smallest subnormal, 2^−16445, has e = −16444; the largest
-// finite value lies just below 2^16384.
-constexpr mpfr_prec_t kPrecision = 64;
-constexpr mpfr_exp_t kEmin = -16444;
-constexpr mpfr_exp_t kEmax = 16384;
-// A normal image with biased exponent E has e = E − 16382; the subnormals
-// (E = 0) share the scale of E = 1.
-constexpr int kExponentOffset = 16382;
-constexpr mpfr_exp_t kSubnormalExp = 1 - kExponentOffset;
-constexpr int kExtendedBias = 16383;
-
-constexpr int kLimbs = 64 / GMP_NUMB_BITS;
-static_assert(GMP_NAIL_BITS == 0 && kLimbs * GMP_NUMB_BITS == 64, "64 bits must fill whole limbs");
 
 constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
 
@@ -42,87 +28,10 @@ std::uint64_t BitsOf(double x) {
     std::memcpy(&bits, &x, sizeof bits);
     return bits;
 }
-// What the unit gives for an invalid operation: the negative quiet NaN.
-constexpr Extended kIndefinite = Extended::FromImage(0xFFFF, 0xC000'0000'0000'0000);
-
-// The exponent range is MPFR's per-thread state. The core sets it once in
-// each thread it computes in and is the only user of MPFR in the program; a
-// flag of its own costs less than asking MPFR at every operation.
-void UseExtendedRange() {
-    thread_local bool set = false;
-    if (set) return;
-    mpfr_set_emin(kEmin);
-    mpfr_set_emax(kEmax);
-    set = true;
-}
-
-// An MPFR number of 64 bits whose limbs live inside it, so that no operation
-// allocates. It points into itself and therefore stays where it was made.
-class Number {
-public:
-    Number() { mpfr_custom_init_set(x_, MPFR_ZERO_KIND, 0, kPrecision, limbs_); }
-
-    explicit Number(Extended v) {
-        const int sign = v.SignBit() ? -1 : 1;
-        std::uint64_t significand = v.Significand();
-        if (!v.IsFinite()) {
-            mpfr_custom_init_set(x_, v.IsNaN() ? MPFR_NAN_KIND : sign * MPFR_INF_KIND, 0, kPrecision, limbs_);
-            return;
-        }
-        if (significand == 0) {
-            mpfr_custom_init_set(x_, sign * MPFR_ZERO_KIND, 0, kPrecision, limbs_);
-            return;
-        }
-        const int biased = v.BiasedExponent();
-        const int shift = std::countl_zero(significand);
-        significand <<= shift;
-        const mpfr_exp_t e = (biased == 0 ? kSubnormalExp : biased - kExponentOffset) - shift;
-        SetLimbs(significand);
-        mpfr_custom_init_set(x_, sign * MPFR_REGULAR_KIND, e, kPrecision, limbs_);
-    }
-
-    Number(const Number&) = delete;
-    Number& operator=(const Number&) = delete;
-
-    mpfr_ptr get() { return x_; }
-
-    Extended ToExtended() const {
-        const int kind = mpfr_custom_get_kind(x_);
-        const bool negative = kind < 0;
-        const std::uint16_t sign = negative ? 0x8000 : 0;
-        switch (negative ? -kind : kind) {
-            case MPFR_NAN_KIND: return kIndefinite;
-            case MPFR_INF_KIND: return Extended::Infinity(negative);
-            case MPFR_ZERO_KIND: return Extended::FromImage(sign, 0);
-            default: break;
-        }
-        const mpfr_exp_t e = mpfr_custom_get_exp(x_);
-        std::uint64_t significand = Limbs();
-        if (e >= kSubnormalExp) {
-            return Extended::FromImage(static_cast<std::uint16_t>(sign | (e + kExponentOffset)), significand);
-        }
-        // Subnormalized already: the bits shifted out are zeros.
-        significand >>= kSubnormalExp - e;
-        return Extended::FromImage(sign, significand);
-    }
-
-private:
-    void SetLimbs(std::uint64_t significand) {
-        for (int k = 0; k < kLimbs; ++k) limbs_[k] = static_cast<mp_limb_t>(significand >> (k * GMP_NUMB_BITS));
-    }
-    std::uint64_t Limbs() const {
-        std::uint64_t significand = 0;
-        for (int k = 0; k < kLimbs; ++k) significand |= static_cast<std::uint64_t>(limbs_[k]) << (k * GMP_NUMB_BITS);
-        return significand;
-    }
-
-    mp_limb_t limbs_[kLimbs];
-    mpfr_t x_;
-};
 
 // Rounds a subnormal result again, to the bits the unit keeps for it; normal
 // results, by far the most, skip the call.
-void Subnormalize(Number& result, int ternary) {
+void Subnormalize(ExtendedNumber& result, int ternary) {
     if (mpfr_regular_p(result.get()) && mpfr_get_exp(result.get()) < kSubnormalExp) {
         mpfr_subnormalize(result.get(), ternary, MPFR_RNDN);
     }
@@ -135,7 +44,7 @@ using BinaryOp = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
 template <BinaryOp op>
 Extended Rounded(Extended a, Extended b) {
     UseExtendedRange();
-    Number x(a), y(b), result;
+    ExtendedNumber x(a), y(b), result;
     Subnormalize(result, op(result.get(), x.get(), y.get(), MPFR_RNDN));
     return result.ToExtended();
 }
@@ -147,7 +56,14 @@ StepFailure FailureOf(Extended result, Extended a, Extended b) {
     return StepFailure::None;
 }
 
-void Notify(const ObservedStep& step) { detail::step_observer->Observe(step); }
+// Every checked operation and store tells this thread's observer, if one
+// watches, before it raises the step's failure. The step is built only then,
+// so that an unwatched one tests a pointer and nothing more.
+template <class MakeStep>
+void Report(MakeStep step) {
+    if (detail::step_observer != nullptr) [[unlikely]]
+        detail::step_observer->Observe(step());
+}
 
 [[noreturn]] void Raise(StepFailure failure) {
     switch (failure) {
@@ -161,8 +77,7 @@ void Notify(const ObservedStep& step) { detail::step_observer->Observe(step); }
 
 Extended Checked(StepOperation operation, Extended result, Extended a, Extended b) {
     const StepFailure failure = FailureOf(result, a, b);
-    if (detail::step_observer != nullptr) [[unlikely]]
-        Notify({operation, a, b, result, nullptr, failure});
+    Report([&] { return ObservedStep{operation, a, b, result, nullptr, failure}; });
     if (failure != StepFailure::None) Raise(failure);
     return result;
 }
@@ -220,8 +135,7 @@ Extended operator/(Extended a, Extended b) {
     if (b.IsZero() && a.IsFinite()) {
         // An infinity divided by zero is an infinity, without a fault.
         const StepFailure failure = a.IsZero() ? StepFailure::InvalidOp : StepFailure::ZeroDivide;
-        if (detail::step_observer != nullptr) [[unlikely]]
-            Notify({StepOperation::Divide, a, b, RoundedQuotient(a, b), nullptr, failure});
+        Report([&] { return ObservedStep{StepOperation::Divide, a, b, RoundedQuotient(a, b), nullptr, failure}; });
         Raise(failure);
     }
     return Checked(StepOperation::Divide, RoundedQuotient(a, b), a, b);
@@ -229,7 +143,7 @@ Extended operator/(Extended a, Extended b) {
 
 Extended RoundToInteger(Extended x) {
     UseExtendedRange();
-    Number value(x), result;
+    ExtendedNumber value(x), result;
     mpfr_rint(result.get(), value.get(), MPFR_RNDN);
     return result.ToExtended();
 }
@@ -241,7 +155,7 @@ std::uint64_t WholeToUnsigned(Extended x) {
 
 double ToDouble(Extended x) {
     UseExtendedRange();
-    Number value(x);
+    ExtendedNumber value(x);
     return mpfr_get_d(value.get(), MPFR_RNDN);
 }
 
@@ -255,12 +169,11 @@ Extended Sqrt(Extended x) {
         failure = StepFailure::InvalidOp;
     } else {
         UseExtendedRange();
-        Number value(x), result;
+        ExtendedNumber value(x), result;
         Subnormalize(result, mpfr_sqrt(result.get(), value.get(), MPFR_RNDN));
         root = result.ToExtended();
     }
-    if (detail::step_observer != nullptr) [[unlikely]]
-        Notify({StepOperation::Sqrt, x, {}, root, nullptr, failure});
+    Report([&] { return ObservedStep{StepOperation::Sqrt, x, {}, root, nullptr, failure}; });
     if (failure != StepFailure::None) Raise(failure);
     return root;
 }
@@ -268,8 +181,7 @@ Extended Sqrt(Extended x) {
 void Store(double& target, Extended x) {
     const double rounded = ToDouble(x);
     const StepFailure failure = std::isinf(rounded) && x.IsFinite() ? StepFailure::Overflow : StepFailure::None;
-    if (detail::step_observer != nullptr) [[unlikely]]
-        Notify({StepOperation::Store, x, {}, Extended(rounded), &target, failure});
+    Report([&] { return ObservedStep{StepOperation::Store, x, {}, Extended(rounded), &target, failure}; });
     if (failure != StepFailure::None) Raise(failure);
     target = rounded;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "extended_mpfr.h"
 #include "power_of_ten.h"
 
 namespace kvadrat {
@@ -66,7 +67,7 @@ DecimalForm ToDecimalForm(Extended value) {
     }
 
     const Extended magnitude = form.negative ? -value : value;
-    const int e2 = biased - 16383;
+    const int e2 = BinaryExponent(magnitude);
     // 19728 / 65536 stands for log10 2; the shift rounds toward −∞.
     int exponent = ((e2 * 19728) >> 16) + 1;
     Extended y = EighteenDigits(magnitude, exponent);
