@@ -153,8 +153,7 @@ void Notify(const ObservedStep& step) { detail::step_observer->Observe(step); }
     switch (failure) {
         case StepFailure::InvalidOp: throw EInvalidOp();
         case StepFailure::ZeroDivide: throw EZeroDivide();
-        case StepFailure::Overflow: break;
-        case StepFailure::None: break;
+        default: break;
     }
     throw EOverflow();
 }
@@ -162,7 +161,7 @@ void Notify(const ObservedStep& step) { detail::step_observer->Observe(step); }
 Extended Checked(StepOperation operation, Extended result, Extended a, Extended b) {
     const StepFailure failure = FailureOf(result, a, b);
     if (detail::step_observer != nullptr) [[unlikely]]
-        Notify({operation, a, b, result, nullptr, failure});
+        Notify({operation, a, b, result, failure});
     if (failure != StepFailure::None) Raise(failure);
     return result;
 }
@@ -221,7 +220,7 @@ Extended operator/(Extended a, Extended b) {
         // An infinity divided by zero is an infinity, without a fault.
         const StepFailure failure = a.IsZero() ? StepFailure::InvalidOp : StepFailure::ZeroDivide;
         if (detail::step_observer != nullptr) [[unlikely]]
-            Notify({StepOperation::Divide, a, b, RoundedQuotient(a, b), nullptr, failure});
+            Notify({StepOperation::Divide, a, b, RoundedQuotient(a, b), failure});
         Raise(failure);
     }
     return Checked(StepOperation::Divide, RoundedQuotient(a, b), a, b);
@@ -260,7 +259,7 @@ Extended Sqrt(Extended x) {
         root = result.ToExtended();
     }
     if (detail::step_observer != nullptr) [[unlikely]]
-        Notify({StepOperation::Sqrt, x, {}, root, nullptr, failure});
+        Notify({StepOperation::Sqrt, x, {}, root, failure});
     if (failure != StepFailure::None) Raise(failure);
     return root;
 }
@@ -269,7 +268,7 @@ void Store(double& target, Extended x) {
     const double rounded = ToDouble(x);
     const StepFailure failure = std::isinf(rounded) && x.IsFinite() ? StepFailure::Overflow : StepFailure::None;
     if (detail::step_observer != nullptr) [[unlikely]]
-        Notify({StepOperation::Store, x, {}, Extended(rounded), &target, failure});
+        Notify({StepOperation::Store, x, {}, Extended(rounded), failure});
     if (failure != StepFailure::None) Raise(failure);
     target = rounded;
 }
