@@ -45,5 +45,30 @@ TEST(LabTextTest, DecimalText) {
     EXPECT_EQ(U8(DecimalText(Extended(-2.5), Format::Double, TFormatSettings{u'.'})), "-2.5");
 }
 
+// An error in ulps as the texts and the answers print it: six digits at
+// most, positional from 1E-5 up to 1E6, the C notation's exponent otherwise.
+TEST(LabTextTest, UlpErrorText) {
+    const struct {
+        UlpError error;
+        const char* text;
+    } cases[] = {
+        {{}, "0"},
+        {{-25, -2}, "-0.25"},
+        {{5, -1}, "0.5"},
+        {{-499999, -6}, "-0.499999"},
+        {{123456, -10}, "0.0000123456"},
+        {{123456, -11}, "1.23456e-6"},
+        {{35, -4791}, "3.5e-4790"},
+        {{-1, -20}, "-1e-20"},
+        {{123, 3}, "123000"},
+        {{1, 6}, "1e6"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UlpErrorText(c.error), c.text);
+        EXPECT_EQ(c.error.Exact(), std::string(c.text) == "0") << c.text;
+        EXPECT_EQ(c.error.Negative(), c.text[0] == '-') << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace kvadrat::lab
