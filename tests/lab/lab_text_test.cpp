@@ -45,6 +45,19 @@ TEST(LabTextTest, DecimalText) {
     EXPECT_EQ(U8(DecimalText(Extended(-2.5), Format::Double, TFormatSettings{u'.'})), "-2.5");
 }
 
+// The examples' buttons, in the lab window and on the page, and the hint
+// that names the buttons' rows by their captions.
+TEST(LabTextTest, ExampleLabelAndTraceHint) {
+    EXPECT_EQ(U8(ExampleLabel(GoldenCases()[0])), "a = 1; b = 100000000; c = 1");
+    EXPECT_EQ(U8(ExampleLabel({u"0,5", u"-1E8", u"2,25"})), "a = 0,5; b = -1E8; c = 2,25");
+    std::u16string hint;
+    for (const auto& [key, text] : LabTexts())
+        if (key == "trace_hint") hint = text;
+    EXPECT_EQ(U8(hint),
+              "Kroky výpočtu mají řádky „Výpočet bez ošetření chyb“, „Výpočet s ošetřením diskriminantu“ a „ŘEŠENÍ S "
+              "KOMPLEXNÍM OŠETŘENÍM CHYB“: vyberte jeden z nich v tabulce.");
+}
+
 // An error in ulps as the texts and the answers print it: six digits at
 // most, positional from 1E-5 up to 1E6, the C notation's exponent otherwise.
 TEST(LabTextTest, UlpErrorText) {
