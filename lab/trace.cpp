@@ -98,9 +98,8 @@ void TracedClick(int procedure, FormBoxes& form, ClickTrace& trace) {
         Click(procedure, recorder);
     } catch (const Exception& failure) {
         // A failure no operation reported came from reading the text last read.
-        const bool reported = std::any_of(trace.steps.begin(), trace.steps.end(), [](const TraceStep& step) {
-            return step.failure != FailureClass::None;
-        });
+        const bool reported = std::any_of(trace.steps.begin(), trace.steps.end(),
+                                          [](const TraceStep& step) { return step.failure != FailureClass::None; });
         if (!reported) {
             Box box = Box::Edit1;
             for (const auto& step : trace.steps)

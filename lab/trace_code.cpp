@@ -183,8 +183,7 @@ public:
         } else if (step.kind == Write) {
             // Procedure 1 writes only its roots.
             const Branch branch = procedure_ == 1 ? Branch::Real : branch_;
-            const std::string_view code =
-                kWrites[static_cast<std::size_t>(branch)][*step.box == Box::Edit4 ? 0 : 1];
+            const std::string_view code = kWrites[static_cast<std::size_t>(branch)][*step.box == Box::Edit4 ? 0 : 1];
             line = {code, WithoutSemicolon(code)};
         }
         step.code = line.code;

@@ -105,7 +105,8 @@ class EMathError : public FailureKind<EExternal, FailureClass::MathError> {
 // Square root of a negative number, 0/0, ∞−∞, 0·∞, ∞/∞.
 class EInvalidOp : public FixedFailureKind<EMathError, FailureClass::InvalidOp, u"Invalid floating point operation"> {};
 // A finite non-zero number divided by zero.
-class EZeroDivide : public FixedFailureKind<EMathError, FailureClass::ZeroDivide, u"Floating point division by zero"> {};
+class EZeroDivide : public FixedFailureKind<EMathError, FailureClass::ZeroDivide, u"Floating point division by zero"> {
+};
 // A result beyond the extended range, or a store beyond the double range.
 class EOverflow : public FixedFailureKind<EMathError, FailureClass::Overflow, u"Floating point overflow"> {};
 // Never raised by the arithmetic: underflow gives a subnormal or zero.

@@ -67,8 +67,7 @@ TEST(GoldenCasesTest, ReadmeTableIsTheLabs) {
     for (std::size_t k = 0; k < golden.size(); ++k) {
         const LabCase& row = golden[k];
         SCOPED_TRACE(readme[k].coefficients);
-        EXPECT_EQ(readme[k].coefficients,
-                  Utf16ToUtf8(row.a) + ", " + Utf16ToUtf8(row.b) + ", " + Utf16ToUtf8(row.c));
+        EXPECT_EQ(readme[k].coefficients, Utf16ToUtf8(row.a) + ", " + Utf16ToUtf8(row.b) + ", " + Utf16ToUtf8(row.c));
         const std::string shown = LabOutput(row);
         int figures = 0;
         for (auto it = std::sregex_iterator(readme[k].shows.begin(), readme[k].shows.end(), figure);

@@ -67,7 +67,7 @@ TEST_F(ProceduresTest, ComplexPairAsTheBoxesShowIt) {
         std::u16string_view a, b, c;
         bool complex;
     } cases[] = {
-        {2, u"1", u"2", u"5", true},  {3, u"2971215073", u"-3672623806", u"1134903170", true},
+        {2, u"1", u"2", u"5", true},   {3, u"2971215073", u"-3672623806", u"1134903170", true},
         {2, u"1", u"-3", u"2", false}, {3, u"1", u"2", u"1", false},
         {1, u"1", u"-3", u"2", false}, {1, u"1E-300", u"0", u"0", false},
     };
