@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "lab/compare.h"
+#include "lab/golden_cases.h"
 #include "lab/lab_text.h"
 #include "lab/trace.h"
+#include "lab/worksheet.h"
 #include "solver/banner.h"
 #include "solver/click_outcome.h"
 #include "solver/extended.h"
@@ -40,6 +42,53 @@ std::u16string TextField(const json& request, const char* name) {
     auto text = Utf8ToUtf16(it->get_ref<const std::string&>());
     if (!text) throw BadRequest(std::string("\"") + name + "\" is not valid UTF-8");
     return *text;
+}
+
+// The answers' machine names: "+", "store" …; "button1" …, "two_real" ….
+const char* KindName(lab::StepKind kind) {
+    switch (kind) {
+        case lab::StepKind::Read: return "read";
+        case lab::StepKind::Add: return "+";
+        case lab::StepKind::Subtract: return "-";
+        case lab::StepKind::Multiply: return "*";
+        case lab::StepKind::Divide: return "/";
+        case lab::StepKind::Sqrt: return "sqrt";
+        case lab::StepKind::Store: return "store";
+        case lab::StepKind::Write: return "write";
+        case lab::StepKind::Message: return "message";
+        case lab::StepKind::Convert: return "convert";
+    }
+    return "";
+}
+
+const char* MethodName(lab::Method method) {
+    switch (method) {
+        case lab::Method::Button1: return "button1";
+        case lab::Method::Button2: return "button2";
+        case lab::Method::Button3: return "button3";
+        case lab::Method::Stable: return "stable";
+        case lab::Method::Exact: return "exact";
+    }
+    return "";
+}
+
+const char* KindName(lab::RootKind kind) {
+    switch (kind) {
+        case lab::RootKind::TwoReal: return "two_real";
+        case lab::RootKind::Double: return "double";
+        case lab::RootKind::ComplexPair: return "complex_pair";
+        case lab::RootKind::Linear: return "linear";
+        case lab::RootKind::None: return "none";
+        case lab::RootKind::Every: return "every";
+        case lab::RootKind::InputError: return "input_error";
+        case lab::RootKind::Failure: return "failure";
+    }
+    return "";
+}
+
+// A failure's name, null for none.
+json FailureName(FailureClass failure) {
+    return failure == FailureClass::None ? json(nullptr) : json(FailureClassName(failure));
 }
 
 json Failure(const Exception& failure) {
@@ -91,8 +140,9 @@ json TraceAnswer(const lab::ClickTrace& trace, const TFormatSettings& settings) 
     json steps = json::array();
     int number = 0;
     for (const auto& step : trace.steps) {
-        json out = {{"kind", lab::KindName(step.kind)}, {"code", step.code}, {"expression", step.expression}};
-        if (!step.target.empty()) out["target"] = step.target;
+        json out = {{"kind", KindName(step.kind)}, {"code", step.code}, {"expression", step.expression}};
+        if (step.box && step.kind != lab::StepKind::Convert) out["target"] = lab::BoxName(*step.box);
+        if (step.variable) out["target"] = lab::VariableName(*step.variable);
         if (step.kind == lab::StepKind::Read || step.kind == lab::StepKind::Write ||
             step.kind == lab::StepKind::Message)
             out["text"] = Utf16ToUtf8(step.text);
@@ -100,10 +150,10 @@ json TraceAnswer(const lab::ClickTrace& trace, const TFormatSettings& settings) 
             out["left"] = ToH80(step.left);
             if (step.kind != lab::StepKind::Sqrt && step.kind != lab::StepKind::Store) out["right"] = ToH80(step.right);
             out["result"] = ToH80(step.result);
-            out["error_ulps"] = step.error_ulps ? json(*step.error_ulps) : json(nullptr);
+            out["error_ulps"] = step.error_ulps ? json(lab::UlpErrorText(*step.error_ulps)) : json(nullptr);
             out["cancelled_bits"] = step.cancelled_bits;
         }
-        out["failure"] = step.failure.empty() ? json(nullptr) : json(step.failure);
+        out["failure"] = FailureName(step.failure);
         out["cells"] = Texts(lab::TraceCells(step, ++number, settings));
         steps.push_back(std::move(out));
     }
@@ -157,13 +207,13 @@ json CompareAnswer(const std::u16string& a, const std::u16string& b, const std::
     const lab::Comparison comparison = lab::CompareFormulas(a, b, c, traces);
     json rows = json::array();
     for (const auto& row : comparison.rows) {
-        rows.push_back({{"method", lab::MethodName(row.method)},
-                        {"kind", lab::KindName(row.kind)},
+        rows.push_back({{"method", MethodName(row.method)},
+                        {"kind", KindName(row.kind)},
                         {"x1", Utf16ToUtf8(row.x1_text)},
                         {"x2", Utf16ToUtf8(row.x2_text)},
                         {"x1_value", RootImages(row.x1)},
                         {"x2_value", RootImages(row.x2)},
-                        {"failure", row.failure.empty() ? json(nullptr) : json(row.failure)},
+                        {"failure", FailureName(row.failure)},
                         {"kind_right", row.kind_right},
                         {"x1_digits", Digits(row.x1_digits)},
                         {"x2_digits", Digits(row.x2_digits)},
@@ -294,8 +344,10 @@ json Answer(const json& request, BoxModel& boxes, TFormatSettings& settings, Ban
         for (const auto& [key, text] : lab::LabTexts()) texts[key] = Utf16ToUtf8(text);
         json cases = json::array();
         for (const auto& example : lab::GoldenCases())
-            cases.push_back(
-                {{"a", Utf16ToUtf8(example.a)}, {"b", Utf16ToUtf8(example.b)}, {"c", Utf16ToUtf8(example.c)}});
+            cases.push_back({{"a", Utf16ToUtf8(example.a)},
+                             {"b", Utf16ToUtf8(example.b)},
+                             {"c", Utf16ToUtf8(example.c)},
+                             {"label", Utf16ToUtf8(lab::ExampleLabel(example))}});
         return {{"texts", std::move(texts)},
                 {"comparison_columns", Texts(lab::ComparisonColumns())},
                 {"trace_columns", Texts(lab::TraceColumns())},

@@ -40,8 +40,8 @@ void SetRoots(RootsRow& row, RootKind kind, Root x1, std::optional<Root> x2) {
     row.x2 = x2;
     if (kind == RootKind::ComplexPair) {
         // As the boxes write a pair: x1 = re+i·im, x2 = re–i·im.
-        row.x1_text = Text(x1.real) + u"+i" + Text(x1.imaginary);
-        row.x2_text = Text(x2->real) + u"\u2013i" + Text(-x2->imaginary);
+        row.x1_text = ComplexRootText(Text(x1.real), Text(x1.imaginary), Box::Edit4);
+        row.x2_text = ComplexRootText(Text(x2->real), Text(-x2->imaginary), Box::Edit5);
     } else {
         row.x1_text = Text(x1.real);
         if (x2) row.x2_text = Text(x2->real);
@@ -63,7 +63,7 @@ RootsRow ButtonRow(int procedure, const std::u16string& a, const std::u16string&
             Click(procedure, boxes);
         }
     } catch (const Exception& failure) {
-        row.failure = failure.ClassName();
+        row.failure = failure.Class();
         row.failure_message = failure.Message();
         return row;
     }
@@ -74,8 +74,7 @@ RootsRow ButtonRow(int procedure, const std::u16string& a, const std::u16string&
         row.failure_message = kInputErrorMessage;
         return row;
     }
-    const bool complex = procedure != 1 && Discriminant < 0;
-    if (complex) {
+    if (WroteComplexPair(procedure)) {
         row.kind = RootKind::ComplexPair;
         row.x1 = Root{Extended(RealPart), Extended(ImagPart)};
         row.x2 = Root{Extended(RealPart), -Extended(ImagPart)};
@@ -111,7 +110,7 @@ RootsRow StableRow(double stored_a, double stored_b, double stored_c) {
             SetRoots(row, RootKind::TwoReal, {b_negative ? by_a : by_q, {}}, Root{b_negative ? by_q : by_a, {}});
         }
     } catch (const Exception& failure) {
-        row.failure = failure.ClassName();
+        row.failure = failure.Class();
         row.failure_message = failure.Message();
     }
     return row;
@@ -132,7 +131,7 @@ Comparison CompareFormulas(const std::u16string& a, const std::u16string& b, con
         for (int k = 0; k < 3; ++k) Store(stored[k], LocaleTextToReal(*texts[k], CurrentFormatSettings));
     } catch (const Exception& failure) {
         for (RootsRow* row : {&stable, &exact}) {
-            row->failure = failure.ClassName();
+            row->failure = failure.Class();
             row->failure_message = failure.Message();
         }
         comparison.rows.push_back(stable);

@@ -11,6 +11,7 @@
 #include "lab/exact_roots.h"
 #include "lab/trace.h"
 #include "solver/extended.h"
+#include "solver/failures.h"
 
 namespace kvadrat::lab {
 
@@ -25,8 +26,8 @@ struct RootsRow {
     // format for the others.
     std::u16string x1_text, x2_text;
     std::optional<Root> x1, x2;
-    // The failure's class name and message, for a failure.
-    std::string failure;
+    // The failure and its message, for a failure.
+    FailureClass failure = FailureClass::None;
     std::u16string failure_message;
     // Against the exact roots: the significant decimal digits that are right,
     // none where there is no root to measure; an exact answer counts 20.

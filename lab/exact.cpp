@@ -5,11 +5,16 @@
 #include <mpfr.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "lab/mpfr_scope.h"
 
 namespace kvadrat::lab {
 namespace {
+
+// The significant digits of an error, also where it turns positional.
+constexpr int kUlpDigits = 6;
 
 // The least significant bit of a value's format at the value's magnitude.
 long UlpExponent(Extended value, Format format) {
@@ -58,18 +63,28 @@ int ExactOutcome(const ObservedStep& step, Big& out) {
 
 }  // namespace
 
-std::optional<std::string> ErrorInUlps(const ObservedStep& step) {
+std::optional<UlpError> ErrorInUlps(const ObservedStep& step) {
     if (!step.result.IsFinite() || step.failure != StepFailure::None) return std::nullopt;
     const WideExponents wide;
     const Big result(step.result);
     Big exact;
-    if (ExactOutcome(step, exact) == 0 && mpfr_equal_p(exact.get(), result.get())) return "0";
+    if (ExactOutcome(step, exact) == 0 && mpfr_equal_p(exact.get(), result.get())) return UlpError{};
     // (result − exact) / ulp, the difference itself exact.
     Big difference;
     difference.SetPrecision(std::max<long>(mpfr_get_prec(exact.get()), 64) + 70);
     mpfr_sub(difference.get(), result.get(), exact.get(), MPFR_RNDN);
     mpfr_mul_2si(difference.get(), difference.get(), -UlpExponent(step.result, FormatOf(step)), MPFR_RNDN);
-    return PositionalText(difference.get(), 6, 6, 'e');
+    const DecimalDigits decimal = SignificantDigits(difference.get(), kUlpDigits);
+    const std::int32_t magnitude = std::stoi(decimal.digits);
+    return UlpError{decimal.negative ? -magnitude : magnitude,
+                    decimal.exponent - static_cast<long>(decimal.digits.size()) + 1};
+}
+
+std::string UlpErrorText(const UlpError& error) {
+    if (error.Exact()) return "0";
+    DecimalDigits decimal{error.Negative(), std::to_string(std::abs(error.significand)), 0};
+    decimal.exponent = error.exponent + static_cast<long>(decimal.digits.size()) - 1;
+    return PositionalText(decimal, kUlpDigits, 'e');
 }
 
 int CancelledBits(const ObservedStep& step) {

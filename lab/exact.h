@@ -3,6 +3,7 @@
 // whatever precision makes them exact or correct to the digits given.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,11 +17,24 @@ namespace kvadrat::lab {
 // and the double of a store.
 enum class Format { Extended, Double };
 
+// An error in ulps to six significant digits: significand × 10^exponent, the
+// significand signed and without trailing zeros; zero just for an exact step.
+// Its range is the extended format's, beyond a double's.
+struct UlpError {
+    std::int32_t significand = 0;
+    long exponent = 0;
+
+    bool Exact() const { return significand == 0; }
+    bool Negative() const { return significand < 0; }
+};
+
 // How far result lies from the exact outcome of the step, in units in the
-// last place of result in format, with its sign (result − exact): "0" exactly
-// when the step was exact, else six significant digits in C notation
-// ("-0.25", "3.5e-4790"). None for a result that is not finite.
-std::optional<std::string> ErrorInUlps(const ObservedStep& step);
+// last place of result in format, with its sign (result − exact). None for a
+// result that is not finite.
+std::optional<UlpError> ErrorInUlps(const ObservedStep& step);
+
+// In C notation: "0" for an exact step, else as "-0.25", "3.5e-4790".
+std::string UlpErrorText(const UlpError& error);
 
 // The bits an addition or a subtraction lost to cancellation: how far the
 // result's binary exponent fell below the larger operand's; all 64 when

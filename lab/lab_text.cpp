@@ -5,14 +5,14 @@
 #include <cstddef>
 
 #include "lab/exact.h"
+#include "lab/worksheet.h"
+#include "solver/start_texts.h"
 #include "solver/utf.h"
 
 namespace kvadrat::lab {
 namespace {
 
-constexpr std::u16string_view kWorksheetCase = u"Případ";
-
-std::u16string Ascii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+std::u16string Ascii(std::string_view text) { return std::u16string(text.begin(), text.end()); }
 
 std::u16string Utf16(const std::string& text) { return Utf8ToUtf16(text).value_or(Ascii(text)); }
 
@@ -33,14 +33,14 @@ std::u16string KindText(const RootsRow& row) {
         case RootKind::InputError: return u"chyba v zadání";
         case RootKind::Failure: break;
     }
-    return u"selhání " + Ascii(row.failure) + u": " + row.failure_message;
+    return u"selhání " + Ascii(FailureClassName(row.failure)) + u": " + row.failure_message;
 }
 
 std::u16string MethodTitle(Method method) {
     switch (method) {
-        case Method::Button1: return u"Button1";
-        case Method::Button2: return u"Button2";
-        case Method::Button3: return u"Button3";
+        case Method::Button1: return std::u16string(ButtonCaption(1));
+        case Method::Button2: return std::u16string(ButtonCaption(2));
+        case Method::Button3: return std::u16string(ButtonCaption(3));
         case Method::Stable: return u"Vzorec bez odečítání blízkých čísel: q = −(b + sgn b·√D)/2, x = q/a, c/q";
         case Method::Exact: return u"Přesné kořeny uložených koeficientů";
     }
@@ -65,7 +65,7 @@ std::u16string Symbol(StepKind kind) {
     return {};
 }
 
-std::u16string Quoted(const std::u16string& text) { return u"„" + text + u"“"; }
+std::u16string Quoted(std::u16string_view text) { return u"„" + std::u16string(text) + u"“"; }
 
 // Columns padded to their widest cell, counted in UTF-16 units (the texts are
 // Czech and mathematical, all in the basic plane). A row of one cell is a
@@ -124,29 +124,32 @@ std::vector<std::u16string> TraceCells(const TraceStep& step, int number, const 
     switch (step.kind) {
         case StepKind::Read:
         case StepKind::Write:
-            operands = Ascii(step.target);
+            operands = Ascii(BoxName(*step.box));
             result = Quoted(step.text);
             break;
         case StepKind::Message: result = Quoted(step.text); break;
         case StepKind::Convert: break;
         case StepKind::Sqrt: operands = u"√" + decimal(step.left, Format::Extended); break;
-        case StepKind::Store: operands = decimal(step.left, Format::Extended) + u" → " + Ascii(step.target); break;
+        case StepKind::Store:
+            operands = decimal(step.left, Format::Extended) + u" → " +
+                       (step.variable ? Ascii(VariableName(*step.variable)) : std::u16string());
+            break;
         default:
             operands = decimal(step.left, Format::Extended) + Symbol(step.kind) + decimal(step.right, Format::Extended);
             break;
     }
     if (IsOperation(step.kind)) {
-        if (step.failure.empty()) {
+        if (step.failure == FailureClass::None) {
             const Format format = step.kind == StepKind::Store ? Format::Double : Format::Extended;
             result = decimal(step.result, format);
             image = format == Format::Double ? Ascii(ToH64(ToDouble(step.result))) : Ascii(ToH80(step.result));
         }
         if (step.error_ulps)
-            error = *step.error_ulps == "0" ? u"0 (přesně)" : WithSeparator(*step.error_ulps, settings);
+            error = step.error_ulps->Exact() ? u"0 (přesně)" : WithSeparator(UlpErrorText(*step.error_ulps), settings);
         if (step.kind == StepKind::Add || step.kind == StepKind::Subtract)
             cancelled = Ascii(std::to_string(step.cancelled_bits)) + u" z 64";
     }
-    if (!step.failure.empty()) result = u"selhání " + Ascii(step.failure);
+    if (step.failure != FailureClass::None) result = u"selhání " + Ascii(FailureClassName(step.failure));
     return {Ascii(std::to_string(number)),
             Utf16(step.code),
             Utf16(step.expression),
@@ -199,7 +202,8 @@ std::vector<std::pair<std::string, std::u16string>> LabTexts() {
         {"trace_caption", u"Průběh výpočtu krok za krokem"},
         {"show_trace", u"Ukázat kroky"},
         {"hide_trace", u"Skrýt kroky"},
-        {"trace_hint", u"Kroky výpočtu mají řádky Button1, Button2 a Button3: vyberte jeden z nich v tabulce."},
+        {"trace_hint", u"Kroky výpočtu mají řádky " + Quoted(ButtonCaption(1)) + u", " + Quoted(ButtonCaption(2)) +
+                           u" a " + Quoted(ButtonCaption(3)) + u": vyberte jeden z nich v tabulce."},
         {"examples", u"Ukázkové případy"},
         {"worksheet", u"Pracovní list"},
         {"worksheet_cases", u"Případy pro pracovní list, jeden na řádek: a; b; c"},
@@ -211,64 +215,8 @@ std::vector<std::pair<std::string, std::u16string>> LabTexts() {
     };
 }
 
-std::vector<LabCase> GoldenCases() {
-    return {{u"1", u"100000000", u"1"},
-            {u"1", u"1E154", u"1"},
-            {u"2971215073", u"-3672623806", u"1134903170"},
-            {u"7778742049", u"-9615053952", u"2971215073"}};
-}
-
-std::vector<WorksheetCase> ReadWorksheet(std::u16string_view text) {
-    const auto trimmed = [](std::u16string_view part) {
-        const auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\u00A0'; };
-        while (!part.empty() && blank(part.front())) part.remove_prefix(1);
-        while (!part.empty() && blank(part.back())) part.remove_suffix(1);
-        return std::u16string(part);
-    };
-    std::vector<WorksheetCase> cases;
-    while (!text.empty()) {
-        const std::size_t end = std::min(text.find(u'\n'), text.size());
-        const std::u16string line = trimmed(text.substr(0, end));
-        text.remove_prefix(std::min(end + 1, text.size()));
-        if (line.empty()) continue;
-        WorksheetCase sheet{std::u16string(kWorksheetCase) + u" " + Ascii(std::to_string(cases.size() + 1)), line,
-                            std::nullopt};
-        std::vector<std::u16string> parts;
-        for (std::u16string_view rest = line;;) {
-            const std::size_t semicolon = rest.find(u';');
-            parts.push_back(trimmed(rest.substr(0, semicolon)));
-            if (semicolon == std::u16string_view::npos) break;
-            rest.remove_prefix(semicolon + 1);
-        }
-        if (parts.size() == 3) sheet.coefficients = LabCase{parts[0], parts[1], parts[2]};
-        cases.push_back(std::move(sheet));
-    }
-    return cases;
-}
-
-const char* MethodName(Method method) {
-    switch (method) {
-        case Method::Button1: return "button1";
-        case Method::Button2: return "button2";
-        case Method::Button3: return "button3";
-        case Method::Stable: return "stable";
-        case Method::Exact: return "exact";
-    }
-    return "";
-}
-
-const char* KindName(RootKind kind) {
-    switch (kind) {
-        case RootKind::TwoReal: return "two_real";
-        case RootKind::Double: return "double";
-        case RootKind::ComplexPair: return "complex_pair";
-        case RootKind::Linear: return "linear";
-        case RootKind::None: return "none";
-        case RootKind::Every: return "every";
-        case RootKind::InputError: return "input_error";
-        case RootKind::Failure: return "failure";
-    }
-    return "";
+std::u16string ExampleLabel(const LabCase& example) {
+    return u"a = " + example.a + u"; b = " + example.b + u"; c = " + example.c;
 }
 
 }  // namespace kvadrat::lab

@@ -4,13 +4,12 @@
 // same as plain text for a terminal.
 #pragma once
 
-#include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "lab/compare.h"
+#include "lab/golden_cases.h"
 #include "lab/trace.h"
 #include "solver/format_settings.h"
 
@@ -32,23 +31,8 @@ std::string TraceText(const ClickTrace& trace, const TFormatSettings& settings);
 // for the page and the lab window alike.
 std::vector<std::pair<std::string, std::u16string>> LabTexts();
 
-// The lab's example cases, whose digits the lab was made to explain.
-struct LabCase {
-    std::u16string a, b, c;
-};
-std::vector<LabCase> GoldenCases();
-
-// One case of a teacher's worksheet: a line "a; b; c" (blank lines skipped),
-// numbered in its heading; a line that is not three parts has no case.
-struct WorksheetCase {
-    std::u16string heading;
-    std::u16string line;
-    std::optional<LabCase> coefficients;
-};
-std::vector<WorksheetCase> ReadWorksheet(std::u16string_view text);
-
-// Machine names used in the JSON-lines answers: "button1" …, "two_real" ….
-const char* MethodName(Method method);
-const char* KindName(RootKind kind);
+// An example's label on its button, in the lab window and on the page alike:
+// "a = 1; b = 100000000; c = 1".
+std::u16string ExampleLabel(const LabCase& example);
 
 }  // namespace kvadrat::lab

@@ -5,19 +5,26 @@
 
 namespace kvadrat::lab {
 
-std::string PositionalText(mpfr_srcptr x, int digits, long fixed_below, char exponent_letter) {
+DecimalDigits SignificantDigits(mpfr_srcptr x, int digits) {
     mpfr_exp_t exponent = 0;
     std::unique_ptr<char, void (*)(char*)> text(mpfr_get_str(nullptr, &exponent, 10, digits, x, MPFR_RNDN),
                                                 mpfr_free_str);
-    std::string mantissa = text.get();
-    std::string sign;
+    DecimalDigits decimal{false, text.get(), 0};
+    std::string& mantissa = decimal.digits;
     if (mantissa.front() == '-') {
-        sign = "-";
+        decimal.negative = true;
         mantissa.erase(0, 1);
     }
     while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
-    // The value is 0.mantissa × 10^exponent; k is its decimal exponent.
-    const long k = static_cast<long>(exponent) - 1;
+    // The value is 0.mantissa × 10^exponent.
+    decimal.exponent = static_cast<long>(exponent) - 1;
+    return decimal;
+}
+
+std::string PositionalText(const DecimalDigits& decimal, long fixed_below, char exponent_letter) {
+    const std::string& mantissa = decimal.digits;
+    const std::string sign = decimal.negative ? "-" : "";
+    const long k = decimal.exponent;
     if (k >= -5 && k < fixed_below) {
         if (k < 0) return sign + "0." + std::string(static_cast<std::size_t>(-k - 1), '0') + mantissa;
         const auto point = static_cast<std::size_t>(k) + 1;
@@ -27,6 +34,10 @@ std::string PositionalText(mpfr_srcptr x, int digits, long fixed_below, char exp
     std::string out = sign + mantissa.substr(0, 1);
     if (mantissa.size() > 1) out += "." + mantissa.substr(1);
     return out + exponent_letter + std::to_string(k);
+}
+
+std::string PositionalText(mpfr_srcptr x, int digits, long fixed_below, char exponent_letter) {
+    return PositionalText(SignificantDigits(x, digits), fixed_below, exponent_letter);
 }
 
 }  // namespace kvadrat::lab

@@ -37,9 +37,19 @@ private:
     mpfr_t x_;
 };
 
-// digits significant digits, trailing zeros dropped, with a decimal point:
-// positional for a decimal exponent from −5 up to fixed_below, else with
-// exponent_letter ("-0.25", "12", "3.5e-4790"). For a finite nonzero number.
+// A finite nonzero number to digits significant decimal digits, trailing
+// zeros dropped: d.ddd × 10^exponent, the first digit nonzero.
+struct DecimalDigits {
+    bool negative = false;
+    std::string digits;
+    long exponent = 0;
+};
+DecimalDigits SignificantDigits(mpfr_srcptr x, int digits);
+
+// The digits with a decimal point: positional for an exponent from −5 up to
+// fixed_below, else with exponent_letter ("-0.25", "12", "3.5e-4790").
+std::string PositionalText(const DecimalDigits& decimal, long fixed_below, char exponent_letter);
+// digits significant digits of a finite nonzero number, laid out so.
 std::string PositionalText(mpfr_srcptr x, int digits, long fixed_below, char exponent_letter);
 
 }  // namespace kvadrat::lab

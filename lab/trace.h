@@ -6,14 +6,20 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "lab/exact.h"
 #include "solver/extended.h"
+#include "solver/failures.h"
 #include "solver/procedures.h"
 
 namespace kvadrat::lab {
 
 enum class StepKind { Read, Add, Subtract, Multiply, Divide, Sqrt, Store, Write, Message, Convert };
+
+// The procedures' working values a store can write.
+enum class Variable { CoefA, CoefB, CoefC, RootX1, RootX2, Discriminant, RealPart, ImagPart };
 
 struct TraceStep {
     StepKind kind;
@@ -21,18 +27,19 @@ struct TraceStep {
     // it (without indentation), and the part of it the step evaluates.
     std::string code{};
     std::string expression{};
-    // Read, Write: the box ("Edit1"); Store: the variable ("RootX1").
-    std::string target{};
+    // Read, Write: the box; Convert: the box whose text failed.
+    std::optional<Box> box{};
+    // Store: the variable, as the line of code that stores it names it.
+    std::optional<Variable> variable{};
     // Read, Write, Message: the text.
     std::u16string text{};
     // Operations: the operands (Sqrt and Store have only left) and the
     // result; a store's result is the double it stored.
     Extended left{}, right{}, result{};
-    // The failure the step raised ("EInvalidOp"), empty if none.
-    std::string failure{};
-    // Operations: rounding error in ulps ("0" when exact) and the bits lost
-    // to cancellation; no error for a failed step.
-    std::optional<std::string> error_ulps{};
+    FailureClass failure = FailureClass::None;
+    // Operations: rounding error in ulps and the bits lost to cancellation;
+    // no error for a failed step.
+    std::optional<UlpError> error_ulps{};
     int cancelled_bits = 0;
 };
 
@@ -46,7 +53,10 @@ struct ClickTrace {
 void TracedClick(int procedure, FormBoxes& form, ClickTrace& trace);
 
 bool IsOperation(StepKind kind);
-// "+", "-", "*", "/", "sqrt", "store", "read", "write", "message", "convert".
-const char* KindName(StepKind kind);
+
+// The names the code gives them ("Edit1", "RootX1"), for the texts and the
+// JSON-lines answers alike.
+std::string_view BoxName(Box box);
+std::string_view VariableName(Variable variable);
 
 }  // namespace kvadrat::lab

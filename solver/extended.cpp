@@ -69,15 +69,14 @@ void Report(MakeStep step) {
     switch (failure) {
         case StepFailure::InvalidOp: throw EInvalidOp();
         case StepFailure::ZeroDivide: throw EZeroDivide();
-        case StepFailure::Overflow: break;
-        case StepFailure::None: break;
+        default: break;
     }
     throw EOverflow();
 }
 
 Extended Checked(StepOperation operation, Extended result, Extended a, Extended b) {
     const StepFailure failure = FailureOf(result, a, b);
-    Report([&] { return ObservedStep{operation, a, b, result, nullptr, failure}; });
+    Report([&] { return ObservedStep{operation, a, b, result, failure}; });
     if (failure != StepFailure::None) Raise(failure);
     return result;
 }
@@ -135,7 +134,7 @@ Extended operator/(Extended a, Extended b) {
     if (b.IsZero() && a.IsFinite()) {
         // An infinity divided by zero is an infinity, without a fault.
         const StepFailure failure = a.IsZero() ? StepFailure::InvalidOp : StepFailure::ZeroDivide;
-        Report([&] { return ObservedStep{StepOperation::Divide, a, b, RoundedQuotient(a, b), nullptr, failure}; });
+        Report([&] { return ObservedStep{StepOperation::Divide, a, b, RoundedQuotient(a, b), failure}; });
         Raise(failure);
     }
     return Checked(StepOperation::Divide, RoundedQuotient(a, b), a, b);
@@ -173,7 +172,7 @@ Extended Sqrt(Extended x) {
         Subnormalize(result, mpfr_sqrt(result.get(), value.get(), MPFR_RNDN));
         root = result.ToExtended();
     }
-    Report([&] { return ObservedStep{StepOperation::Sqrt, x, {}, root, nullptr, failure}; });
+    Report([&] { return ObservedStep{StepOperation::Sqrt, x, {}, root, failure}; });
     if (failure != StepFailure::None) Raise(failure);
     return root;
 }
@@ -181,7 +180,7 @@ Extended Sqrt(Extended x) {
 void Store(double& target, Extended x) {
     const double rounded = ToDouble(x);
     const StepFailure failure = std::isinf(rounded) && x.IsFinite() ? StepFailure::Overflow : StepFailure::None;
-    Report([&] { return ObservedStep{StepOperation::Store, x, {}, Extended(rounded), &target, failure}; });
+    Report([&] { return ObservedStep{StepOperation::Store, x, {}, Extended(rounded), failure}; });
     if (failure != StepFailure::None) Raise(failure);
     target = rounded;
 }

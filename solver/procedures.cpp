@@ -92,4 +92,13 @@ void ReportInputError(FormBoxes& form) {
     form.ShowPlainMessage(kInputErrorMessage);
 }
 
+// Procedure 1 has no complex branch; the others take it in SolveWithDiscriminant.
+bool WroteComplexPair(int procedure) { return procedure != 1 && Discriminant < 0; }
+
+std::u16string ComplexRootText(std::u16string_view real, std::u16string_view imaginary, Box box) {
+    std::u16string text(real);
+    text += box == Box::Edit4 ? u"+i" : u"\u2013i";
+    return text += imaginary;
+}
+
 }  // namespace kvadrat

@@ -42,4 +42,12 @@ void Button3Click(FormBoxes& form);
 
 void ReportInputError(FormBoxes& form);
 
+// What the procedures decide, for whoever reads their answer from the working
+// values (the lab): after procedure 1, 2 or 3 ran to its end, whether it wrote
+// a complex pair into the roots' boxes.
+bool WroteComplexPair(int procedure);
+// A complex root's text as procedures 2 and 3 write it into box (Edit4 for
+// real + i·imaginary, Edit5 for real – i·imaginary).
+std::u16string ComplexRootText(std::u16string_view real, std::u16string_view imaginary, Box box);
+
 }  // namespace kvadrat

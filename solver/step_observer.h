@@ -6,12 +6,14 @@
 #pragma once
 
 #include "extended.h"
+#include "failures.h"
 
 namespace kvadrat {
 
 enum class StepOperation { Add, Subtract, Multiply, Divide, Sqrt, Store };
-// Which failure the step raised, if any; it is raised after the report.
-enum class StepFailure { None, InvalidOp, ZeroDivide, Overflow };
+// Which failure the step raised, if any: None, InvalidOp, ZeroDivide or
+// Overflow; it is raised after the report.
+using StepFailure = FailureClass;
 
 struct ObservedStep {
     StepOperation operation;
@@ -21,7 +23,6 @@ struct ObservedStep {
     // for an overflow, a NaN for an invalid operation); for a division by
     // zero, the infinity of the quotient's sign. Store: the double, exactly.
     Extended result;
-    const double* target = nullptr;  // Store only
     StepFailure failure = StepFailure::None;
 };
 

@@ -132,10 +132,10 @@ void TForm1::FormCreate() {
     Memo1->SetText(kInstruction);
     Memo2->LoadFromFile(kAssignmentFile);
 
-    SetCaption(Button1, u"Výpočet bez ošetření chyb");
-    SetCaption(Button2, u"Výpočet s ošetřením diskriminantu");
+    SetCaption(Button1, ButtonCaption(1));
+    SetCaption(Button2, ButtonCaption(2));
     setWindowTitle(ToQString(u"Kvadratická rovnice"));
-    SetCaption(Button3, u"ŘEŠENÍ S KOMPLEXNÍM OŠETŘENÍM CHYB");
+    SetCaption(Button3, ButtonCaption(3));
 }
 
 void TForm1::Button1Click() {

@@ -119,9 +119,7 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
     auto* example_grid = new QGridLayout(examples);
     for (const lab::LabCase& golden : lab::GoldenCases()) {
         const Coefficients picked{golden.a, golden.b, golden.c};
-        auto* button = new QPushButton(
-            QStringLiteral("a = %1; b = %2; c = %3").arg(ToQString(golden.a), ToQString(golden.b), ToQString(golden.c)),
-            examples);
+        auto* button = new QPushButton(ToQString(lab::ExampleLabel(golden)), examples);
         const int place = static_cast<int>(ExampleButtons.size());
         example_grid->addWidget(button, place / 2, place % 2);
         ExampleButtons.push_back(button);

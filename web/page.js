@@ -266,8 +266,8 @@
     // An example goes into the window's boxes, where its buttons can then
     // show the same digits, and is compared at once.
     const picks = labPart("fieldset", { class: "lab-picks" }, labPart("legend", {}, texts.examples),
-      examples.map(({ a, b, c }) => {
-        const pick = button(labCoefficients([a, b, c]), { class: "lab-pick" });
+      examples.map(({ a, b, c, label }) => {
+        const pick = button(label, { class: "lab-pick" });
         pick.addEventListener("click", () => {
           [a, b, c].forEach((value, i) => { edits[i].value = value; });
           compareBoxes();

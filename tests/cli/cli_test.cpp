@@ -122,7 +122,8 @@ TEST(CliTest, Options) {
         {{"--procedure=1", "--trace", "0", "0", "1"}, 1, "0 ÷ 0      selhání EInvalidOp", "EInvalidOp"},
         {{"--separator=,", "--compare", "1", "1E154", "1"},
          0,
-         "  -1,57360583809999E137  -1E154  dva různé reálné kořeny  ano           0                   všechny\nButton3",
+         "  -1,57360583809999E137  -1E154  dva různé reálné kořeny  ano           0                   všechny\n"
+         "ŘEŠENÍ S KOMPLEXNÍM OŠETŘENÍM CHYB",
          ""},
         {{"--separator=,", "--compare", "7778742049", "-9615053952", "2971215073"},
          0,

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "lab/golden_cases.h"
+#include "solver/utf.h"
+
 namespace kvadrat::lab_check {
 namespace {
 
@@ -41,6 +44,13 @@ std::string Fibonacci(int n) {
 }
 
 }  // namespace
+
+std::vector<GoldenRow> GoldenRowsOfTheLab() {
+    std::vector<GoldenRow> rows;
+    for (const lab::LabCase& golden : lab::GoldenCases())
+        rows.push_back({Utf16ToUtf8(golden.a), Utf16ToUtf8(golden.b), Utf16ToUtf8(golden.c)});
+    return rows;
+}
 
 std::string CoefficientText(Draw& draw, char separator) {
     // Now and then the other separator, which procedure 3 and the locale

@@ -17,18 +17,12 @@ struct ClickCase {
     char separator;
 };
 
-// The rows the lab opens with, as typed with a decimal comma.
+// The rows the lab opens with, as typed with a decimal comma, in UTF-8.
 struct GoldenRow {
-    const char* a;
-    const char* b;
-    const char* c;
+    std::string a, b, c;
 };
-inline constexpr GoldenRow kGoldenRows[] = {
-    {"1", "100000000", "1"},
-    {"1", "1E154", "1"},
-    {"2971215073", "-3672623806", "1134903170"},
-    {"7778742049", "-9615053952", "2971215073"},
-};
+std::vector<GoldenRow> GoldenRowsOfTheLab();
+inline const std::vector<GoldenRow> kGoldenRows = GoldenRowsOfTheLab();
 
 // Draws that are the same on every platform (the standard distributions
 // are not): the engine's own outputs, reduced by hand.

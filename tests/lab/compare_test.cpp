@@ -40,16 +40,20 @@ constexpr const char* kButtons[] = {"button1", "button2", "button3"};
 // What the lab's table shows for the four rows it opens with.
 TEST(LabCompareTest, GoldenRowsReadAsTheTable) {
     jsonl::JsonlSession session(TFormatSettings{u'.'});
-    const json rows[] = {Compare(session, "1", "100000000", "1", ','), Compare(session, "1", "1E154", "1", ','),
-                         Compare(session, "2971215073", "-3672623806", "1134903170", ','),
-                         Compare(session, "7778742049", "-9615053952", "2971215073", ',')};
+    std::vector<json> rows;
+    for (const auto& golden : kGoldenRows) rows.push_back(Compare(session, golden.a, golden.b, golden.c, ','));
+    ASSERT_EQ(rows.size(), 4u);
     for (const json& answer : rows) {
         ASSERT_EQ(answer["rows"].size(), 5u) << answer.dump();
         const std::vector<std::string> methods = {"button1", "button2", "button3", "stable", "exact"};
+        // The buttons' rows go by the captions the student clicks.
+        const std::vector<std::string> titles = {"Výpočet bez ošetření chyb", "Výpočet s ošetřením diskriminantu",
+                                                 "ŘEŠENÍ S KOMPLEXNÍM OŠETŘENÍM CHYB"};
         for (std::size_t k = 0; k < 5; ++k) {
             const json& row = answer["rows"][k];
             EXPECT_EQ(row["method"], methods[k]);
             ASSERT_EQ(row["cells"].size(), answer["columns"].size());
+            if (k < titles.size()) EXPECT_EQ(row["cells"][0], titles[k]);
             // The table's root cells are the texts the row gives.
             if (row["failure"].is_null()) {
                 EXPECT_EQ(row["cells"][1], row["x1"]) << row.dump();

@@ -45,34 +45,42 @@ TEST(LabTextTest, DecimalText) {
     EXPECT_EQ(U8(DecimalText(Extended(-2.5), Format::Double, TFormatSettings{u'.'})), "-2.5");
 }
 
-// A teacher's list: a case a non-blank line, numbered as it comes; parts
-// trimmed; anything but three parts has no case.
-TEST(LabTextTest, ReadWorksheet) {
-    const auto cases = ReadWorksheet(u"1; 2; 1\r\n\n   \n x ;y\n\u00A01,5;-3 ;\t2\u00A0\n1;2;3;4\n;;\n");
-    ASSERT_EQ(cases.size(), 5u);
+// The examples' buttons, in the lab window and on the page, and the hint
+// that names the buttons' rows by their captions.
+TEST(LabTextTest, ExampleLabelAndTraceHint) {
+    EXPECT_EQ(U8(ExampleLabel(GoldenCases()[0])), "a = 1; b = 100000000; c = 1");
+    EXPECT_EQ(U8(ExampleLabel({u"0,5", u"-1E8", u"2,25"})), "a = 0,5; b = -1E8; c = 2,25");
+    std::u16string hint;
+    for (const auto& [key, text] : LabTexts())
+        if (key == "trace_hint") hint = text;
+    EXPECT_EQ(U8(hint),
+              "Kroky výpočtu mají řádky „Výpočet bez ošetření chyb“, „Výpočet s ošetřením diskriminantu“ a „ŘEŠENÍ S "
+              "KOMPLEXNÍM OŠETŘENÍM CHYB“: vyberte jeden z nich v tabulce.");
+}
+
+// An error in ulps as the texts and the answers print it: six digits at
+// most, positional from 1E-5 up to 1E6, the C notation's exponent otherwise.
+TEST(LabTextTest, UlpErrorText) {
     const struct {
-        const char* heading;
-        const char* line;
-        bool read;
-        const char *a, *b, *c;
-    } expected[] = {
-        {"Případ 1", "1; 2; 1", true, "1", "2", "1"},
-        {"Případ 2", "x ;y", false, "", "", ""},
-        {"Případ 3", "1,5;-3 ;\t2", true, "1,5", "-3", "2"},
-        {"Případ 4", "1;2;3;4", false, "", "", ""},
-        {"Případ 5", ";;", true, "", "", ""},
+        UlpError error;
+        const char* text;
+    } cases[] = {
+        {{}, "0"},
+        {{-25, -2}, "-0.25"},
+        {{5, -1}, "0.5"},
+        {{-499999, -6}, "-0.499999"},
+        {{123456, -10}, "0.0000123456"},
+        {{123456, -11}, "1.23456e-6"},
+        {{35, -4791}, "3.5e-4790"},
+        {{-1, -20}, "-1e-20"},
+        {{123, 3}, "123000"},
+        {{1, 6}, "1e6"},
     };
-    for (std::size_t k = 0; k < cases.size(); ++k) {
-        SCOPED_TRACE(expected[k].line);
-        EXPECT_EQ(U8(cases[k].heading), expected[k].heading);
-        EXPECT_EQ(U8(cases[k].line), expected[k].line);
-        ASSERT_EQ(cases[k].coefficients.has_value(), expected[k].read);
-        if (!expected[k].read) continue;
-        EXPECT_EQ(U8(cases[k].coefficients->a), expected[k].a);
-        EXPECT_EQ(U8(cases[k].coefficients->b), expected[k].b);
-        EXPECT_EQ(U8(cases[k].coefficients->c), expected[k].c);
+    for (const auto& c : cases) {
+        EXPECT_EQ(UlpErrorText(c.error), c.text);
+        EXPECT_EQ(c.error.Exact(), std::string(c.text) == "0") << c.text;
+        EXPECT_EQ(c.error.Negative(), c.text[0] == '-') << c.text;
     }
-    EXPECT_TRUE(ReadWorksheet(u"\n \r\n").empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // rationals: the golden rows and thousands of seeded random clicks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 
 #include "click_cases.h"
 #include "jsonl/jsonl.h"
+#include "lab/trace_code.h"
 #include "rational.h"
 #include "solver/format_settings.h"
 #include "trace_checker.h"
@@ -222,6 +224,33 @@ TEST(LabTraceCheckerTest, CatchesTamperedAnswers) {
         bool caught = false;
         for (const auto& problem : problems) caught = caught || problem.find(t.caught_as) != std::string::npos;
         EXPECT_TRUE(caught) << t.name << ", not caught as \"" << t.caught_as << "\":" << Joined(problems);
+    }
+}
+
+// The lab's tables restate the procedures' code: each line, reached by a
+// click or not, must be a line of its procedure's fragment, and each
+// expression a part of its line.
+TEST(LabTraceTest, EveryTableLineIsInItsFragment) {
+    for (int procedure = 1; procedure <= 3; ++procedure) {
+        SCOPED_TRACE("t14_Butt" + std::to_string(procedure) + ".txt");
+        const std::vector<std::string>& fragment = TheFragments().lines[procedure - 1];
+        ASSERT_GT(fragment.size(), 10u);
+        const auto lines = lab::CodeLines(procedure);
+        EXPECT_GT(lines.size(), 20u);
+        for (const auto& [code, expression] : lines) {
+            EXPECT_NE(std::find(fragment.begin(), fragment.end(), code), fragment.end()) << code;
+            EXPECT_FALSE(expression.empty()) << code;
+            EXPECT_NE(code.find(expression), std::string_view::npos) << expression << " in " << code;
+        }
+    }
+    // Each procedure's own lines are not all in another's fragment.
+    const std::vector<std::string>& second = TheFragments().lines[1];
+    const auto in_second = [&second](const lab::CodeLine& line) {
+        return std::find(second.begin(), second.end(), line.code) != second.end();
+    };
+    for (const int procedure : {1, 3}) {
+        const auto lines = lab::CodeLines(procedure);
+        EXPECT_FALSE(std::all_of(lines.begin(), lines.end(), in_second)) << procedure;
     }
 }
 

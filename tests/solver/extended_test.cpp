@@ -180,6 +180,8 @@ TEST(ExtendedTest, EveryFailureKindNamesItselfAndItsFamily) {
         {[] { throw EAbort(u"m"); }, "EAbort", false, false},
         {[] { throw Exception(u"m"); }, "Exception", false, false},
     };
+    // A step that raised nothing has no name.
+    EXPECT_STREQ(FailureClassName(FailureClass::None), "");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         try {

@@ -8,6 +8,7 @@
 #include "solver/failures.h"
 #include "solver/format_settings.h"
 #include "solver/procedures.h"
+#include "solver/real_to_text.h"
 #include "test_support.h"
 
 namespace kvadrat {
@@ -55,6 +56,34 @@ TEST_F(ProceduresTest, CaseTable) {
         const auto messages = boxes_.TakeMessages();
         EXPECT_EQ(messages.size(), static_cast<std::size_t>(c.messages));
         for (const auto& message : messages) EXPECT_EQ(message, kInputErrorMessage);
+    }
+}
+
+// What the lab reads from the working values after a click is what the click
+// wrote: a complex pair just where the boxes show one, in the boxes' own text.
+TEST_F(ProceduresTest, ComplexPairAsTheBoxesShowIt) {
+    const struct {
+        int procedure;
+        std::u16string_view a, b, c;
+        bool complex;
+    } cases[] = {
+        {2, u"1", u"2", u"5", true},   {3, u"2971215073", u"-3672623806", u"1134903170", true},
+        {2, u"1", u"-3", u"2", false}, {3, u"1", u"2", u"1", false},
+        {1, u"1", u"-3", u"2", false}, {1, u"1E-300", u"0", u"0", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("procedure " + std::to_string(c.procedure) + " with " + Show(c.a) + " " + Show(c.b) + " " +
+                     Show(c.c));
+        // A negative discriminant left by an earlier click must not count for procedure 1.
+        Type(u"1", u"0", u"1");
+        ASSERT_EQ(ClickAndCatch(2), "");
+        Type(c.a, c.b, c.c);
+        ASSERT_EQ(ClickAndCatch(c.procedure), "");
+        EXPECT_EQ(WroteComplexPair(c.procedure), c.complex);
+        if (!c.complex) continue;
+        const auto text = [](double value) { return RealToGeneralText(Extended(value), CurrentFormatSettings); };
+        EXPECT_EQ(Show(ComplexRootText(text(RealPart), text(ImagPart), Box::Edit4)), Show(boxes_.Text(Box::Edit4)));
+        EXPECT_EQ(Show(ComplexRootText(text(RealPart), text(ImagPart), Box::Edit5)), Show(boxes_.Text(Box::Edit5)));
     }
 }
 

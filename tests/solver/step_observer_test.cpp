@@ -188,7 +188,6 @@ void CheckReportedThenThrown(const FailingStep& c) {
     EXPECT_EQ(ToH80(step.right), ToH80(c.right));
     EXPECT_EQ(step.failure, c.failure);
     EXPECT_EQ(ToH80(step.result), ToH80(c.result));
-    EXPECT_EQ(step.target, c.operation == StepOperation::Store ? &target : nullptr);
 }
 
 TEST(StepObserverTest, AFailingStepIsReportedBeforeItsFailureIsThrown) {

@@ -22,6 +22,7 @@
 #include "lab/lab_text.h"
 #include "solver/format_settings.h"
 #include "solver/procedures.h"
+#include "solver/start_texts.h"
 #include "ui/form1.h"
 #include "ui/lab_window.h"
 #include "ui/qt_text.h"
@@ -178,6 +179,8 @@ private slots:
         QCOMPARE(lab->ExampleButtons.size(), lab::GoldenCases().size());
         // From the keyboard, as a pick needs no mouse.
         QPushButton* pick = lab->ExampleButtons[static_cast<std::size_t>(example)];
+        // The label the page gives the same example.
+        QCOMPARE(pick->text(), ToQString(lab::ExampleLabel(golden)));
         pick->setFocus();
         QTest::keyClick(pick, Qt::Key_Space);
         ComparePage(*lab, ToQString(golden.a), ToQString(golden.b), ToQString(golden.c));
@@ -230,6 +233,8 @@ private slots:
                 RowTexts(*lab->TraceTable, number - 1),
                 Texts(lab::TraceCells(steps[static_cast<std::size_t>(number - 1)], number, CurrentFormatSettings)));
         QVERIFY(lab->TraceCaption->text().contains(lab->ComparisonTable->item(row, 0)->text()));
+        // A button's row goes by the caption the student clicked.
+        QCOMPARE(lab->ComparisonTable->item(row, 0)->text(), ToQString(ButtonCaption(row + 1)));
     }
 
 private:

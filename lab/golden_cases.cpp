@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lab/golden_cases.h"
+
+namespace kvadrat::lab {
+
+std::vector<LabCase> GoldenCases() {
+    return {{u"1", u"100000000", u"1"},
+            {u"1", u"1E154", u"1"},
+            {u"2971215073", u"-3672623806", u"1134903170"},
+            {u"7778742049", u"-9615053952", u"2971215073"}};
+}
+
+}  // namespace kvadrat::lab

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The lab's example cases, whose digits the lab was made to explain: the rows
+// its window and page open with, its tests run and the README describes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kvadrat::lab {
+
+// The coefficients' texts as typed into the boxes a, b and c.
+struct LabCase {
+    std::u16string a, b, c;
+};
+
+// As typed with a decimal comma; each reads the same with a point.
+std::vector<LabCase> GoldenCases();
+
+}  // namespace kvadrat::lab

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lab/worksheet.h"
+
+#include <gtest/gtest.h>
+
+#include "solver/utf.h"
+
+namespace kvadrat::lab {
+namespace {
+
+std::string U8(std::u16string_view text) { return Utf16ToUtf8(text); }
+
+// A teacher's list: a case a non-blank line, numbered as it comes; parts
+// trimmed; anything but three parts has no case.
+TEST(WorksheetTest, ReadWorksheet) {
+    const auto cases = ReadWorksheet(u"1; 2; 1\r\n\n   \n x ;y\n\u00A01,5;-3 ;\t2\u00A0\n1;2;3;4\n;;\n");
+    ASSERT_EQ(cases.size(), 5u);
+    const struct {
+        const char* heading;
+        const char* line;
+        bool read;
+        const char *a, *b, *c;
+    } expected[] = {
+        {"Případ 1", "1; 2; 1", true, "1", "2", "1"},
+        {"Případ 2", "x ;y", false, "", "", ""},
+        {"Případ 3", "1,5;-3 ;\t2", true, "1,5", "-3", "2"},
+        {"Případ 4", "1;2;3;4", false, "", "", ""},
+        {"Případ 5", ";;", true, "", "", ""},
+    };
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(expected[k].line);
+        EXPECT_EQ(U8(cases[k].heading), expected[k].heading);
+        EXPECT_EQ(U8(cases[k].line), expected[k].line);
+        ASSERT_EQ(cases[k].coefficients.has_value(), expected[k].read);
+        if (!expected[k].read) continue;
+        EXPECT_EQ(U8(cases[k].coefficients->a), expected[k].a);
+        EXPECT_EQ(U8(cases[k].coefficients->b), expected[k].b);
+        EXPECT_EQ(U8(cases[k].coefficients->c), expected[k].c);
+    }
+    EXPECT_TRUE(ReadWorksheet(u"\n \r\n").empty());
+}
+
+}  // namespace
+}  // namespace kvadrat::lab
