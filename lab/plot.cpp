@@ -36,14 +36,8 @@ constexpr long kSameScale = 100;
 class Q {
 public:
     Q() { mpq_init(q_); }
-    Q(long n) {  // NOLINT: small integers convert implicitly, as in the formulas
-        mpq_init(q_);
-        mpq_set_si(q_, n, 1);
-    }
-    Q(const Q& other) {
-        mpq_init(q_);
-        mpq_set(q_, other.q_);
-    }
+    Q(long n) : Q() { mpq_set_si(q_, n, 1); }  // NOLINT: small integers convert implicitly, as in the formulas
+    Q(const Q& other) : Q() { mpq_set(q_, other.q_); }
     Q& operator=(const Q& other) {
         mpq_set(q_, other.q_);
         return *this;

@@ -110,34 +110,22 @@ const char* KindName(PanelKind kind) {
 // Each method's shape around (0, 0): the exact roots filled, the others
 // outlined so that one on top of another still shows.
 Element Shape(Method method) {
-    switch (method) {
-        case Method::Exact: return std::move(Element("circle").Set("r", 4.5).Set("fill", "#000"));
-        case Method::Button1:
-            return std::move(Element("rect")
-                                 .Set("x", -5.0)
-                                 .Set("y", -5.0)
-                                 .Set("width", 10.0)
-                                 .Set("height", 10.0)
-                                 .Set("fill", "none")
-                                 .Set("stroke", "#d62728")
-                                 .Set("stroke-width", 1.5));
-        case Method::Button2:
-            return std::move(Element("path")
-                                 .Set("d", "M0 -7L6 4H-6Z")
-                                 .Set("fill", "none")
-                                 .Set("stroke", "#1f77b4")
-                                 .Set("stroke-width", 1.5));
-        case Method::Button3:
-            return std::move(Element("path")
-                                 .Set("d", "M0 -7L7 0L0 7L-7 0Z")
-                                 .Set("fill", "none")
-                                 .Set("stroke", "#2ca02c")
-                                 .Set("stroke-width", 1.5));
-        case Method::Stable:
-            return std::move(
-                Element("path").Set("d", "M-6 -6L6 6M-6 6L6 -6").Set("stroke", "#9467bd").Set("stroke-width", 1.5));
-    }
-    return Element("g");
+    if (method == Method::Exact) return std::move(Element("circle").Set("r", 4.5).Set("fill", "#000"));
+    struct Outline {
+        Method method;
+        const char* path;
+        const char* colour;
+    };
+    static constexpr Outline kOutlines[] = {
+        {Method::Button1, "M-5 -5H5V5H-5Z", "#d62728"},
+        {Method::Button2, "M0 -7L6 4H-6Z", "#1f77b4"},
+        {Method::Button3, "M0 -7L7 0L0 7L-7 0Z", "#2ca02c"},
+        {Method::Stable, "M-6 -6L6 6M-6 6L6 -6", "#9467bd"},
+    };
+    Element shape("path");
+    for (const Outline& outline : kOutlines)
+        if (outline.method == method) shape.Set("d", outline.path).Set("stroke", outline.colour);
+    return std::move(shape.Set("fill", "none").Set("stroke-width", 1.5));
 }
 
 Element Polyline(const std::vector<std::pair<double, double>>& points, const char* name, const std::string& clip) {
