@@ -37,14 +37,8 @@ std::u16string KindText(const RootsRow& row) {
 }
 
 std::u16string MethodTitle(Method method) {
-    switch (method) {
-        case Method::Button1: return std::u16string(ButtonCaption(1));
-        case Method::Button2: return std::u16string(ButtonCaption(2));
-        case Method::Button3: return std::u16string(ButtonCaption(3));
-        case Method::Stable: return u"Vzorec bez odečítání blízkých čísel: q = −(b + sgn b·√D)/2, x = q/a, c/q";
-        case Method::Exact: return u"Přesné kořeny uložených koeficientů";
-    }
-    return {};
+    if (method == Method::Stable) return MethodCaption(method) + u": q = −(b + sgn b·√D)/2, x = q/a, c/q";
+    return MethodCaption(method);
 }
 
 // A decimal in C notation ("-0.25") with the user's separator.
@@ -217,6 +211,17 @@ std::vector<std::pair<std::string, std::u16string>> LabTexts() {
 
 std::u16string ExampleLabel(const LabCase& example) {
     return u"a = " + example.a + u"; b = " + example.b + u"; c = " + example.c;
+}
+
+std::u16string MethodCaption(Method method) {
+    switch (method) {
+        case Method::Button1: return std::u16string(ButtonCaption(1));
+        case Method::Button2: return std::u16string(ButtonCaption(2));
+        case Method::Button3: return std::u16string(ButtonCaption(3));
+        case Method::Stable: return u"Vzorec bez odečítání blízkých čísel";
+        case Method::Exact: return u"Přesné kořeny uložených koeficientů";
+    }
+    return {};
 }
 
 }  // namespace kvadrat::lab

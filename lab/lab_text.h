@@ -16,6 +16,8 @@
 namespace kvadrat::lab {
 
 std::vector<std::u16string> ComparisonColumns();
+// How the lab names a row's method: a button by its caption.
+std::u16string MethodCaption(Method method);
 std::vector<std::u16string> TraceColumns();
 
 // One row's cells, in ComparisonColumns' order.

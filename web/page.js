@@ -7,8 +7,8 @@
 (() => {
   const data = JSON.parse(document.getElementById("kvadrat-data").textContent);
   const $ = (id) => document.getElementById(id);
-  const edits = [1, 2, 3, 4, 5].map((i) => $("Edit" + i));
-  const buttons = [1, 2, 3].map((i) => $("Button" + i));
+  const edits = ["Edit1", "Edit2", "Edit3", "Edit4", "Edit5"].map($);
+  const buttons = ["Button1", "Button2", "Button3"].map($);
   const codePanel = $("Memo1");
   const showCode = $("CheckBox1");
 
