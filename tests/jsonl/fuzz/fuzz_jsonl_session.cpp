@@ -6,6 +6,7 @@
 // separator. The page's session, which mends lone surrogate escapes, answers
 // byte for byte as kvadrat-cli's does until a line has such an escape.
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -95,6 +96,18 @@ bool IsStrings(const json& array) {
 
 bool IsStringOrNull(const json& value) { return value.is_string() || value.is_null(); }
 
+// A number in C notation ("-0.25", "3.5e-4790"), read whole; its value may be
+// beyond a double's range.
+bool IsCNumberOrNull(const json& value) {
+    if (value.is_null()) return true;
+    if (!value.is_string()) return false;
+    const std::string& text = value.get_ref<const std::string&>();
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+    char* end = nullptr;
+    std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && text.find_first_of("xXnNiI") == std::string::npos;
+}
+
 // An 80-bit image as ToH80 writes it: 20 lower-case hexadecimal digits.
 bool IsImage(const json& value) {
     if (!value.is_string()) return false;
@@ -142,7 +155,7 @@ void CheckTrace(const Exchange& at, const json& trace) {
                  "an operation's operands and result are 80-bit images");
         const json& cancelled = step["cancelled_bits"];
         at.Check(
-            IsStringOrNull(step["error_ulps"]) && cancelled.is_number_integer() && cancelled >= 0 && cancelled <= 64,
+            IsCNumberOrNull(step["error_ulps"]) && cancelled.is_number_integer() && cancelled >= 0 && cancelled <= 64,
             "an operation's error and cancelled bits");
     }
 }
