@@ -1,0 +1,321 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The JSON-lines session over any bytes, each line of the input one request,
+// so that the boxes, the separator and the credit line carry over from line to
+// line. Every answer is one line of JSON in valid UTF-8, either {"error": …}
+// or the shape its op answers with; no answer changes the process-wide
+// separator. The page's session, which mends lone surrogate escapes, answers
+// byte for byte as kvadrat-cli's does until a line has such an escape.
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "jsonl/jsonl.h"
+#include "solver/format_settings.h"
+
+namespace {
+
+using nlohmann::json;
+
+// The request and the answer being checked, printed when a check fails.
+struct Exchange {
+    std::string_view request, answer;
+
+    void Check(bool holds, const char* what) const {
+        if (holds) return;
+        std::fprintf(stderr, "%s\nrequest: %.*s\nanswer: %.*s\n", what, static_cast<int>(request.size()),
+                     request.data(), static_cast<int>(answer.size()), answer.data());
+        std::abort();
+    }
+};
+
+// RFC 3629: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = [&text](std::size_t at) { return at < text.size() ? std::uint8_t(text[at]) : 0u; };
+        const unsigned lead = byte(i);
+        std::size_t length = 1;
+        unsigned low = 0x80, high = 0xBF;  // the second byte's range
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (byte(i + 1) < low || byte(i + 1) > high) return false;
+        for (std::size_t k = 2; k < length; ++k)
+            if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return false;
+        i += length;
+    }
+    return true;
+}
+
+// A \uD800 … \uDFFF escape anywhere in the line: the two sessions may read it
+// differently.
+bool HasSurrogateEscape(std::string_view line) {
+    for (std::size_t i = 0; i + 3 < line.size(); ++i) {
+        const char third = line[i + 3];
+        if (line[i] == '\\' && line[i + 1] == 'u' && (line[i + 2] == 'd' || line[i + 2] == 'D') &&
+            ((third >= '8' && third <= '9') || (third >= 'a' && third <= 'f') || (third >= 'A' && third <= 'F')))
+            return true;
+    }
+    return false;
+}
+
+// An object with exactly these keys.
+bool HasKeys(const json& object, std::initializer_list<const char*> keys) {
+    if (!object.is_object() || object.size() != keys.size()) return false;
+    for (const char* key : keys)
+        if (!object.contains(key)) return false;
+    return true;
+}
+
+bool IsStrings(const json& array) {
+    if (!array.is_array()) return false;
+    for (const auto& item : array)
+        if (!item.is_string()) return false;
+    return true;
+}
+
+bool IsStringOrNull(const json& value) { return value.is_string() || value.is_null(); }
+
+// A number in C notation ("-0.25", "3.5e-4790"), read whole; its value may be
+// beyond a double's range.
+bool IsCNumberOrNull(const json& value) {
+    if (value.is_null()) return true;
+    if (!value.is_string()) return false;
+    const std::string& text = value.get_ref<const std::string&>();
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+    char* end = nullptr;
+    std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && text.find_first_of("xXnNiI") == std::string::npos;
+}
+
+// An 80-bit image as ToH80 writes it: 20 lower-case hexadecimal digits.
+bool IsImage(const json& value) {
+    if (!value.is_string()) return false;
+    const std::string& text = value.get_ref<const std::string&>();
+    if (text.size() != 20) return false;
+    for (const char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+bool IsFailure(const json& value) {
+    return HasKeys(value, {"kind", "message"}) && value["kind"].is_string() && value["message"].is_string();
+}
+
+bool IsOneOf(const json& value, std::initializer_list<const char*> names) {
+    if (!value.is_string()) return false;
+    for (const char* name : names)
+        if (value == name) return true;
+    return false;
+}
+
+// Cells, one per column.
+bool IsRowOf(const json& cells, const json& columns) { return IsStrings(cells) && cells.size() == columns.size(); }
+
+void CheckTrace(const Exchange& at, const json& trace) {
+    at.Check(HasKeys(trace, {"columns", "steps"}) && IsStrings(trace["columns"]) && trace["steps"].is_array(),
+             "a trace is columns and steps");
+    const json& columns = trace["columns"];
+    for (const auto& step : trace["steps"]) {
+        at.Check(step.is_object(), "a step is an object");
+        const json& kind = step["kind"];
+        at.Check(IsOneOf(kind, {"read", "+", "-", "*", "/", "sqrt", "store", "write", "message", "convert"}),
+                 "a step's kind is one the manual names");
+        const bool operation = IsOneOf(kind, {"+", "-", "*", "/", "sqrt", "store"});
+        const bool with_text = IsOneOf(kind, {"read", "write", "message"});
+        const bool with_right = operation && !IsOneOf(kind, {"sqrt", "store"});
+        const std::size_t keys = 5 + step.contains("target") + with_text + (operation ? 4 + with_right : 0);
+        at.Check(step.size() == keys && step["code"].is_string() && step["expression"].is_string() &&
+                     (!step.contains("target") || step["target"].is_string()) &&
+                     (!with_text || step["text"].is_string()) && IsStringOrNull(step["failure"]) &&
+                     IsRowOf(step["cells"], columns),
+                 "a step has the fields of its kind");
+        if (!operation) continue;
+        at.Check(IsImage(step["left"]) && IsImage(step["result"]) && (!with_right || IsImage(step["right"])),
+                 "an operation's operands and result are 80-bit images");
+        const json& cancelled = step["cancelled_bits"];
+        at.Check(
+            IsCNumberOrNull(step["error_ulps"]) && cancelled.is_number_integer() && cancelled >= 0 && cancelled <= 64,
+            "an operation's error and cancelled bits");
+    }
+}
+
+bool IsRoot(const json& value) {
+    return value.is_null() ||
+           (HasKeys(value, {"real", "imaginary"}) && IsImage(value["real"]) && IsImage(value["imaginary"]));
+}
+
+bool IsDigits(const json& value) { return value.is_null() || (value.is_number_integer() && value >= 0 && value <= 20); }
+
+// Five rows in the lab's order; the buttons' rows with their traces if asked.
+void CheckComparison(const Exchange& at, const json& comparison, bool traced) {
+    at.Check(comparison.contains("columns") && IsStrings(comparison["columns"]) && comparison.contains("rows") &&
+                 comparison["rows"].is_array() && comparison["rows"].size() == 5,
+             "a comparison is columns and five rows");
+    const char* methods[] = {"button1", "button2", "button3", "stable", "exact"};
+    for (std::size_t k = 0; k < 5; ++k) {
+        const json& row = comparison["rows"][k];
+        const bool with_trace = traced && k < 3;
+        at.Check(
+            row.is_object() && row.size() == 11u + with_trace && row["method"] == methods[k] &&
+                IsOneOf(row["kind"],
+                        {"two_real", "double", "complex_pair", "linear", "none", "every", "input_error", "failure"}) &&
+                row["x1"].is_string() && row["x2"].is_string() && IsRoot(row["x1_value"]) && IsRoot(row["x2_value"]) &&
+                IsStringOrNull(row["failure"]) && row["kind_right"].is_boolean() && IsDigits(row["x1_digits"]) &&
+                IsDigits(row["x2_digits"]) && IsRowOf(row["cells"], comparison["columns"]),
+            "a comparison row has its fields");
+        if (with_trace) CheckTrace(at, row["trace"]);
+    }
+}
+
+void CheckClick(const Exchange& at, const json& answer, bool traced) {
+    const json& messages = answer["messages"];
+    at.Check(answer.size() == 6u + traced && answer["x1"].is_string() && answer["x2"].is_string() &&
+                 IsStrings(messages) && (answer["failure"].is_null() || IsFailure(answer["failure"])) &&
+                 IsStringOrNull(answer["report"]) && IsStringOrNull(answer["fragment"]) &&
+                 answer["failure"].is_null() == answer["report"].is_null(),
+             "a click's answer has its fields");
+    if (traced) CheckTrace(at, answer["trace"]);
+}
+
+void CheckWorksheet(const Exchange& at, const json& answer) {
+    at.Check(HasKeys(answer, {"cases"}) && answer["cases"].is_array(), "a worksheet is its cases");
+    for (const auto& sheet : answer["cases"]) {
+        at.Check(sheet.is_object() && sheet["heading"].is_string() && sheet["line"].is_string(),
+                 "a case has its heading and line");
+        if (sheet.size() == 2) continue;
+        at.Check(sheet.size() == 7 && sheet["a"].is_string() && sheet["b"].is_string() && sheet["c"].is_string(),
+                 "a case of three parts has a, b, c and the comparison");
+        CheckComparison(at, sheet, false);
+    }
+}
+
+void CheckLabTexts(const Exchange& at, const json& answer) {
+    at.Check(HasKeys(answer, {"texts", "comparison_columns", "trace_columns", "examples"}) &&
+                 answer["texts"].is_object() && IsStrings(answer["comparison_columns"]) &&
+                 IsStrings(answer["trace_columns"]) && answer["examples"].is_array(),
+             "the lab's texts have their parts");
+    for (const auto& text : answer["texts"]) at.Check(text.is_string(), "each lab text is a string");
+    for (const auto& example : answer["examples"])
+        at.Check(HasKeys(example, {"a", "b", "c"}) && example["a"].is_string() && example["b"].is_string() &&
+                     example["c"].is_string(),
+                 "an example is a, b and c");
+}
+
+void CheckBanner(const Exchange& at, const json& answer) {
+    const json& index = answer["index"];
+    const json& red = answer["red"];
+    at.Check(HasKeys(answer, {"index", "character", "x", "y", "red"}) && index.is_number_integer() && index >= 1 &&
+                 index <= 20 && answer["character"].is_string() && answer["x"].is_number_integer() &&
+                 answer["y"].is_number_integer() &&
+                 (red.is_null() || (red.is_number_integer() && red >= 0 && red <= 255)),
+             "a banner step has its fields");
+}
+
+// {"value"} or a failure for a locale read; a point read adds its position.
+void CheckConversion(const Exchange& at, const json& answer, bool point) {
+    if (HasKeys(answer, {"failure"})) return at.Check(IsFailure(answer["failure"]), "a conversion's failure");
+    const bool shape = point ? HasKeys(answer, {"value", "position"}) && answer["position"].is_number_integer()
+                             : HasKeys(answer, {"value"});
+    at.Check(shape && IsImage(answer["value"]), "a conversion's value");
+}
+
+// The op the request names, if it parses as a request here; else the answer
+// tells, for the page's session, which reads a mended line.
+std::string OpOf(const json& request, const json& answer) {
+    if (request.is_object() && request.contains("op") && request["op"].is_string()) return request["op"];
+    for (const auto& [key, op] :
+         {std::pair{"cases", "worksheet"}, std::pair{"rows", "compare"}, std::pair{"texts", "lab_texts"},
+          std::pair{"index", "banner"}, std::pair{"x1", "click"}, std::pair{"position", "point"},
+          std::pair{"text", "general"}})
+        if (answer.contains(key)) return op;
+    return "locale";
+}
+
+void CheckAnswer(std::string_view line, const std::string& answer, const json& request) {
+    const Exchange at{line, answer};
+    at.Check(answer.find('\n') == std::string::npos, "the answer is one line");
+    at.Check(IsUtf8(answer), "the answer is UTF-8");
+    const json parsed = json::parse(answer, nullptr, /*allow_exceptions=*/false);
+    at.Check(parsed.is_object(), "the answer is a JSON object");
+    if (parsed.contains("error"))
+        return at.Check(HasKeys(parsed, {"error"}) && parsed["error"].is_string(), "an error");
+    const std::string op = OpOf(request, parsed);
+    // The request parsed here asks for a trace; else the answer has one.
+    const auto traced = [&](const json& where) {
+        return request.is_object() ? request.contains("trace") && request["trace"] == true : where.contains("trace");
+    };
+    if (op == "click") {
+        CheckClick(at, parsed, traced(parsed));
+    } else if (op == "compare") {
+        CheckComparison(at, parsed,
+                        parsed.contains("rows") && parsed["rows"].is_array() && !parsed["rows"].empty() &&
+                            traced(parsed["rows"][0]));
+        at.Check(parsed.size() == 2, "a comparison is columns and rows alone");
+    } else if (op == "worksheet") {
+        CheckWorksheet(at, parsed);
+    } else if (op == "lab_texts") {
+        CheckLabTexts(at, parsed);
+    } else if (op == "banner") {
+        CheckBanner(at, parsed);
+    } else if (op == "general") {
+        at.Check(HasKeys(parsed, {"text"}) && parsed["text"].is_string(), "a general text");
+    } else if (op == "locale" || op == "point") {
+        CheckConversion(at, parsed, op == "point");
+    } else {
+        at.Check(false, "an unknown op is an error");
+    }
+}
+
+// The credit line's shades start from a known seed, not the clock, so that a
+// finding replays.
+constexpr std::string_view kSeedBanner = R"({"op":"banner","width":0,"height":0,"seed":1})";
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using kvadrat::jsonl::JsonlSession;
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const char16_t process_separator = kvadrat::CurrentFormatSettings.DecimalSeparator;
+    JsonlSession cli(kvadrat::TFormatSettings{u'.'});
+    JsonlSession page(kvadrat::TFormatSettings{u'.'}, kvadrat::jsonl::LoneSurrogates::Mend);
+    cli.Answer(std::string(kSeedBanner));
+    page.Answer(std::string(kSeedBanner));
+    bool alike = true;
+    for (std::size_t start = 0; start <= input.size();) {
+        const std::size_t end = std::min(input.find('\n', start), input.size());
+        const std::string line(input.substr(start, end - start));
+        start = end + 1;
+        const std::string from_cli = cli.Answer(line);
+        const std::string from_page = page.Answer(line);
+        const json request = json::parse(line, nullptr, /*allow_exceptions=*/false);
+        CheckAnswer(line, from_cli, request);
+        const bool mended = HasSurrogateEscape(line);
+        CheckAnswer(line, from_page, mended ? json(json::value_t::discarded) : request);
+        alike = alike && !mended;
+        Exchange{line, from_page}.Check(!alike || from_page == from_cli, "the page's session answers as the cli's");
+        Exchange{line, from_cli}.Check(kvadrat::CurrentFormatSettings.DecimalSeparator == process_separator,
+                                       "the process-wide separator stays");
+    }
+    return 0;
+}
