@@ -217,9 +217,9 @@ void CheckLabTexts(const Exchange& at, const json& answer) {
              "the lab's texts have their parts");
     for (const auto& text : answer["texts"]) at.Check(text.is_string(), "each lab text is a string");
     for (const auto& example : answer["examples"])
-        at.Check(HasKeys(example, {"a", "b", "c"}) && example["a"].is_string() && example["b"].is_string() &&
-                     example["c"].is_string(),
-                 "an example is a, b and c");
+        at.Check(HasKeys(example, {"a", "b", "c", "label"}) && example["a"].is_string() && example["b"].is_string() &&
+                     example["c"].is_string() && example["label"].is_string(),
+                 "an example is a, b, c and its label");
 }
 
 void CheckBanner(const Exchange& at, const json& answer) {
