@@ -227,6 +227,7 @@ json DiagnosisAnswer(const std::optional<lab::Diagnosis>& diagnosis) {
         shares.push_back({{"step", share.step}, {"expression", share.expression}, {"percent", share.percent}});
     return {{"sentence", Utf16ToUtf8(d.sentence)},
             {"harm", HarmName(d.harm)},
+            {"root", d.harm == lab::Harm::Digits ? json(d.first_root ? "x1" : "x2") : json(nullptr)},
             {"traced", d.traced},
             {"cause", std::move(cause)},
             {"magnifier", std::move(magnifier)},

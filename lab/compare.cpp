@@ -262,7 +262,7 @@ Comparison CompareFormulas(const std::u16string& a, const std::u16string& b, con
                 if (const auto replay = ReplayOfTrace(*row.trace))
                     row.diagnosis = Diagnose(*replay, row, none, row.trace);
             }
-            if (row.diagnosis) row.diagnosis->sentence = DiagnosisSentence(row, *row.diagnosis, CurrentFormatSettings);
+            if (row.diagnosis) row.diagnosis->sentence = DiagnosisSentence(*row.diagnosis, CurrentFormatSettings);
             if (!traces) row.trace.reset();
         }
         comparison.rows.push_back(stable);
@@ -287,7 +287,7 @@ Comparison CompareFormulas(const std::u16string& a, const std::u16string& b, con
         if (row.x2 && exact.x2) row.x2_digits = RightDigits(*row.x2, roots, false);
         const std::optional<Replay> replay = row.trace ? ReplayOfTrace(*row.trace) : stable_replay;
         if (replay) row.diagnosis = Diagnose(*replay, row, roots, row.trace);
-        if (row.diagnosis) row.diagnosis->sentence = DiagnosisSentence(row, *row.diagnosis, CurrentFormatSettings);
+        if (row.diagnosis) row.diagnosis->sentence = DiagnosisSentence(*row.diagnosis, CurrentFormatSettings);
         if (!traces) row.trace.reset();
     }
     comparison.rows.push_back(exact);

@@ -353,6 +353,11 @@ void FindCause(const Replay& replay, const std::vector<int>& measured, Diagnosis
     int cause = best;
     if (!alone && shares.size() >= 2) {
         cause = shares.front().step;
+        // Shares of the blame among them: where roundings partly undo each
+        // other, their projections alone would add up to more than the whole.
+        int total = 0;
+        for (const BlameShare& share : shares) total += share.percent;
+        for (BlameShare& share : shares) share.percent = (200 * share.percent + total) / (2 * total);
         for (BlameShare& share : shares) share.step = replay.steps[static_cast<std::size_t>(share.step)].number;
         out.shares = shares;
     }

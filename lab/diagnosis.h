@@ -30,7 +30,8 @@ struct RootsRow;
 enum class Harm { Digits, Kind, Failure };
 
 // A step that took part of the blame: its number and expression, and its share
-// of the error in percent.
+// in percent of the blame of all that took part (each alone accounts for a
+// tenth or more of the error, by projection on it).
 struct BlameShare {
     int step = 0;
     std::string expression;

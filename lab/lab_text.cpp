@@ -263,7 +263,7 @@ std::u16string FailureReason(const Diagnosis& d, const TFormatSettings& settings
 
 }  // namespace
 
-std::u16string DiagnosisSentence(const RootsRow& row, const Diagnosis& d, const TFormatSettings& settings) {
+std::u16string DiagnosisSentence(const Diagnosis& d, const TFormatSettings& settings) {
     const std::u16string failure = u" (" + Ascii(FailureClassName(d.failure)) + u")";
     if (d.harm == Harm::Failure) {
         if (d.failed_kind == StepKind::Convert) {
@@ -271,8 +271,7 @@ std::u16string DiagnosisSentence(const RootsRow& row, const Diagnosis& d, const 
             const std::u16string name = box == u"Edit1" ? u"a" : box == u"Edit2" ? u"b" : u"c";
             return d.failure == FailureClass::Overflow
                        ? u"Číslo v poli " + name + u" je mimo rozsah čísel double" + failure + u"."
-                       : u"Text v poli " + name + u" není číslo, které " + MethodCaption(row.method) + u" umí přečíst" +
-                             failure + u".";
+                       : u"Text v poli " + name + u" není číslo, jak ho tento postup čte" + failure + u".";
         }
         if (!d.failed_step) return u"Výpočet selhal" + failure + u".";
         std::u16string text =

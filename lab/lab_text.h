@@ -27,7 +27,7 @@ std::vector<std::u16string> TraceCells(const TraceStep& step, int number, const 
 
 // The diagnosis of a row in one Czech sentence, its numbers with the
 // separator given.
-std::u16string DiagnosisSentence(const RootsRow& row, const Diagnosis& diagnosis, const TFormatSettings& settings);
+std::u16string DiagnosisSentence(const Diagnosis& diagnosis, const TFormatSettings& settings);
 
 // "leftmost_column" and the rest aligned in columns, in UTF-8, for a terminal.
 std::string ComparisonText(const Comparison& comparison, const TFormatSettings& settings);
