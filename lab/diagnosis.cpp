@@ -23,16 +23,18 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-// Whether one pair of parentheses holds all of text.
-bool Enclosed(std::string_view text) {
-    if (text.size() < 2 || text.front() != '(' || text.back() != ')') return false;
+// Where the parenthesis at open closes; npos where it does not.
+std::size_t Closing(std::string_view text, std::size_t open) {
     int depth = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '(') ++depth;
-        if (text[i] == ')' && --depth == 0 && i + 1 != text.size()) return false;
+    for (std::size_t i = open; i < text.size(); ++i) {
+        depth += text[i] == '(' ? 1 : text[i] == ')' ? -1 : 0;
+        if (depth == 0) return i;
     }
-    return true;
+    return std::string_view::npos;
 }
+
+// Whether one pair of parentheses holds all of text.
+bool Enclosed(std::string_view text) { return !text.empty() && text[0] == '(' && Closing(text, 0) == text.size() - 1; }
 
 std::string_view Unwrapped(std::string_view text) {
     text = Trim(text);
