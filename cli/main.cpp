@@ -162,6 +162,9 @@ int main(int argc, char** argv) {
         if (trace) return UsageError("--compare and --trace go one at a time");
         const lab::Comparison comparison = lab::CompareFormulas(coefficients[0], coefficients[1], coefficients[2]);
         std::cout << lab::ComparisonText(comparison, CurrentFormatSettings);
+        // The sentences that say which rounding made each wrong row wrong.
+        if (const std::string sentences = lab::DiagnosisText(comparison); !sentences.empty())
+            std::cout << '\n' << sentences;
         return Finish(0);
     }
 

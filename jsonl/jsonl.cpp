@@ -199,6 +199,42 @@ json RootImages(const std::optional<lab::Root>& root) {
 
 json Digits(const std::optional<int>& digits) { return digits ? json(*digits) : json(nullptr); }
 
+const char* HarmName(lab::Harm harm) {
+    switch (harm) {
+        case lab::Harm::Digits: return "digits";
+        case lab::Harm::Kind: return "kind";
+        case lab::Harm::Failure: return "failure";
+    }
+    return "";
+}
+
+json StepReference(const std::optional<int>& step, const std::string& expression) {
+    if (!step) return nullptr;
+    return {{"step", *step}, {"expression", expression}};
+}
+
+// The diagnosis's sentence and the facts it reads out; null for a row that
+// is right.
+json DiagnosisAnswer(const std::optional<lab::Diagnosis>& diagnosis) {
+    if (!diagnosis) return nullptr;
+    const lab::Diagnosis& d = *diagnosis;
+    json cause = StepReference(d.cause_step, d.cause_expression);
+    if (d.cause_step) cause["error_ulps"] = d.cause_error ? json(lab::UlpErrorText(*d.cause_error)) : json(nullptr);
+    json magnifier = StepReference(d.magnifier_step, d.magnifier_expression);
+    if (d.magnifier_step) magnifier["cancelled_bits"] = d.magnifier_cancelled_bits;
+    json shares = json::array();
+    for (const auto& share : d.shares)
+        shares.push_back({{"step", share.step}, {"expression", share.expression}, {"percent", share.percent}});
+    return {{"sentence", Utf16ToUtf8(d.sentence)},
+            {"harm", HarmName(d.harm)},
+            {"root", d.harm == lab::Harm::Digits ? json(d.first_root ? "x1" : "x2") : json(nullptr)},
+            {"traced", d.traced},
+            {"cause", std::move(cause)},
+            {"magnifier", std::move(magnifier)},
+            {"shares", std::move(shares)},
+            {"failed", StepReference(d.failed_step, d.failed_expression)}};
+}
+
 // Every way of solving the equation side by side; the session's boxes and
 // working values stay as they were.
 json CompareAnswer(const std::u16string& a, const std::u16string& b, const std::u16string& c, bool traces,
@@ -217,7 +253,8 @@ json CompareAnswer(const std::u16string& a, const std::u16string& b, const std::
                         {"kind_right", row.kind_right},
                         {"x1_digits", Digits(row.x1_digits)},
                         {"x2_digits", Digits(row.x2_digits)},
-                        {"cells", Texts(lab::ComparisonCells(row, settings))}});
+                        {"cells", Texts(lab::ComparisonCells(row, settings))},
+                        {"diagnosis", DiagnosisAnswer(row.diagnosis)}});
         if (row.trace) rows.back()["trace"] = TraceAnswer(*row.trace, settings);
     }
     return {{"columns", Texts(lab::ComparisonColumns())}, {"rows", std::move(rows)}};

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lab/diagnosis.h"
 #include "lab/exact_roots.h"
 #include "lab/trace.h"
 #include "solver/extended.h"
@@ -35,6 +36,9 @@ struct RootsRow {
     bool kind_right = false;
     // The buttons' rows: every step of the click, when asked for.
     std::optional<ClickTrace> trace;
+    // For a row that is not right (diagnosis.h says when an answer is), the
+    // rounding that caused it, or what made it fail.
+    std::optional<Diagnosis> diagnosis;
 };
 
 struct Comparison {
@@ -45,7 +49,8 @@ struct Comparison {
 // a, b and c read as procedures 1 and 2 read them (CurrentFormatSettings).
 // Runs the buttons' procedures on boxes of its own and leaves every working
 // value of the procedures as it found it.
-// With traces, each button's row also carries the trace of its click.
+// With traces, each button's row also carries the trace of its click. Each
+// row that is not right carries its diagnosis with its sentence.
 Comparison CompareFormulas(const std::u16string& a, const std::u16string& b, const std::u16string& c,
                            bool traces = false);
 

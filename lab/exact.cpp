@@ -16,7 +16,8 @@ namespace {
 // The significant digits of an error, also where it turns positional.
 constexpr int kUlpDigits = 6;
 
-// The least significant bit of a value's format at the value's magnitude.
+}  // namespace
+
 long UlpExponent(Extended value, Format format) {
     if (format == Format::Double) {
         const int e = BinaryExponent(value);
@@ -27,6 +28,8 @@ long UlpExponent(Extended value, Format format) {
     const int e = BinaryExponent(value);
     return value.IsZero() || e < kSubnormalExp - 1 ? kExtendedEmin - 1 : e - 63;
 }
+
+namespace {
 
 Format FormatOf(const ObservedStep& step) {
     return step.operation == StepOperation::Store ? Format::Double : Format::Extended;

@@ -28,6 +28,10 @@ struct UlpError {
     bool Negative() const { return significand < 0; }
 };
 
+// The exponent of the least significant bit of value's format at value's
+// magnitude (the subnormals' spacing below the normal range).
+long UlpExponent(Extended value, Format format);
+
 // How far result lies from the exact outcome of the step, in units in the
 // last place of result in format, with its sign (result − exact). None for a
 // result that is not finite.

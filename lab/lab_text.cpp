@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 
 #include "lab/exact.h"
 #include "lab/worksheet.h"
@@ -22,8 +24,9 @@ std::u16string DigitsText(const std::optional<int>& digits) {
     return Ascii(std::to_string(*digits));
 }
 
-std::u16string KindText(const RootsRow& row) {
-    switch (row.kind) {
+// A kind of roots that has its own words; empty for a failure.
+std::u16string KindWords(RootKind kind) {
+    switch (kind) {
         case RootKind::TwoReal: return u"dva různé reálné kořeny";
         case RootKind::Double: return u"jeden dvojnásobný kořen";
         case RootKind::ComplexPair: return u"dvojice komplexně sdružených kořenů";
@@ -33,6 +36,11 @@ std::u16string KindText(const RootsRow& row) {
         case RootKind::InputError: return u"chyba v zadání";
         case RootKind::Failure: break;
     }
+    return {};
+}
+
+std::u16string KindText(const RootsRow& row) {
+    if (row.kind != RootKind::Failure) return KindWords(row.kind);
     return u"selhání " + Ascii(FailureClassName(row.failure)) + u": " + row.failure_message;
 }
 
@@ -160,6 +168,13 @@ std::string ComparisonText(const Comparison& comparison, const TFormatSettings& 
     return Table(ComparisonColumns(), rows);
 }
 
+std::string DiagnosisText(const Comparison& comparison) {
+    std::string out;
+    for (const auto& row : comparison.rows)
+        if (row.diagnosis) out += Utf16ToUtf8(MethodCaption(row.method) + u": " + row.diagnosis->sentence) + "\n";
+    return out;
+}
+
 // The line of code heads the steps it took, so that the table stays narrow
 // enough for a terminal.
 std::string TraceText(const ClickTrace& trace, const TFormatSettings& settings) {
@@ -182,6 +197,98 @@ std::string TraceText(const ClickTrace& trace, const TFormatSettings& settings) 
         rows.push_back(std::move(cells));
     }
     return Table(columns, rows);
+}
+
+namespace {
+
+// An error in ulps to two significant digits, as a student reads it.
+std::u16string ShortUlpText(const UlpError& error, const TFormatSettings& settings) {
+    std::string digits = std::to_string(std::abs(error.significand));
+    long exponent = error.exponent;
+    std::int32_t kept = std::stoi(digits.substr(0, std::min<std::size_t>(digits.size(), 2)));
+    if (digits.size() > 2) {
+        if (digits[2] >= '5') ++kept;
+        exponent += static_cast<long>(digits.size()) - 2;
+    }
+    while (kept != 0 && kept % 10 == 0) kept /= 10, ++exponent;
+    return WithSeparator(UlpErrorText({error.Negative() ? -kept : kept, exponent}), settings);
+}
+
+// "krok 11 (s1 + -b)" of a trace, "výraz c / q" of the formula without one;
+// in the locative ("v kroku 11 (…)") and genitive ("výrazu …") after a noun.
+std::u16string StepName(const Diagnosis& d, int number, const std::string& expression, bool after_noun) {
+    if (!d.traced) return (after_noun ? u"výrazu " : u"výraz ") + Utf16(expression);
+    return (after_noun ? u"v kroku " : u"krok ") + Ascii(std::to_string(number)) + u" (" + Utf16(expression) + u")";
+}
+
+// The sentences start with a step's noun, all in ASCII letters.
+std::u16string Capitalized(std::u16string text) {
+    if (!text.empty() && text[0] >= u'a' && text[0] <= u'z') text[0] = static_cast<char16_t>(text[0] - u'a' + u'A');
+    return text;
+}
+
+std::u16string RoundingWords(const Diagnosis& d, const TFormatSettings& settings) {
+    std::u16string text = u"zaokrouhlení " + StepName(d, *d.cause_step, d.cause_expression, true);
+    if (d.cause_error) text += u" o " + ShortUlpText(*d.cause_error, settings) + u" ulp";
+    if (d.cause_tie) text += u" (přesně napůl)";
+    return text;
+}
+
+// How the error grew into what went wrong, after the rounding is named.
+std::u16string Consequence(const Diagnosis& d, const TFormatSettings& settings, std::u16string_view lead) {
+    std::u16string text;
+    if (d.magnifier_step)
+        text += std::u16string(lead) + u"zesílil " + StepName(d, *d.magnifier_step, d.magnifier_expression, false) +
+                u", který odečtením blízkých čísel ztratil " + Ascii(std::to_string(d.magnifier_cancelled_bits)) +
+                u" z 64 bitů";
+    text += u": ";
+    if (d.harm == Harm::Kind)
+        return text + u"D vyšlo " + DecimalText(d.discriminant_given, Format::Extended, settings) + u" místo " +
+               DecimalText(d.discriminant_exact, Format::Extended, settings) + u", a tak místo " +
+               KindWords(d.kind_exact) + u" vyšel " + KindWords(d.kind_given) + u".";
+    return text + u"chybná je " + (d.magnifier_step ? u"už " : u"") + Ascii(std::to_string(d.right_digits + 1)) +
+           u". platná číslice " + (d.first_root ? u"x1." : u"x2.");
+}
+
+std::u16string FailureReason(const Diagnosis& d, const TFormatSettings& settings) {
+    const std::u16string operand = DecimalText(d.failed_operand, Format::Extended, settings);
+    if (d.failed_kind == StepKind::Sqrt) return u"odmocnina ze záporného čísla " + operand;
+    if (d.failed_kind == StepKind::Divide)
+        return d.failure == FailureClass::ZeroDivide ? u"dělení nulou" : u"nula dělená nulou";
+    if (d.failure == FailureClass::Overflow)
+        return d.failed_kind == StepKind::Store ? operand + u" se do čísla double nevejde"
+                                                : u"výsledek přesahuje rozsah 80bitového čísla";
+    return {};
+}
+
+}  // namespace
+
+std::u16string DiagnosisSentence(const Diagnosis& d, const TFormatSettings& settings) {
+    const std::u16string failure = u" (" + Ascii(FailureClassName(d.failure)) + u")";
+    if (d.harm == Harm::Failure) {
+        if (d.failed_kind == StepKind::Convert) {
+            const std::u16string box = d.failed_box ? Ascii(BoxName(*d.failed_box)) : u"";
+            const std::u16string name = box == u"Edit1" ? u"a" : box == u"Edit2" ? u"b" : u"c";
+            return d.failure == FailureClass::Overflow
+                       ? u"Číslo v poli " + name + u" je mimo rozsah čísel double" + failure + u"."
+                       : u"Text v poli " + name + u" není číslo, jak ho tento postup čte" + failure + u".";
+        }
+        if (!d.failed_step) return u"Výpočet selhal" + failure + u".";
+        std::u16string text =
+            Capitalized(StepName(d, *d.failed_step, d.failed_expression, false)) + u" selhal" + failure;
+        if (const std::u16string reason = FailureReason(d, settings); !reason.empty()) text += u": " + reason;
+        if (d.cause_step) return text + u", a to kvůli " + RoundingWords(d, settings) + u".";
+        return text + u"; nezpůsobilo to zaokrouhlení, přesný výpočet by selhal také.";
+    }
+    if (!d.cause_step) return {};
+    if (d.shares.empty()) return Capitalized(RoundingWords(d, settings)) + Consequence(d, settings, u" ");
+    std::u16string text = u"Chybu sdílí více zaokrouhlení: ";
+    for (std::size_t k = 0; k < d.shares.size(); ++k) {
+        if (k != 0) text += u", ";
+        text += StepName(d, d.shares[k].step, d.shares[k].expression, false) + u" " +
+                Ascii(std::to_string(d.shares[k].percent)) + u" %";
+    }
+    return text + Consequence(d, settings, u"; chybu ");
 }
 
 std::vector<std::pair<std::string, std::u16string>> LabTexts() {

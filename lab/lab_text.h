@@ -25,8 +25,14 @@ std::vector<std::u16string> ComparisonCells(const RootsRow& row, const TFormatSe
 // One step's cells, in TraceColumns' order; number counts from 1.
 std::vector<std::u16string> TraceCells(const TraceStep& step, int number, const TFormatSettings& settings);
 
+// The diagnosis of a row in one Czech sentence, its numbers with the
+// separator given.
+std::u16string DiagnosisSentence(const Diagnosis& diagnosis, const TFormatSettings& settings);
+
 // "leftmost_column" and the rest aligned in columns, in UTF-8, for a terminal.
 std::string ComparisonText(const Comparison& comparison, const TFormatSettings& settings);
+// Each diagnosed row's sentence under its method's name, a line each.
+std::string DiagnosisText(const Comparison& comparison);
 std::string TraceText(const ClickTrace& trace, const TFormatSettings& settings);
 
 // The lab's other texts by key: headings, buttons and the worksheet's parts,

@@ -3,6 +3,7 @@
 // interface, held to the same case tables as the core.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -162,6 +163,31 @@ TEST(CliTest, Options) {
             EXPECT_EQ(run.err, "");
         }
     }
+}
+
+// --compare prints each wrong row's diagnosis under the table, the same
+// sentence the JSON-lines answer gives.
+TEST(CliTest, CompareSaysWhichRoundingCausedIt) {
+    testing::ProcessOptions options;
+    options.environment = {{"LC_ALL", "C.UTF-8"}};
+    const testing::ProcessResult table =
+        testing::RunProcess(KVADRAT_CLI, {"--separator=,", "--compare", "1", "100000000", "1"}, options);
+    ASSERT_EQ(table.status, 0) << table.err;
+    const std::string sentence =
+        "Zaokrouhlení v kroku 11 (Sqrt(bb1 - kFour * a * c)) o -0,22 ulp zesílil krok 12 (s1 + -b), který "
+        "odečtením blízkých čísel ztratil 52 z 64 bitů: chybná je už 5. platná číslice x1.";
+    EXPECT_NE(table.out.find("\n\nVýpočet bez ošetření chyb: " + sentence + "\n"), std::string::npos) << table.out;
+    // The three buttons' sentences; the formula free of cancellation is right.
+    const std::string sentences = table.out.substr(table.out.find("\n\n") + 2);
+    EXPECT_EQ(std::count(sentences.begin(), sentences.end(), '\n'), 3) << sentences;
+    options.input = R"({"op":"compare","a":"1","b":"100000000","c":"1","separator":","})"
+                    "\n";
+    const testing::ProcessResult answer = testing::RunProcess(KVADRAT_CLI, {"--jsonl"}, options);
+    EXPECT_NE(answer.out.find("\"sentence\":\"" + sentence + "\""), std::string::npos) << answer.out;
+    // A right case has none.
+    const testing::ProcessResult right =
+        testing::RunProcess(KVADRAT_CLI, {"--separator=,", "--compare", "1", "-3", "2"}, options);
+    EXPECT_EQ(right.out.find("\n\n"), std::string::npos) << right.out;
 }
 
 // --jsonl stops at a reader that went away instead of answering into nothing.

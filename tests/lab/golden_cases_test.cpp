@@ -45,14 +45,14 @@ std::vector<ReadmeRow> ReadmeExamples() {
     return rows;
 }
 
-// Everything the lab writes for a case: its comparison and the steps of each
-// button, with a decimal comma.
+// Everything the lab writes for a case: its comparison, its diagnoses and the
+// steps of each button, with a decimal comma.
 std::string LabOutput(const LabCase& golden) {
     const TFormatSettings saved = CurrentFormatSettings;
     CurrentFormatSettings.DecimalSeparator = u',';
     const Comparison comparison = CompareFormulas(golden.a, golden.b, golden.c, true);
     CurrentFormatSettings = saved;
-    std::string out = ComparisonText(comparison, TFormatSettings{u','});
+    std::string out = ComparisonText(comparison, TFormatSettings{u','}) + DiagnosisText(comparison);
     for (const RootsRow& row : comparison.rows)
         if (row.trace) out += TraceText(*row.trace, TFormatSettings{u','});
     return out;
