@@ -168,6 +168,18 @@ bool IsRoot(const json& value) {
 bool IsDigits(const json& value) { return value.is_null() || (value.is_number_integer() && value >= 0 && value <= 20); }
 
 // Five rows in the lab's order; the buttons' rows with their traces if asked.
+// Why a row is not right: its sentence, what went wrong and the steps that
+// did it; the exact row is never diagnosed.
+bool IsDiagnosis(const json& d) {
+    const auto is_step = [](const json& step) {
+        return step.is_null() || (step.is_object() && step.contains("expression") && step["expression"].is_string());
+    };
+    return d.is_object() && d.size() == 8 && d["sentence"].is_string() && !d["sentence"].get<std::string>().empty() &&
+           IsOneOf(d["harm"], {"digits", "kind", "failure"}) &&
+           (d["root"].is_null() || IsOneOf(d["root"], {"x1", "x2"})) && d["traced"].is_boolean() &&
+           is_step(d["cause"]) && is_step(d["magnifier"]) && d["shares"].is_array() && is_step(d["failed"]);
+}
+
 void CheckComparison(const Exchange& at, const json& comparison, bool traced) {
     at.Check(comparison.contains("columns") && IsStrings(comparison["columns"]) && comparison.contains("rows") &&
                  comparison["rows"].is_array() && comparison["rows"].size() == 5,
@@ -177,12 +189,13 @@ void CheckComparison(const Exchange& at, const json& comparison, bool traced) {
         const json& row = comparison["rows"][k];
         const bool with_trace = traced && k < 3;
         at.Check(
-            row.is_object() && row.size() == 11u + with_trace && row["method"] == methods[k] &&
+            row.is_object() && row.size() == 12u + with_trace && row["method"] == methods[k] &&
                 IsOneOf(row["kind"],
                         {"two_real", "double", "complex_pair", "linear", "none", "every", "input_error", "failure"}) &&
                 row["x1"].is_string() && row["x2"].is_string() && IsRoot(row["x1_value"]) && IsRoot(row["x2_value"]) &&
                 IsStringOrNull(row["failure"]) && row["kind_right"].is_boolean() && IsDigits(row["x1_digits"]) &&
-                IsDigits(row["x2_digits"]) && IsRowOf(row["cells"], comparison["columns"]),
+                IsDigits(row["x2_digits"]) && IsRowOf(row["cells"], comparison["columns"]) &&
+                (row["diagnosis"].is_null() || (k < 4 && IsDiagnosis(row["diagnosis"]))),
             "a comparison row has its fields");
         if (with_trace) CheckTrace(at, row["trace"]);
     }
