@@ -293,7 +293,7 @@ std::u16string DiagnosisSentence(const Diagnosis& d, const TFormatSettings& sett
 
 std::vector<std::pair<std::string, std::u16string>> LabTexts() {
     return {
-        {"title", u"Laboratoř přesnosti: proč jsou číslice takové, jaké jsou"},
+        {"title", std::u16string(kLabName) + u": proč jsou číslice takové, jaké jsou"},
         {"intro",
          u"Porovnání postupů pro koeficienty z polí a, b, c. Každý krok výpočtu je ukázán přesně: "
          u"80bitové hodnoty, chyba zaokrouhlení v jednotkách posledního místa (ulp) a bity ztracené "

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,10 @@
 #include "solver/format_settings.h"
 
 namespace kvadrat::lab {
+
+// The lab's name: it heads the lab's title, and the desktop entry's action
+// that opens the lab takes it from here (packaging/CMakeLists.txt reads it).
+inline constexpr std::u16string_view kLabName = u"Laboratoř přesnosti";
 
 std::vector<std::u16string> ComparisonColumns();
 // How the lab names a row's method: a button by its caption.

@@ -3,7 +3,7 @@
 # CPack's /usr) is the one written into the files; DESTDIR only stages them.
 # Expects: source, destination (relative to the prefix), name, KVADRAT_APP_ID,
 # KVADRAT_BINDIR and KVADRAT_DATADIR relative to the prefix, PROJECT_VERSION,
-# binary_dir.
+# KVADRAT_LAB_NAME, binary_dir.
 set(prefix "${CMAKE_INSTALL_PREFIX}")
 set(KVADRAT_BINDIR "${prefix}/${KVADRAT_BINDIR}")
 set(KVADRAT_DATADIR "${prefix}/${KVADRAT_DATADIR}")

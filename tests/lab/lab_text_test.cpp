@@ -58,6 +58,15 @@ TEST(LabTextTest, ExampleLabelAndTraceHint) {
               "KOMPLEXNÍM OŠETŘENÍM CHYB“: vyberte jeden z nich v tabulce.");
 }
 
+// The lab's name heads its title, as the desktop entry's action names it.
+TEST(LabTextTest, TitleStartsWithTheLabsName) {
+    EXPECT_EQ(U8(kLabName), "Laboratoř přesnosti");
+    std::u16string title;
+    for (const auto& [key, text] : LabTexts())
+        if (key == "title") title = text;
+    EXPECT_EQ(U8(title), "Laboratoř přesnosti: proč jsou číslice takové, jaké jsou");
+}
+
 // An error in ulps as the texts and the answers print it: six digits at
 // most, positional from 1E-5 up to 1E6, the C notation's exponent otherwise.
 TEST(LabTextTest, UlpErrorText) {
