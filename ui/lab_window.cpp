@@ -38,10 +38,10 @@ QString Text(const char* key) {
     return found == texts.end() ? QString::fromLatin1(key) : ToQString(found->second);
 }
 
-QTableWidget* MakeTable(const std::vector<std::u16string>& columns, const QString& name, QWidget* parent) {
+QTableWidget* MakeTable(const std::vector<lab::LabColumn>& columns, const QString& name, QWidget* parent) {
     auto* table = new QTableWidget(0, static_cast<int>(columns.size()), parent);
     QStringList headers;
-    for (const auto& column : columns) headers << ToQString(column);
+    for (const auto& column : columns) headers << ToQString(column.heading);
     table->setHorizontalHeaderLabels(headers);
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -76,7 +76,7 @@ void ComparePage(const LabWindow& lab, const QString& a, const QString& b, const
     QCOMPARE(lab.EditB->text(), b);
     QCOMPARE(lab.EditC->text(), c);
     const lab::Comparison expected = lab::CompareFormulas(ToU16String(a), ToU16String(b), ToU16String(c));
-    QCOMPARE(Headers(*lab.ComparisonTable), Texts(lab::ComparisonColumns()));
+    QCOMPARE(Headers(*lab.ComparisonTable), Texts(lab::Headings(lab::ComparisonColumns())));
     QCOMPARE(lab.ComparisonTable->rowCount(), static_cast<int>(expected.rows.size()));
     for (int row = 0; row < lab.ComparisonTable->rowCount(); ++row)
         QCOMPARE(RowTexts(*lab.ComparisonTable, row),
@@ -219,7 +219,7 @@ private slots:
         const lab::Comparison expected = lab::CompareFormulas(
             ToU16String(coefficients[0]), ToU16String(coefficients[1]), ToU16String(coefficients[2]), true);
         const lab::RootsRow& selected = expected.rows[static_cast<std::size_t>(row)];
-        QCOMPARE(Headers(*lab->TraceTable), Texts(lab::TraceColumns()));
+        QCOMPARE(Headers(*lab->TraceTable), Texts(lab::Headings(lab::TraceColumns())));
         if (!selected.trace) {
             QCOMPARE(lab->TraceTable->rowCount(), 0);
             QVERIFY(lab->TraceCaption->text().contains(LabText("trace_hint")));
