@@ -136,6 +136,13 @@ json Texts(const std::vector<std::u16string>& texts) {
     return out;
 }
 
+// A table's headings and, one flag per column, which it shows only on request.
+json Columns(const std::vector<lab::LabColumn>& columns, const char* headings, const char* on_request) {
+    json flags = json::array();
+    for (const auto& column : columns) flags.push_back(column.on_request);
+    return {{headings, Texts(lab::Headings(columns))}, {on_request, std::move(flags)}};
+}
+
 json TraceAnswer(const lab::ClickTrace& trace, const TFormatSettings& settings) {
     json steps = json::array();
     int number = 0;
@@ -157,7 +164,9 @@ json TraceAnswer(const lab::ClickTrace& trace, const TFormatSettings& settings) 
         out["cells"] = Texts(lab::TraceCells(step, ++number, settings));
         steps.push_back(std::move(out));
     }
-    return {{"columns", Texts(lab::TraceColumns())}, {"steps", std::move(steps)}};
+    json answer = Columns(lab::TraceColumns(), "columns", "on_request");
+    answer["steps"] = std::move(steps);
+    return answer;
 }
 
 // Besides the boxes, what the window shows after the click: the failure
@@ -257,7 +266,9 @@ json CompareAnswer(const std::u16string& a, const std::u16string& b, const std::
                         {"diagnosis", DiagnosisAnswer(row.diagnosis)}});
         if (row.trace) rows.back()["trace"] = TraceAnswer(*row.trace, settings);
     }
-    return {{"columns", Texts(lab::ComparisonColumns())}, {"rows", std::move(rows)}};
+    json answer = Columns(lab::ComparisonColumns(), "columns", "on_request");
+    answer["rows"] = std::move(rows);
+    return answer;
 }
 
 json ConversionAnswer(const std::string& op, const std::u16string& text, const TFormatSettings& settings) {
@@ -385,10 +396,10 @@ json Answer(const json& request, BoxModel& boxes, TFormatSettings& settings, Ban
                              {"b", Utf16ToUtf8(example.b)},
                              {"c", Utf16ToUtf8(example.c)},
                              {"label", Utf16ToUtf8(lab::ExampleLabel(example))}});
-        return {{"texts", std::move(texts)},
-                {"comparison_columns", Texts(lab::ComparisonColumns())},
-                {"trace_columns", Texts(lab::TraceColumns())},
-                {"examples", std::move(cases)}};
+        json answer = {{"texts", std::move(texts)}, {"examples", std::move(cases)}};
+        answer.update(Columns(lab::ComparisonColumns(), "comparison_columns", "comparison_on_request"));
+        answer.update(Columns(lab::TraceColumns(), "trace_columns", "trace_on_request"));
+        return answer;
     }
     if (op == "banner") {
         apply_separator();

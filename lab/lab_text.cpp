@@ -67,6 +67,19 @@ std::u16string Symbol(StepKind kind) {
     return {};
 }
 
+// Where TraceColumns puts each of a step's cells.
+enum TraceColumn : std::size_t {
+    kStep,
+    kExpression,
+    kResult,
+    kError,
+    kCancelled,
+    kOperands,
+    kImage,
+    kCode,
+    kTraceColumnCount
+};
+
 std::u16string Quoted(std::u16string_view text) { return u"„" + std::u16string(text) + u"“"; }
 
 // Columns padded to their widest cell, counted in UTF-16 units (the texts are
@@ -85,6 +98,8 @@ std::string Table(const std::vector<std::u16string>& columns, const std::vector<
             text += cells[k];
             if (k + 1 < cells.size()) text += std::u16string(widths[k] - cells[k].size() + 2, u' ');
         }
+        // Empty cells at a line's end leave no spaces after its text.
+        text.erase(text.find_last_not_of(u' ') + 1);
         out += Utf16ToUtf8(text) + "\n";
     };
     line(columns);
@@ -94,19 +109,25 @@ std::string Table(const std::vector<std::u16string>& columns, const std::vector<
 
 }  // namespace
 
-std::vector<std::u16string> ComparisonColumns() {
+std::vector<std::u16string> Headings(const std::vector<LabColumn>& columns) {
+    std::vector<std::u16string> out;
+    for (const auto& column : columns) out.push_back(column.heading);
+    return out;
+}
+
+std::vector<LabColumn> ComparisonColumns() {
     return {u"Postup", u"x1", u"x2", u"Druh kořenů", u"Druh správně", u"Správné číslice x1", u"Správné číslice x2"};
 }
 
-std::vector<std::u16string> TraceColumns() {
+std::vector<LabColumn> TraceColumns() {
     return {u"Krok",
-            u"Řádek kódu",
             u"Výraz",
-            u"Operandy",
             u"Výsledek",
-            u"80 bitů výsledku",
             u"Chyba zaokrouhlení (ulp)",
-            u"Ztracené bity"};
+            u"Ztracené bity",
+            {u"Operandy", true},
+            {u"80 bitů výsledku", true},
+            {u"Řádek kódu", true}};
 }
 
 std::vector<std::u16string> ComparisonCells(const RootsRow& row, const TFormatSettings&) {
@@ -152,20 +173,22 @@ std::vector<std::u16string> TraceCells(const TraceStep& step, int number, const 
             cancelled = Ascii(std::to_string(step.cancelled_bits)) + u" z 64";
     }
     if (step.failure != FailureClass::None) result = u"selhání " + Ascii(FailureClassName(step.failure));
-    return {Ascii(std::to_string(number)),
-            Utf16(step.code),
-            Utf16(step.expression),
-            operands,
-            result,
-            image,
-            error,
-            cancelled};
+    std::vector<std::u16string> cells(kTraceColumnCount);
+    cells[kStep] = Ascii(std::to_string(number));
+    cells[kExpression] = Utf16(step.expression);
+    cells[kResult] = std::move(result);
+    cells[kError] = std::move(error);
+    cells[kCancelled] = std::move(cancelled);
+    cells[kOperands] = std::move(operands);
+    cells[kImage] = std::move(image);
+    cells[kCode] = Utf16(step.code);
+    return cells;
 }
 
 std::string ComparisonText(const Comparison& comparison, const TFormatSettings& settings) {
     std::vector<std::vector<std::u16string>> rows;
     for (const auto& row : comparison.rows) rows.push_back(ComparisonCells(row, settings));
-    return Table(ComparisonColumns(), rows);
+    return Table(Headings(ComparisonColumns()), rows);
 }
 
 std::string DiagnosisText(const Comparison& comparison) {
@@ -177,23 +200,24 @@ std::string DiagnosisText(const Comparison& comparison) {
 
 // The line of code heads the steps it took, so that the table stays narrow
 // enough for a terminal.
+// Every column is there, those on request too: a terminal has no switch to
+// show them, and its user reads the images and greps the lines.
 std::string TraceText(const ClickTrace& trace, const TFormatSettings& settings) {
-    constexpr std::size_t kCodeColumn = 1;
-    std::vector<std::u16string> columns = TraceColumns();
-    const std::u16string code_heading = columns[kCodeColumn];
-    columns.erase(columns.begin() + kCodeColumn);
+    std::vector<std::u16string> columns = Headings(TraceColumns());
+    const std::u16string code_heading = columns[kCode];
+    columns.erase(columns.begin() + kCode);
     std::vector<std::vector<std::u16string>> rows;
     std::u16string code;
     int number = 0;
     for (const auto& step : trace.steps) {
         std::vector<std::u16string> cells = TraceCells(step, ++number, settings);
-        if (cells[kCodeColumn] != code) {
-            code = cells[kCodeColumn];
+        if (cells[kCode] != code) {
+            code = cells[kCode];
             rows.push_back({code_heading + u": " + code});
         }
         // A step that is its whole line says so rather than repeat it.
-        if (code == cells[kCodeColumn + 1] + u";") cells[kCodeColumn + 1] = u"(celý řádek)";
-        cells.erase(cells.begin() + kCodeColumn);
+        if (code == cells[kExpression] + u";") cells[kExpression] = u"(celý řádek)";
+        cells.erase(cells.begin() + kCode);
         rows.push_back(std::move(cells));
     }
     return Table(columns, rows);
@@ -303,6 +327,7 @@ std::vector<std::pair<std::string, std::u16string>> LabTexts() {
         {"trace_caption", u"Průběh výpočtu krok za krokem"},
         {"show_trace", u"Ukázat kroky"},
         {"hide_trace", u"Skrýt kroky"},
+        {"trace_details", u"Ukázat také operandy, 80bitové obrazy a řádky kódu"},
         {"trace_hint", u"Kroky výpočtu mají řádky " + Quoted(ButtonCaption(1)) + u", " + Quoted(ButtonCaption(2)) +
                            u" a " + Quoted(ButtonCaption(3)) + u": vyberte jeden z nich v tabulce."},
         {"examples", u"Ukázkové případy"},

@@ -20,10 +20,22 @@ namespace kvadrat::lab {
 // that opens the lab takes it from here (packaging/CMakeLists.txt reads it).
 inline constexpr std::u16string_view kLabName = u"Laboratoř přesnosti";
 
-std::vector<std::u16string> ComparisonColumns();
+// A table's column: its heading, and whether the page and the lab window show
+// it only on request (what an expert reads, not a student: the 80-bit images,
+// the operands, the line of code). A terminal shows every column.
+struct LabColumn {
+    LabColumn(const char16_t* text, bool details = false) : heading(text), on_request(details) {}
+    std::u16string heading;
+    bool on_request;
+};
+std::vector<std::u16string> Headings(const std::vector<LabColumn>& columns);
+
+std::vector<LabColumn> ComparisonColumns();
 // How the lab names a row's method: a button by its caption.
 std::u16string MethodCaption(Method method);
-std::vector<std::u16string> TraceColumns();
+// What a student reads first (the step, its expression, its result, its
+// error and the bits it lost), then the columns on request.
+std::vector<LabColumn> TraceColumns();
 
 // One row's cells, in ComparisonColumns' order.
 std::vector<std::u16string> ComparisonCells(const RootsRow& row, const TFormatSettings& settings);

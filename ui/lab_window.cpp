@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/lab_window.h"
 
+#include <QCheckBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,8 +12,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -38,10 +42,16 @@ QString Text(const char* key) {
     return found == texts.end() ? QString::fromLatin1(key) : ToQString(found->second);
 }
 
-QTableWidget* MakeTable(const std::vector<std::u16string>& columns, const QString& name, QWidget* parent) {
+// The columns the lab keeps for a request, shown or hidden.
+void ShowOnRequest(QTableWidget& table, const std::vector<lab::LabColumn>& columns, bool shown) {
+    for (int column = 0; column < static_cast<int>(columns.size()); ++column)
+        if (columns[static_cast<std::size_t>(column)].on_request) table.setColumnHidden(column, !shown);
+}
+
+QTableWidget* MakeTable(const std::vector<lab::LabColumn>& columns, const QString& name, QWidget* parent) {
     auto* table = new QTableWidget(0, static_cast<int>(columns.size()), parent);
     QStringList headers;
-    for (const auto& column : columns) headers << ToQString(column);
+    for (const auto& column : columns) headers << ToQString(column.heading);
     table->setHorizontalHeaderLabels(headers);
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -51,6 +61,11 @@ QTableWidget* MakeTable(const std::vector<std::u16string>& columns, const QStrin
     table->setTabKeyNavigation(false);
     table->setWordWrap(true);
     table->setAccessibleName(name);
+    // The headings wrap as the cells do, so that a narrowed column keeps its
+    // whole heading.
+    table->horizontalHeader()->setDefaultAlignment(
+        Qt::Alignment::fromInt(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap));
+    ShowOnRequest(*table, columns, false);
     return table;
 }
 
@@ -63,14 +78,61 @@ void FillRow(QTableWidget& table, int row, const std::vector<std::u16string>& ce
     }
 }
 
-// Columns fit their texts, none wider than a third of the view, and rows
-// grow to hold what wraps.
+// The widest word of a text, where a column may wrap it.
+int WidestWord(const QFontMetrics& metrics, const QString& text) {
+    int widest = 0;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    return widest;
+}
+
+// Columns fit their texts, none wider than a third of the view. Where they
+// are wider than the view together, those with words to wrap give up their
+// room in proportion to what they can spare, down to their widest word, so
+// that every column stays in sight and no number is cut. Rows and the
+// heading grow to hold what wraps.
 void FitColumns(QTableWidget& table) {
     table.resizeColumnsToContents();
-    const int widest = std::max(120, table.viewport()->width() / 3);
-    for (int column = 0; column < table.columnCount(); ++column)
-        if (table.columnWidth(column) > widest) table.setColumnWidth(column, widest);
+    // The room beside the scroll bar up and down, which the grown rows may bring.
+    const int room = table.maximumViewportSize().width() -
+                     table.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table.verticalScrollBar());
+    const int widest = std::max(120, room / 3);
+    const int count = table.columnCount();
+    std::vector<int> widths(static_cast<std::size_t>(count)), spare(widths.size());
+    const QFontMetrics cells(table.font()), heads(table.horizontalHeader()->font());
+    // What a cell needs beside its text: the margins resizeColumnsToContents counts.
+    const int margin = table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) * 2 + 8;
+    int total = 0, spares = 0;
+    for (int column = 0; column < count; ++column) {
+        if (table.isColumnHidden(column)) continue;
+        const auto k = static_cast<std::size_t>(column);
+        widths[k] = std::min(table.columnWidth(column), widest);
+        int least = WidestWord(heads, table.horizontalHeaderItem(column)->text());
+        for (int row = 0; row < table.rowCount(); ++row)
+            if (const auto* item = table.item(row, column)) least = std::max(least, WidestWord(cells, item->text()));
+        spare[k] = std::max(0, widths[k] - std::min(widths[k], least + margin));
+        total += widths[k];
+        spares += spare[k];
+    }
+    const int excess = std::min(spares, total - room);
+    for (int column = 0; column < count; ++column) {
+        if (table.isColumnHidden(column)) continue;
+        const auto k = static_cast<std::size_t>(column);
+        // Rounded up, so that the columns end inside the view.
+        const int give =
+            excess > 0 ? static_cast<int>((static_cast<long long>(excess) * spare[k] + spares - 1) / spares) : 0;
+        table.setColumnWidth(column, widths[k] - std::min(give, spare[k]));
+    }
     table.resizeRowsToContents();
+    // The heading's height for its wrapped texts.
+    int tallest = 0;
+    for (int column = 0; column < count; ++column)
+        if (!table.isColumnHidden(column))
+            tallest = std::max(tallest, heads
+                                            .boundingRect(QRect(0, 0, table.columnWidth(column) - margin, 1 << 16),
+                                                          Qt::TextWordWrap, table.horizontalHeaderItem(column)->text())
+                                            .height());
+    table.horizontalHeader()->setFixedHeight(tallest + margin);
 }
 
 QLineEdit* CoefficientBox(const QString& name, QHBoxLayout& row, QWidget* parent) {
@@ -146,7 +208,17 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
     TraceCaption->setWordWrap(true);
     TraceTable = MakeTable(lab::TraceColumns(), Text("trace_caption"), trace_part);
     TraceCaption->setBuddy(TraceTable);
-    trace_layout->addWidget(TraceCaption);
+    TraceDetails = new QCheckBox(Text("trace_details"), trace_part);
+    auto* trace_heading = new QHBoxLayout;
+    trace_heading->addWidget(TraceCaption, 1);
+    trace_heading->addWidget(TraceDetails);
+    trace_layout->addLayout(trace_heading);
+    connect(TraceDetails, &QCheckBox::toggled, this, [this](bool shown) {
+        Guarded(shell_, [this, shown] {
+            ShowOnRequest(*TraceTable, lab::TraceColumns(), shown);
+            FitColumns(*TraceTable);
+        });
+    });
     trace_layout->addWidget(TraceTable);
     splitter->addWidget(comparison_part);
     splitter->addWidget(trace_part);

@@ -14,6 +14,7 @@
 #include "lab/compare.h"
 #include "ui/shell.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -43,6 +44,7 @@ public:
     std::vector<QPushButton*> ExampleButtons;  // GoldenCases' order
     QTableWidget* ComparisonTable;             // one row per Method, in its order
     QLabel* TraceCaption;
+    QCheckBox* TraceDetails;   // shows the trace's columns kept for a request
     QTableWidget* TraceTable;  // the selected row's steps
 
 private:

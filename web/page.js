@@ -205,7 +205,15 @@
   };
   const labTable = (className, caption, head, rows) => labPart("table", { class: className },
     caption ? labPart("caption", {}, caption) : [], labPart("thead", {}, head), labPart("tbody", {}, rows));
-  const labColumns = (columns) => labPart("tr", {}, columns.map((text) => labPart("th", { scope: "col" }, text)));
+  // A column the core shows only on request carries its class, in the head
+  // as in each row; the table's own check box shows them.
+  const onRequest = (flags, k) => (flags && flags[k] ? { class: "lab-on-request" } : {});
+  const labColumns = (columns, flags) => labPart("tr", {}, columns.map((text, k) =>
+    labPart("th", { scope: "col", ...onRequest(flags, k) }, text)));
+  // Each cell names its column too, for the one-column layout, where the
+  // rows stand as cards; the cell's label is seen there, not heard twice.
+  const labCells = (cells, columns, flags) => cells.map((cell, k) =>
+    labPart("td", { "data-label": columns[k], ...onRequest(flags, k) }, cell));
   // The window's own labels ("a =") before each coefficient.
   const labCoefficients = (values) => labPart("span", { class: "lab-coefficients" }, values.map((value, i) =>
     [labPart("span", {}, $("Label" + (i + 1)).textContent, " ", labPart("code", {}, value)), " "]));
@@ -226,10 +234,15 @@
       const toggle = button(texts.show_trace, { "aria-expanded": "false", "aria-controls": id,
                                                 "aria-describedby": titleId });
       const close = button(texts.hide_trace, { "aria-describedby": titleId });
+      const { columns, on_request: flags } = row.trace;
       const steps = row.trace.steps.map(({ cells: [number, ...cells] }) => labPart("tr", {},
-        labPart("th", { scope: "row" }, number), cells.map((cell) => labPart("td", {}, cell))));
-      const box = labPart("div", { class: "lab-scroll", id, hidden: "" }, labTable("lab-trace",
-        [texts.trace_caption, labPart("span", {}, title), close], labColumns(row.trace.columns), steps));
+        labPart("th", { scope: "row" }, number), labCells(cells, columns.slice(1), flags.slice(1))));
+      const details = labPart("input", { type: "checkbox", id: id + "-details" });
+      const table = labTable("lab-trace", [texts.trace_caption, labPart("span", {}, title),
+        labPart("label", { class: "lab-details" }, details, texts.trace_details), close],
+        labColumns(columns, flags), steps);
+      details.addEventListener("change", () => table.classList.toggle("lab-details-shown", details.checked));
+      const box = labPart("div", { class: "lab-scroll", id, hidden: "" }, table);
       const open = (shown) => {
         box.hidden = !shown;
         toggle.setAttribute("aria-expanded", String(shown));
@@ -250,11 +263,20 @@
           head.append(toggle);
           traces.push(box);
         }
-        return labPart("tr", {}, head, cells.map((cell) => labPart("td", {}, cell)));
+        return labPart("tr", {}, head, labCells(cells, reply.columns.slice(1), reply.on_request.slice(1)));
       });
-      result.replaceChildren(labPart("div", { class: "lab-scroll" },
-        labTable("lab-comparison", [texts.comparison_caption, labCoefficients(coefficients)], labColumns(reply.columns),
-                 rows)), ...traces);
+      const table = labTable("lab-comparison", [texts.comparison_caption, labCoefficients(coefficients)],
+                             labColumns(reply.columns, reply.on_request), rows);
+      // Restyled as cards in one column, the table keeps its roles for a
+      // screen reader, which a browser would otherwise drop with the display.
+      table.setAttribute("role", "table");
+      for (const part of table.querySelectorAll("thead, tbody")) part.setAttribute("role", "rowgroup");
+      for (const part of table.querySelectorAll("tr")) part.setAttribute("role", "row");
+      for (const part of table.querySelectorAll("th, td"))
+        part.setAttribute("role", part.tagName === "TD" ? "cell" : part.scope === "row" ? "rowheader" : "columnheader");
+      // The comparison leaves room beside it for a figure on a wide screen.
+      result.replaceChildren(labPart("div", { class: "lab-overview" }, labPart("div", { class: "lab-scroll" }, table)),
+                             ...traces);
     };
     // The caption names the coefficients compared: the boxes may change since.
     const compareBoxes = () => {

@@ -114,13 +114,17 @@ TEST(CliTest, Options) {
         // a failure after the steps that led to it; the comparison's rows.
         {{"--procedure=1", "--separator=,", "--trace", "1", "100000000", "1"},
          0,
-         "s1 + -b                    99999999,9999999799984 + -100000000",
+         "12    s1 + -b                    -2,00016074813902378082E-8  0 (přesně)                52 z 64        "
+         "99999999,9999999799984 + -100000000  bfe5abd0000000000000\n",
          ""},
         {{"--procedure=1", "--separator=,", "--trace", "1", "100000000", "1"},
          0,
          "\n\n-1,00008037406951E-8\n-100000000\n",
          ""},
-        {{"--procedure=1", "--trace", "0", "0", "1"}, 1, "0 ÷ 0      selhání EInvalidOp", "EInvalidOp"},
+        {{"--procedure=1", "--trace", "0", "0", "1"},
+         1,
+         "(s1 + -b) / (kTwo * a)     selhání EInvalidOp  –                         –              0 ÷ 0\n",
+         "EInvalidOp"},
         {{"--separator=,", "--compare", "1", "1E154", "1"},
          0,
          "  -1,57360583809999E137  -1E154  dva různé reálné kořeny  ano           0                   všechny\n"

@@ -13,6 +13,7 @@
 
 #include "click_cases.h"
 #include "jsonl/jsonl.h"
+#include "lab/lab_text.h"
 #include "rational.h"
 #include "solver/format_settings.h"
 
@@ -305,6 +306,32 @@ TEST(LabCompareTest, ExactRootsAreWithinHalfAnUlp) {
     }
     for (const char* kind : {"two_real", "complex_pair", "linear", "failure"})
         EXPECT_GT(kinds[kind], 0) << "no exact row of kind " << kind;
+}
+
+// Each table in the answers carries, beside its headings, one flag per column
+// that says whether the page shows it only on request: the lab's own.
+TEST(LabCompareTest, ColumnsOnRequestAreTheLabs) {
+    const auto flags = [](const std::vector<lab::LabColumn>& columns) {
+        json out = json::array();
+        for (const auto& column : columns) out.push_back(column.on_request);
+        return out;
+    };
+    const json comparison = flags(lab::ComparisonColumns()), trace = flags(lab::TraceColumns());
+    ASSERT_EQ(trace, json::parse("[false,false,false,false,false,true,true,true]"));
+    jsonl::JsonlSession session(TFormatSettings{u'.'});
+    const json texts = json::parse(session.Answer(R"({"op":"lab_texts"})"));
+    EXPECT_EQ(texts["comparison_on_request"], comparison);
+    EXPECT_EQ(texts["trace_on_request"], trace);
+    EXPECT_EQ(texts["trace_columns"].size(), trace.size());
+    const json answer = Compare(session, "1", "100000000", "1", ',', true);
+    EXPECT_EQ(answer["on_request"], comparison);
+    EXPECT_EQ(answer["columns"], texts["comparison_columns"]);
+    for (const char* button : kButtons) {
+        EXPECT_EQ(Row(answer, button)["trace"]["on_request"], trace) << button;
+        EXPECT_EQ(Row(answer, button)["trace"]["columns"], texts["trace_columns"]) << button;
+    }
+    const json sheet = json::parse(session.Answer(R"({"op":"worksheet","text":"1; 2; 1"})"));
+    EXPECT_EQ(sheet["cases"][0]["on_request"], comparison);
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "lab/exact.h"
 #include "solver/extended.h"
 #include "solver/utf.h"
@@ -65,6 +69,61 @@ TEST(LabTextTest, TitleStartsWithTheLabsName) {
     for (const auto& [key, text] : LabTexts())
         if (key == "title") title = text;
     EXPECT_EQ(U8(title), "Laboratoř přesnosti: proč jsou číslice takové, jaké jsou");
+}
+
+// A trace's columns: what a student reads first, then the operands, the
+// 80-bit image and the line of code, which the page and the lab window show
+// on request; each cell under its own heading. Step 12 of 1, 100000000, 1 is
+// the cancelling sum of button 1.
+TEST(LabTextTest, TraceColumnsPutTheStudentsFirst) {
+    const struct {
+        const char* heading;
+        bool on_request;
+        const char* cell;
+    } expected[] = {
+        {"Krok", false, "12"},
+        {"Výraz", false, "s1 + -b"},
+        {"Výsledek", false, "-2,00016074813902378082E-8"},
+        {"Chyba zaokrouhlení (ulp)", false, "0 (přesně)"},
+        {"Ztracené bity", false, "52 z 64"},
+        {"Operandy", true, "99999999,9999999799984 + -100000000"},
+        {"80 bitů výsledku", true, "bfe5abd0000000000000"},
+        {"Řádek kódu", true, "Store(RootX1, (s1 + -b) / (kTwo * a));"},
+    };
+    const Comparison comparison = CompareFormulas(u"1", u"100000000", u"1", true);
+    ASSERT_TRUE(comparison.rows[0].trace);
+    const auto& steps = comparison.rows[0].trace->steps;
+    ASSERT_GE(steps.size(), 12u);
+    const std::vector<LabColumn> columns = TraceColumns();
+    const std::vector<std::u16string> cells = TraceCells(steps[11], 12, TFormatSettings{u','});
+    ASSERT_EQ(columns.size(), std::size(expected));
+    ASSERT_EQ(cells.size(), std::size(expected));
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        EXPECT_EQ(U8(columns[k].heading), expected[k].heading);
+        EXPECT_EQ(columns[k].on_request, expected[k].on_request) << expected[k].heading;
+        EXPECT_EQ(U8(cells[k]), expected[k].cell) << expected[k].heading;
+    }
+    // The comparison is all a student's: nothing in it waits for a request.
+    for (const LabColumn& column : ComparisonColumns()) EXPECT_FALSE(column.on_request) << U8(column.heading);
+}
+
+// A terminal has no switch: its trace has every column, the code line as the
+// heading of its steps, and no line ends in spaces.
+TEST(LabTextTest, TraceTextHasEveryColumn) {
+    const Comparison comparison = CompareFormulas(u"1", u"100000000", u"1", true);
+    ASSERT_TRUE(comparison.rows[0].trace);
+    const std::string text = TraceText(*comparison.rows[0].trace, TFormatSettings{u','});
+    const std::string first = text.substr(0, text.find('\n'));
+    std::size_t from = 0;
+    for (const LabColumn& column : TraceColumns()) {
+        if (column.heading == u"Řádek kódu") continue;
+        const std::size_t at = first.find(U8(column.heading), from);
+        EXPECT_NE(at, std::string::npos) << U8(column.heading) << " in " << first;
+        from = at == std::string::npos ? from : at;
+    }
+    EXPECT_NE(text.find("\nŘádek kódu: Store(RootX1, (s1 + -b) / (kTwo * a));\n12    s1 + -b "), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find(" \n"), std::string::npos) << text;
 }
 
 // An error in ulps as the texts and the answers print it: six digits at

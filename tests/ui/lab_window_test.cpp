@@ -5,11 +5,13 @@
 // window and the procedures' working values as they were.
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <algorithm>
@@ -76,7 +78,7 @@ void ComparePage(const LabWindow& lab, const QString& a, const QString& b, const
     QCOMPARE(lab.EditB->text(), b);
     QCOMPARE(lab.EditC->text(), c);
     const lab::Comparison expected = lab::CompareFormulas(ToU16String(a), ToU16String(b), ToU16String(c));
-    QCOMPARE(Headers(*lab.ComparisonTable), Texts(lab::ComparisonColumns()));
+    QCOMPARE(Headers(*lab.ComparisonTable), Texts(lab::Headings(lab::ComparisonColumns())));
     QCOMPARE(lab.ComparisonTable->rowCount(), static_cast<int>(expected.rows.size()));
     for (int row = 0; row < lab.ComparisonTable->rowCount(); ++row)
         QCOMPARE(RowTexts(*lab.ComparisonTable, row),
@@ -187,6 +189,85 @@ private slots:
         QCOMPARE(BoxTexts(*form), boxes);
     }
 
+    // At the lab's default size every column of the comparison is in sight,
+    // no scroll bar across, and a cell that cannot wrap (a root, a count of
+    // digits) is as wide as its column needs for it, whatever the example.
+    void comparisonFitsItsWidth_data() {
+        QTest::addColumn<QStringList>("coefficients");
+        for (const lab::LabCase& golden : lab::GoldenCases())
+            QTest::addRow("%s", qPrintable(ToQString(lab::ExampleLabel(golden))))
+                << QStringList{ToQString(golden.a), ToQString(golden.b), ToQString(golden.c)};
+        QTest::newRow("a complex pair of long roots") << QStringList{"3", "1,1", "1E-300"};
+    }
+    void comparisonFitsItsWidth() {
+        QFETCH(QStringList, coefficients);
+        // At the size it opens with where the screen has room for it; the
+        // offscreen screen has not.
+        LabWindow lab(app_, nullptr);
+        lab.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lab));
+        lab.Compare({ToU16String(coefficients[0]), ToU16String(coefficients[1]), ToU16String(coefficients[2])});
+        QCoreApplication::processEvents();
+        const QTableWidget& table = *lab.ComparisonTable;
+        const int view = table.viewport()->width();
+        QCOMPARE(table.horizontalScrollBar()->maximum(), 0);
+        for (int column = 0; column < table.columnCount(); ++column) {
+            QVERIFY2(!table.isColumnHidden(column), qPrintable(table.horizontalHeaderItem(column)->text()));
+            QVERIFY2(table.columnViewportPosition(column) + table.columnWidth(column) <= view,
+                     qPrintable(QStringLiteral("%1 ends at %2 of %3")
+                                    .arg(table.horizontalHeaderItem(column)->text())
+                                    .arg(table.columnViewportPosition(column) + table.columnWidth(column))
+                                    .arg(view)));
+            for (int row = 0; row < table.rowCount(); ++row) {
+                const QTableWidgetItem* item = table.item(row, column);
+                if (item->text().contains(u' ')) continue;
+                QStyleOptionViewItem option;
+                option.initFrom(&table);
+                const int needs = table.itemDelegate()->sizeHint(option, table.model()->index(row, column)).width();
+                QVERIFY2(needs <= table.columnWidth(column), qPrintable(QStringLiteral("%1 needs %2 of %3")
+                                                                            .arg(item->text())
+                                                                            .arg(needs)
+                                                                            .arg(table.columnWidth(column))));
+            }
+        }
+    }
+
+    // A trace shows what a student reads first; the columns the lab keeps for
+    // a request come with the check box, and go again.
+    void traceShowsTheStudentsColumns() {
+        DataFolder folder;
+        auto form = CreateForm(app_);
+        form->show();
+        LabWindow* lab = form->OpenLab();
+        QVERIFY(QTest::qWaitForWindowExposed(lab));
+        const lab::LabCase golden = lab::GoldenCases()[0];
+        lab->Compare({golden.a, golden.b, golden.c});
+        QCOMPARE(lab->TraceDetails->text(), LabText("trace_details"));
+        QVERIFY(!lab->TraceDetails->isChecked());
+        const std::vector<lab::LabColumn> columns = lab::TraceColumns();
+        const auto shown = [lab] {
+            QStringList out;
+            for (int column = 0; column < lab->TraceTable->columnCount(); ++column)
+                if (!lab->TraceTable->isColumnHidden(column))
+                    out << lab->TraceTable->horizontalHeaderItem(column)->text();
+            return out;
+        };
+        QStringList student, every;
+        for (const auto& column : columns) {
+            if (!column.on_request) student << ToQString(column.heading);
+            every << ToQString(column.heading);
+        }
+        QCOMPARE(student.size(), 5);
+        QCOMPARE(shown(), student);
+        // The student's columns in sight, no scroll bar across.
+        QCOMPARE(lab->TraceTable->horizontalScrollBar()->maximum(), 0);
+        lab->TraceDetails->setFocus();
+        QTest::keyClick(lab->TraceDetails, Qt::Key_Space);
+        QCOMPARE(shown(), every);
+        QTest::keyClick(lab->TraceDetails, Qt::Key_Space);
+        QCOMPARE(shown(), student);
+    }
+
     void selectingARowShowsItsSteps_data() {
         QTest::addColumn<QStringList>("coefficients");
         QTest::addColumn<int>("row");
@@ -219,7 +300,7 @@ private slots:
         const lab::Comparison expected = lab::CompareFormulas(
             ToU16String(coefficients[0]), ToU16String(coefficients[1]), ToU16String(coefficients[2]), true);
         const lab::RootsRow& selected = expected.rows[static_cast<std::size_t>(row)];
-        QCOMPARE(Headers(*lab->TraceTable), Texts(lab::TraceColumns()));
+        QCOMPARE(Headers(*lab->TraceTable), Texts(lab::Headings(lab::TraceColumns())));
         if (!selected.trace) {
             QCOMPARE(lab->TraceTable->rowCount(), 0);
             QVERIFY(lab->TraceCaption->text().contains(LabText("trace_hint")));

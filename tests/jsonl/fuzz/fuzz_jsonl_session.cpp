@@ -132,8 +132,15 @@ bool IsOneOf(const json& value, std::initializer_list<const char*> names) {
 // Cells, one per column.
 bool IsRowOf(const json& cells, const json& columns) { return IsStrings(cells) && cells.size() == columns.size(); }
 
+// Whether each column waits for a request, one flag per column.
+bool IsFlagsOf(const json& flags, const json& columns) {
+    if (!flags.is_array() || flags.size() != columns.size()) return false;
+    return std::all_of(flags.begin(), flags.end(), [](const json& flag) { return flag.is_boolean(); });
+}
+
 void CheckTrace(const Exchange& at, const json& trace) {
-    at.Check(HasKeys(trace, {"columns", "steps"}) && IsStrings(trace["columns"]) && trace["steps"].is_array(),
+    at.Check(HasKeys(trace, {"columns", "on_request", "steps"}) && IsStrings(trace["columns"]) &&
+                 IsFlagsOf(trace["on_request"], trace["columns"]) && trace["steps"].is_array(),
              "a trace is columns and steps");
     const json& columns = trace["columns"];
     for (const auto& step : trace["steps"]) {
@@ -181,7 +188,8 @@ bool IsDiagnosis(const json& d) {
 }
 
 void CheckComparison(const Exchange& at, const json& comparison, bool traced) {
-    at.Check(comparison.contains("columns") && IsStrings(comparison["columns"]) && comparison.contains("rows") &&
+    at.Check(comparison.contains("columns") && IsStrings(comparison["columns"]) &&
+                 IsFlagsOf(comparison["on_request"], comparison["columns"]) && comparison.contains("rows") &&
                  comparison["rows"].is_array() && comparison["rows"].size() == 5,
              "a comparison is columns and five rows");
     const char* methods[] = {"button1", "button2", "button3", "stable", "exact"};
@@ -217,16 +225,19 @@ void CheckWorksheet(const Exchange& at, const json& answer) {
         at.Check(sheet.is_object() && sheet["heading"].is_string() && sheet["line"].is_string(),
                  "a case has its heading and line");
         if (sheet.size() == 2) continue;
-        at.Check(sheet.size() == 7 && sheet["a"].is_string() && sheet["b"].is_string() && sheet["c"].is_string(),
+        at.Check(sheet.size() == 8 && sheet["a"].is_string() && sheet["b"].is_string() && sheet["c"].is_string(),
                  "a case of three parts has a, b, c and the comparison");
         CheckComparison(at, sheet, false);
     }
 }
 
 void CheckLabTexts(const Exchange& at, const json& answer) {
-    at.Check(HasKeys(answer, {"texts", "comparison_columns", "trace_columns", "examples"}) &&
+    at.Check(HasKeys(answer, {"texts", "comparison_columns", "comparison_on_request", "trace_columns",
+                              "trace_on_request", "examples"}) &&
                  answer["texts"].is_object() && IsStrings(answer["comparison_columns"]) &&
-                 IsStrings(answer["trace_columns"]) && answer["examples"].is_array(),
+                 IsFlagsOf(answer["comparison_on_request"], answer["comparison_columns"]) &&
+                 IsStrings(answer["trace_columns"]) && IsFlagsOf(answer["trace_on_request"], answer["trace_columns"]) &&
+                 answer["examples"].is_array(),
              "the lab's texts have their parts");
     for (const auto& text : answer["texts"]) at.Check(text.is_string(), "each lab text is a string");
     for (const auto& example : answer["examples"])
@@ -284,7 +295,7 @@ void CheckAnswer(std::string_view line, const std::string& answer, const json& r
         CheckComparison(at, parsed,
                         parsed.contains("rows") && parsed["rows"].is_array() && !parsed["rows"].empty() &&
                             traced(parsed["rows"][0]));
-        at.Check(parsed.size() == 2, "a comparison is columns and rows alone");
+        at.Check(parsed.size() == 3, "a comparison is columns, their flags and rows alone");
     } else if (op == "worksheet") {
         CheckWorksheet(at, parsed);
     } else if (op == "lab_texts") {
