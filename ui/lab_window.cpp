@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
+#include <QSvgRenderer>
+#include <QSvgWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -20,6 +22,8 @@
 #include <utility>
 
 #include "lab/lab_text.h"
+#include "lab/plot.h"
+#include "lab/plot_request.h"
 #include "solver/format_settings.h"
 #include "ui/qt_text.h"
 
@@ -138,7 +142,25 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
     ComparisonTable = MakeTable(lab::ComparisonColumns(), Text("comparison_caption"), comparison_part);
     comparison_caption->setBuddy(ComparisonTable);
     comparison_layout->addWidget(comparison_caption);
-    comparison_layout->addWidget(ComparisonTable);
+    // The picture of the selected row beside the table; the core draws it.
+    auto* comparison_row = new QHBoxLayout;
+    comparison_row->addWidget(ComparisonTable, 3);
+    auto* plot_part = new QVBoxLayout;
+    PlotView = new QSvgWidget(comparison_part);
+    PlotView->renderer()->setAspectRatioMode(Qt::KeepAspectRatio);
+    PlotView->setMinimumSize(320, 240);
+    PlotView->setFocusPolicy(Qt::NoFocus);
+    PlotNote = new QLabel(comparison_part);
+    PlotNote->setWordWrap(true);
+    // The diagnosis of the selected row goes here.
+    DiagnosisText = new QLabel(comparison_part);
+    DiagnosisText->setWordWrap(true);
+    DiagnosisText->hide();
+    plot_part->addWidget(DiagnosisText);
+    plot_part->addWidget(PlotView, 1);
+    plot_part->addWidget(PlotNote);
+    comparison_row->addLayout(plot_part, 2);
+    comparison_layout->addLayout(comparison_row, 1);
     auto* trace_part = new QWidget(splitter);
     auto* trace_layout = new QVBoxLayout(trace_part);
     trace_layout->setContentsMargins(0, 0, 0, 0);
@@ -154,8 +176,12 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
     splitter->setStretchFactor(1, 3);
     layout->addWidget(splitter, 1);
 
-    connect(ComparisonTable, &QTableWidget::currentCellChanged, this,
-            [this](int row) { Guarded(shell_, [this, row] { ShowTrace(row); }); });
+    connect(ComparisonTable, &QTableWidget::currentCellChanged, this, [this](int row) {
+        Guarded(shell_, [this, row] {
+            ShowTrace(row);
+            ShowPlot(row);
+        });
+    });
 
     // The arrows move through the methods, and their steps follow, from the start.
     ComparisonTable->setFocus();
@@ -174,6 +200,8 @@ void LabWindow::Compare(const Coefficients& coefficients) {
     EditC->setCursorPosition(0);
     const int selected = std::max(0, ComparisonTable->currentRow());
     comparison_ = lab::CompareFormulas(coefficients[0], coefficients[1], coefficients[2], true);
+    coefficients_ = coefficients;
+    plots_.clear();
 
     // The table's own signals would show a trace of rows not yet filled.
     const QSignalBlocker quiet(ComparisonTable);
@@ -184,6 +212,7 @@ void LabWindow::Compare(const Coefficients& coefficients) {
     FitColumns(*ComparisonTable);
     ComparisonTable->setCurrentCell(std::min(selected, ComparisonTable->rowCount() - 1), 0);
     ShowTrace(ComparisonTable->currentRow());
+    ShowPlot(ComparisonTable->currentRow());
 }
 
 void LabWindow::CompareFromSource() {
@@ -206,6 +235,34 @@ void LabWindow::ShowTrace(int row) {
         FillRow(*TraceTable, number - 1,
                 lab::TraceCells(steps[static_cast<std::size_t>(number - 1)], number, CurrentFormatSettings));
     FitColumns(*TraceTable);
+}
+
+void LabWindow::ShowPlot(int row) {
+    if (!comparison_) return;
+    // Button 3's row shows its own reading of the coefficients, with a
+    // decimal point; the others the comparison's.
+    const int procedure = row == static_cast<int>(lab::Method::Button3) ? 3 : 1;
+    auto found = plots_.find(procedure);
+    if (found == plots_.end()) {
+        const lab::Plot plot =
+            procedure == 3
+                ? lab::PlotTyped(coefficients_[0], coefficients_[1], coefficients_[2], 3, CurrentFormatSettings).plot
+                : lab::PlotOfComparison(*comparison_, coefficients_[0], coefficients_[1], coefficients_[2],
+                                        CurrentFormatSettings);
+        found = plots_
+                    .emplace(procedure, ShownPlot{lab::PlotSvg(plot), plot.no_plot ? *plot.no_plot : plot.title,
+                                                  plot.no_plot ? *plot.no_plot : plot.desc, plot.no_plot.has_value()})
+                    .first;
+    }
+    const ShownPlot& shown = found->second;
+    PlotDocument = QByteArray::fromStdString(shown.document);
+    PlotView->load(PlotDocument);
+    PlotView->setVisible(!shown.none);
+    PlotView->setAccessibleName(ToQString(shown.title));
+    PlotView->setAccessibleDescription(ToQString(shown.desc));
+    PlotView->setToolTip(ToQString(shown.title));
+    PlotNote->setText(shown.none ? ToQString(shown.title) : QString());
+    PlotNote->setVisible(shown.none);
 }
 
 void LabWindow::PlaceBeside(const QWidget& main) {
