@@ -1,0 +1,32 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The README's pictures, drawn by kvadrat-cli --plot with a decimal comma: the
+# lab's examples, as the core lists them, and one equation of each kind of
+# roots. cmake -DCLI=<kvadrat-cli> -DOUT=<folder> -P render_pictures.cmake
+file(MAKE_DIRECTORY ${OUT})
+execute_process(COMMAND ${CMAKE_COMMAND} -E echo "{\"op\":\"lab_texts\"}"
+  COMMAND ${CLI} --jsonl OUTPUT_VARIABLE answer RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "kvadrat-cli --jsonl: ${status}")
+endif()
+string(JSON examples LENGTH "${answer}" examples)
+set(cases)
+math(EXPR last "${examples} - 1")
+foreach(k RANGE ${last})
+  math(EXPR number "${k} + 1")
+  set(row example-${number})
+  foreach(part a b c)
+    string(JSON value GET "${answer}" examples ${k} ${part})
+    list(APPEND row ${value})
+  endforeach()
+  list(JOIN row "|" row)
+  list(APPEND cases ${row})
+endforeach()
+list(APPEND cases "two-real|1|-3|2" "double|1|2|1" "complex|1|1|1")
+foreach(row IN LISTS cases)
+  string(REPLACE "|" ";" row ${row})
+  list(POP_FRONT row name)
+  execute_process(COMMAND ${CLI} --separator=, --plot ${OUT}/${name}.svg -- ${row} RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "kvadrat-cli --plot ${name}: ${status}")
+  endif()
+endforeach()
