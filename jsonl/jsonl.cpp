@@ -119,18 +119,7 @@ int ProcedureField(const json& request) {
 
 // The procedures read the process-wide settings, as the window's do; a click
 // runs with the session's and leaves the process-wide ones as they were.
-class SettingsInstalled {
-public:
-    explicit SettingsInstalled(const TFormatSettings& settings) : saved_(CurrentFormatSettings) {
-        CurrentFormatSettings = settings;
-    }
-    ~SettingsInstalled() { CurrentFormatSettings = saved_; }
-    SettingsInstalled(const SettingsInstalled&) = delete;
-    SettingsInstalled& operator=(const SettingsInstalled&) = delete;
-
-private:
-    TFormatSettings saved_;
-};
+using SettingsInstalled = FormatSettingsInstalled;
 
 json Texts(const std::vector<std::u16string>& texts) {
     json out = json::array();

@@ -6,23 +6,6 @@
 #include "solver/text_to_real.h"
 
 namespace kvadrat::lab {
-namespace {
-
-// The comparison reads CurrentFormatSettings, as the procedures do.
-class SeparatorInstalled {
-public:
-    explicit SeparatorInstalled(const TFormatSettings& settings) : saved_(CurrentFormatSettings) {
-        CurrentFormatSettings = settings;
-    }
-    ~SeparatorInstalled() { CurrentFormatSettings = saved_; }
-    SeparatorInstalled(const SeparatorInstalled&) = delete;
-    SeparatorInstalled& operator=(const SeparatorInstalled&) = delete;
-
-private:
-    TFormatSettings saved_;
-};
-
-}  // namespace
 
 Plot PlotOfComparison(const Comparison& comparison, const std::u16string& a, const std::u16string& b,
                       const std::u16string& c, const TFormatSettings& settings) {
@@ -41,7 +24,7 @@ TypedPlot PlotTyped(const std::u16string& a, const std::u16string& b, const std:
     const TFormatSettings read = procedure == 3 ? TFormatSettings{u'.'} : settings;
     TypedPlot out;
     {
-        const SeparatorInstalled installed(read);
+        const FormatSettingsInstalled installed(read);
         out.comparison = CompareFormulas(a, b, c);
     }
     // A failure of button 3 after its reading still leaves the exact curve.
