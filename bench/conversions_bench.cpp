@@ -21,6 +21,10 @@
 #include <string_view>
 #include <vector>
 
+#include "lab/compare.h"
+#include "lab/golden_cases.h"
+#include "lab/plot.h"
+#include "lab/plot_request.h"
 #include "lab/trace.h"
 #include "solver/box_model.h"
 #include "solver/extended.h"
@@ -240,6 +244,31 @@ void BM_TracedClick(benchmark::State& state) {
 }
 BENCHMARK(BM_TracedClick);
 
+// The lab's picture of each example as the window and the page ask for it:
+// the comparison, then MakePlot and PlotSvg over it, against the comparison
+// alone; and the time of a whole picture per example.
+void BM_CompareGolden(benchmark::State& state) {
+    for (auto _ : state)
+        for (const auto& example : kvadrat::lab::GoldenCases()) {
+            const kvadrat::lab::Comparison comparison = kvadrat::lab::CompareFormulas(example.a, example.b, example.c);
+            benchmark::DoNotOptimize(comparison.rows.data());
+        }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kvadrat::lab::GoldenCases().size()));
+}
+BENCHMARK(BM_CompareGolden)->Unit(benchmark::kMillisecond);
+
+void BM_PlotGolden(benchmark::State& state) {
+    for (auto _ : state)
+        for (const auto& example : kvadrat::lab::GoldenCases()) {
+            const kvadrat::lab::Comparison comparison = kvadrat::lab::CompareFormulas(example.a, example.b, example.c);
+            const std::string svg = kvadrat::lab::PlotSvg(kvadrat::lab::PlotOfComparison(
+                comparison, example.a, example.b, example.c, kvadrat::CurrentFormatSettings));
+            benchmark::DoNotOptimize(svg.data());
+        }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kvadrat::lab::GoldenCases().size()));
+}
+BENCHMARK(BM_PlotGolden)->Unit(benchmark::kMillisecond);
+
 // The usual console table, then each of ours against its baseline.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -264,6 +293,8 @@ public:
         PrintRatio("RealToGeneralText(string) / to_chars", "BM_RealToGeneralText_string", "BM_to_chars_g15");
         PrintRatio("checked operations / rounding alone", "BM_CheckedArithmetic", "BM_RoundingAlone");
         PrintRatio("traced click / click", "BM_TracedClick", "BM_Click");
+        PrintRatio("comparison and picture / comparison", "BM_PlotGolden", "BM_CompareGolden");
+        PrintPer("one example's comparison and picture", "BM_PlotGolden", kvadrat::lab::GoldenCases().size());
         ConsoleReporter::Finalize();
     }
 
@@ -280,6 +311,16 @@ private:
         const double ratio = (mine->second.total / mine->second.count) / (theirs->second.total / theirs->second.count);
         char line[128];
         std::snprintf(line, sizeof line, "ratio %s = %.2f\n", label, ratio);
+        GetOutputStream() << line;
+    }
+
+    // A benchmark's time per item in milliseconds.
+    void PrintPer(const char* label, const std::string& name, std::size_t items) {
+        const auto found = seconds_.find(name);
+        if (found == seconds_.end()) return;
+        char line[128];
+        std::snprintf(line, sizeof line, "%s: %.2f ms\n", label,
+                      found->second.total / found->second.count / static_cast<double>(items) * 1000);
         GetOutputStream() << line;
     }
 

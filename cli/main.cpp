@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -14,6 +15,8 @@
 #include "jsonl/jsonl.h"
 #include "lab/compare.h"
 #include "lab/lab_text.h"
+#include "lab/plot.h"
+#include "lab/plot_request.h"
 #include "lab/trace.h"
 #include "solver/box_model.h"
 #include "solver/extended.h"
@@ -26,6 +29,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: kvadrat-cli [OPTION]... [--] A B C\n"
     "       kvadrat-cli --compare [OPTION]... [--] A B C\n"
+    "       kvadrat-cli --plot FILE.svg [OPTION]... [--] A B C\n"
     "       kvadrat-cli --jsonl\n"
     "\n"
     "Solves A·x² + B·x + C = 0 as the program's button 1, 2 or 3 does (default 3)\n"
@@ -40,6 +44,10 @@ constexpr const char* kUsage =
     "                 the bits it lost to cancellation\n"
     "  --compare      print the three buttons' answers, a formula free of\n"
     "                 cancellation and the exact roots side by side\n"
+    "  --plot=FILE, --plot FILE   write the lab's picture of the parabola, the\n"
+    "                 exact roots and every answer as SVG to FILE ('-': standard\n"
+    "                 output); the coefficients are read as --compare reads them,\n"
+    "                 or with --procedure 3 with a decimal point, as button 3 does\n"
     "  --jsonl        read one JSON request per line, answer each with one line\n"
     "  -h, --help     display this help and exit\n"
     "      --version  output version information and exit\n"
@@ -51,11 +59,14 @@ constexpr const char* kUsage =
     "  0   the roots were printed (--jsonl: its input was answered to the end)\n"
     "  1   the procedure failed; its kind and text go to stderr\n"
     "  2   procedure 3 rejected a coefficient; its messages are printed\n"
+    "  3   --plot: no picture; the document and stderr say why\n"
     "  64  a bad command line\n"
-    "  74  standard output could not be written (a full disk, a closed pipe)\n";
+    "  74  standard output could not be written (a full disk, a closed pipe), or\n"
+    "      the file of --plot\n";
 
 constexpr int kUsageError = 64;  // EX_USAGE
 constexpr int kWriteError = 74;  // EX_IOERR
+constexpr int kNoPlot = 3;
 
 int UsageError(const std::string& why) {
     std::cerr << "kvadrat-cli: " << why << " (see 'kvadrat-cli --help')\n";
@@ -97,6 +108,8 @@ int main(int argc, char** argv) {
     ReadLocaleFormatSettings();
 
     int procedure = 3;
+    bool procedure_given = false;
+    std::optional<std::string> plot_file;
     bool run_jsonl = false;
     bool trace = false;
     bool compare = false;
@@ -123,7 +136,7 @@ int main(int argc, char** argv) {
                 trace = true;
             } else if (arg == "--compare") {
                 compare = true;
-            } else if (name == "--procedure" || name == "--separator") {
+            } else if (name == "--procedure" || name == "--separator" || name == "--plot") {
                 std::string_view value;
                 if (equals != std::string_view::npos) {
                     value = arg.substr(equals + 1);
@@ -135,6 +148,10 @@ int main(int argc, char** argv) {
                     if (value != "1" && value != "2" && value != "3")
                         return UsageError("--procedure must be 1, 2 or 3");
                     procedure = value[0] - '0';
+                    procedure_given = true;
+                } else if (name == "--plot") {
+                    if (value.empty()) return UsageError("--plot needs a file name or '-'");
+                    plot_file = std::string(value);
                 } else {
                     const auto separator = Utf8ToUtf16(value);
                     if (!separator || separator->size() != 1) return UsageError("--separator must be one character");
@@ -153,11 +170,33 @@ int main(int argc, char** argv) {
     if (run_jsonl) {
         if (!coefficients.empty()) return UsageError("--jsonl takes no coefficients");
         if (trace || compare) return UsageError("--jsonl asks for traces and comparisons in its requests");
+        if (plot_file) return UsageError("--jsonl asks for pictures in its requests");
         std::ios::sync_with_stdio(false);
         jsonl::RunJsonl(std::cin, std::cout, CurrentFormatSettings);
         return Finish(0, std::cout ? 0 : errno);
     }
     if (coefficients.size() != 3) return UsageError("expected three coefficients A B C");
+    if (plot_file) {
+        if (trace || compare) return UsageError("--plot, --compare and --trace go one at a time");
+        // Without --procedure, the comparison's reading, not button 3's.
+        const lab::Plot plot = lab::PlotTyped(coefficients[0], coefficients[1], coefficients[2],
+                                              procedure_given ? procedure : 1, CurrentFormatSettings)
+                                   .plot;
+        const std::string document = lab::PlotSvg(plot);
+        if (*plot_file == "-") {
+            std::cout << document;
+        } else {
+            std::ofstream file(*plot_file, std::ios::binary | std::ios::trunc);
+            file << document;
+            file.close();
+            if (!file) {
+                std::cerr << "kvadrat-cli: cannot write '" << *plot_file << "': " << std::strerror(errno) << '\n';
+                return Finish(kWriteError);
+            }
+        }
+        if (plot.no_plot) std::cerr << Utf16ToUtf8(*plot.no_plot) << '\n';
+        return Finish(plot.no_plot ? kNoPlot : 0);
+    }
     if (compare) {
         if (trace) return UsageError("--compare and --trace go one at a time");
         const lab::Comparison comparison = lab::CompareFormulas(coefficients[0], coefficients[1], coefficients[2]);

@@ -15,6 +15,8 @@
 #include "lab/compare.h"
 #include "lab/golden_cases.h"
 #include "lab/lab_text.h"
+#include "lab/plot.h"
+#include "lab/plot_request.h"
 #include "lab/trace.h"
 #include "lab/worksheet.h"
 #include "solver/banner.h"
@@ -117,18 +119,7 @@ int ProcedureField(const json& request) {
 
 // The procedures read the process-wide settings, as the window's do; a click
 // runs with the session's and leaves the process-wide ones as they were.
-class SettingsInstalled {
-public:
-    explicit SettingsInstalled(const TFormatSettings& settings) : saved_(CurrentFormatSettings) {
-        CurrentFormatSettings = settings;
-    }
-    ~SettingsInstalled() { CurrentFormatSettings = saved_; }
-    SettingsInstalled(const SettingsInstalled&) = delete;
-    SettingsInstalled& operator=(const SettingsInstalled&) = delete;
-
-private:
-    TFormatSettings saved_;
-};
+using SettingsInstalled = FormatSettingsInstalled;
 
 json Texts(const std::vector<std::u16string>& texts) {
     json out = json::array();
@@ -271,6 +262,58 @@ json CompareAnswer(const std::u16string& a, const std::u16string& b, const std::
     return answer;
 }
 
+const char* PanelName(lab::PanelKind kind) {
+    switch (kind) {
+        case lab::PanelKind::Overview: return "overview";
+        case lab::PanelKind::RootZoom: return "root_zoom";
+        case lab::PanelKind::VertexZoom: return "vertex_zoom";
+    }
+    return "";
+}
+
+json PanelAnswer(const lab::PlotPanel& panel) {
+    json marks = json::array();
+    for (const auto& mark : panel.marks)
+        marks.push_back({{"method", MethodName(mark.method)}, {"root", mark.root}, {"value", ToH80(mark.value)}});
+    json arrows = json::array();
+    for (const auto& arrow : panel.arrows) {
+        json methods = json::array();
+        for (const lab::Method method : arrow.methods) methods.push_back(MethodName(method));
+        arrows.push_back({{"methods", std::move(methods)},
+                          {"root", arrow.root},
+                          {"value", ToH80(arrow.value)},
+                          {"side", arrow.left ? "left" : "right"},
+                          {"orders", arrow.orders}});
+    }
+    return {{"kind", PanelName(panel.kind)},
+            {"root", panel.root == 0 ? json(nullptr) : json(panel.root)},
+            {"heading", Utf16ToUtf8(panel.heading)},
+            {"x_min", ToH80(panel.x_min)},
+            {"x_max", ToH80(panel.x_max)},
+            {"y_min", ToH80(panel.y_min)},
+            {"y_max", ToH80(panel.y_max)},
+            {"marks", std::move(marks)},
+            {"vertex", panel.vertex ? json(ToH80(panel.vertex->value)) : json(nullptr)},
+            {"arrows", std::move(arrows)},
+            {"notes", Texts(panel.notes)}};
+}
+
+// The picture as the page and the window draw it, and what it maps: each
+// panel's ranges and each mark's value, as images.
+json PlotAnswer(const std::u16string& a, const std::u16string& b, const std::u16string& c, int procedure,
+                const TFormatSettings& settings) {
+    const lab::Plot plot = lab::PlotTyped(a, b, c, procedure, settings).plot;
+    json panels = json::array();
+    for (const auto& panel : plot.panels) panels.push_back(PanelAnswer(panel));
+    const auto image = [](const std::optional<Extended>& x) { return x ? json(ToH80(*x)) : json(nullptr); };
+    return {{"svg", lab::PlotSvg(plot)},
+            {"no_plot", plot.no_plot ? json(Utf16ToUtf8(*plot.no_plot)) : json(nullptr)},
+            {"kind", plot.no_plot ? json(nullptr) : json(KindName(plot.kind))},
+            {"vertex_x", image(plot.vertex_x)},
+            {"vertex_y", image(plot.vertex_y)},
+            {"panels", std::move(panels)}};
+}
+
 json ConversionAnswer(const std::string& op, const std::u16string& text, const TFormatSettings& settings) {
     try {
         if (op == "locale") return {{"value", ToH80(LocaleTextToReal(text, settings))}};
@@ -362,12 +405,18 @@ json Answer(const json& request, BoxModel& boxes, TFormatSettings& settings, Ban
         for (const auto& [box, text] : typed) boxes.SetText(box, text);
         return ClickAnswer(procedure, show_code, trace, boxes, settings);
     }
-    if (op == "compare") {
+    if (op == "compare" || op == "plot") {
         // A coefficient left out is the one in its box.
         std::u16string texts[3];
         const char* names[] = {"a", "b", "c"};
         for (int k = 0; k < 3; ++k)
             texts[k] = request.contains(names[k]) ? TextField(request, names[k]) : boxes.Text(static_cast<Box>(k));
+        if (op == "plot") {
+            // Whose reading of the coefficients; the comparison's by default.
+            const int procedure = request.contains("procedure") ? ProcedureField(request) : 1;
+            apply_separator();
+            return PlotAnswer(texts[0], texts[1], texts[2], procedure, settings);
+        }
         const bool traces = BooleanField(request, "trace");
         apply_separator();
         return CompareAnswer(texts[0], texts[1], texts[2], traces, settings);

@@ -41,6 +41,8 @@ std::u16string NoPlotSentence(RootKind exact_kind) {
     switch (exact_kind) {
         case RootKind::None: return u"Pro a = b = 0 a c ≠ 0 nemá rovnice žádný kořen, a tak není co nakreslit.";
         case RootKind::Every: return u"Pro a = b = c = 0 je kořenem každé x, a tak není co nakreslit.";
+        case RootKind::InputError:
+            return u"Tlačítko 3 čte koeficienty s desetinnou tečkou a tento zápis odmítá, a tak není co nakreslit.";
         default: break;
     }
     return u"Koeficienty nejsou čísla, která program umí uložit, a tak není co nakreslit.";

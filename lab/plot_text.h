@@ -18,7 +18,7 @@ namespace kvadrat::lab {
 std::u16string MethodCaptions(const std::vector<Method>& methods);
 
 // Why there is no picture, for an exact kind that has nothing to draw
-// (Failure, InputError, None, Every).
+// (Failure, None, Every), or for texts button 3 refuses (InputError).
 std::u16string NoPlotSentence(RootKind exact_kind);
 
 std::u16string PlotTitle(const std::u16string& a, const std::u16string& b, const std::u16string& c);

@@ -16,6 +16,21 @@ struct TFormatSettings {
 // The one process-wide format, passed to every locale-dependent conversion.
 extern TFormatSettings CurrentFormatSettings;
 
+// CurrentFormatSettings set for a scope, as a procedure reads them, and put
+// back as they were after it.
+class FormatSettingsInstalled {
+public:
+    explicit FormatSettingsInstalled(const TFormatSettings& settings) : saved_(CurrentFormatSettings) {
+        CurrentFormatSettings = settings;
+    }
+    ~FormatSettingsInstalled() { CurrentFormatSettings = saved_; }
+    FormatSettingsInstalled(const FormatSettingsInstalled&) = delete;
+    FormatSettingsInstalled& operator=(const FormatSettingsInstalled&) = delete;
+
+private:
+    TFormatSettings saved_;
+};
+
 // The separator a locale reports, as the program takes it: exactly one UTF-16
 // unit as it is; none (a locale that cannot be loaded or read), an empty text
 // or a longer one gives '.'. The window's locale and the browser's language

@@ -16,6 +16,8 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
+#include <QSvgRenderer>
+#include <QSvgWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -24,6 +26,8 @@
 #include <utility>
 
 #include "lab/lab_text.h"
+#include "lab/plot.h"
+#include "lab/plot_request.h"
 #include "solver/format_settings.h"
 #include "ui/qt_text.h"
 
@@ -190,7 +194,8 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
     }
     layout->addWidget(examples);
 
-    // The two tables share the height as the user drags the splitter.
+    // The two tables share the height as the user drags the splitter; the
+    // comparison's half holds the picture too.
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setChildrenCollapsible(false);
     auto* comparison_part = new QWidget(splitter);
@@ -200,7 +205,27 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
     ComparisonTable = MakeTable(lab::ComparisonColumns(), Text("comparison_caption"), comparison_part);
     comparison_caption->setBuddy(ComparisonTable);
     comparison_layout->addWidget(comparison_caption);
-    comparison_layout->addWidget(ComparisonTable);
+    // The picture of the selected row beside the table; the core draws it.
+    auto* comparison_row = new QHBoxLayout;
+    comparison_row->addWidget(ComparisonTable, 1);
+    auto* plot_part = new QVBoxLayout;
+    PlotView = new QSvgWidget(comparison_part);
+    PlotView->renderer()->setAspectRatioMode(Qt::KeepAspectRatio);
+    // Small enough to leave the comparison every column at the default size;
+    // it takes whatever room the comparison leaves.
+    PlotView->setMinimumSize(280, 158);
+    PlotView->setFocusPolicy(Qt::NoFocus);
+    PlotNote = new QLabel(comparison_part);
+    PlotNote->setWordWrap(true);
+    // The diagnosis of the selected row goes here.
+    DiagnosisText = new QLabel(comparison_part);
+    DiagnosisText->setWordWrap(true);
+    DiagnosisText->hide();
+    plot_part->addWidget(DiagnosisText);
+    plot_part->addWidget(PlotView, 1);
+    plot_part->addWidget(PlotNote);
+    comparison_row->addLayout(plot_part, 0);
+    comparison_layout->addLayout(comparison_row, 1);
     auto* trace_part = new QWidget(splitter);
     auto* trace_layout = new QVBoxLayout(trace_part);
     trace_layout->setContentsMargins(0, 0, 0, 0);
@@ -222,19 +247,24 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
     trace_layout->addWidget(TraceTable);
     splitter->addWidget(comparison_part);
     splitter->addWidget(trace_part);
-    splitter->setStretchFactor(0, 2);
-    splitter->setStretchFactor(1, 3);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
     layout->addWidget(splitter, 1);
 
-    connect(ComparisonTable, &QTableWidget::currentCellChanged, this,
-            [this](int row) { Guarded(shell_, [this, row] { ShowTrace(row); }); });
+    connect(ComparisonTable, &QTableWidget::currentCellChanged, this, [this](int row) {
+        Guarded(shell_, [this, row] {
+            ShowTrace(row);
+            ShowPlot(row);
+        });
+    });
 
     // The arrows move through the methods, and their steps follow, from the start.
     ComparisonTable->setFocus();
     auto* close_shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(close_shortcut, &QShortcut::activated, this, &QWidget::close);
 
-    resize(1100, 720);
+    // Room for the comparison, a complex pair's roots included, beside the picture.
+    resize(1300, 720);
 }
 
 void LabWindow::Compare(const Coefficients& coefficients) {
@@ -246,6 +276,8 @@ void LabWindow::Compare(const Coefficients& coefficients) {
     EditC->setCursorPosition(0);
     const int selected = std::max(0, ComparisonTable->currentRow());
     comparison_ = lab::CompareFormulas(coefficients[0], coefficients[1], coefficients[2], true);
+    coefficients_ = coefficients;
+    plots_.clear();
 
     // The table's own signals would show a trace of rows not yet filled.
     const QSignalBlocker quiet(ComparisonTable);
@@ -253,9 +285,19 @@ void LabWindow::Compare(const Coefficients& coefficients) {
     for (int row = 0; row < ComparisonTable->rowCount(); ++row)
         FillRow(*ComparisonTable, row,
                 lab::ComparisonCells(comparison_->rows[static_cast<std::size_t>(row)], CurrentFormatSettings));
-    FitColumns(*ComparisonTable);
     ComparisonTable->setCurrentCell(std::min(selected, ComparisonTable->rowCount() - 1), 0);
     ShowTrace(ComparisonTable->currentRow());
+    ShowPlot(ComparisonTable->currentRow());
+    // The picture's note changes the room the table has: fitted once that is
+    // settled, the table gives what its columns leave over to the picture.
+    ComparisonTable->setMaximumWidth(QWIDGETSIZE_MAX);
+    layout()->activate();
+    FitColumns(*ComparisonTable);
+    int columns = 0;
+    for (int column = 0; column < ComparisonTable->columnCount(); ++column)
+        if (!ComparisonTable->isColumnHidden(column)) columns += ComparisonTable->columnWidth(column);
+    ComparisonTable->setMaximumWidth(columns + 2 * ComparisonTable->frameWidth() +
+                                     style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ComparisonTable));
 }
 
 void LabWindow::CompareFromSource() {
@@ -278,6 +320,34 @@ void LabWindow::ShowTrace(int row) {
         FillRow(*TraceTable, number - 1,
                 lab::TraceCells(steps[static_cast<std::size_t>(number - 1)], number, CurrentFormatSettings));
     FitColumns(*TraceTable);
+}
+
+void LabWindow::ShowPlot(int row) {
+    if (!comparison_) return;
+    // Button 3's row shows its own reading of the coefficients, with a
+    // decimal point; the others the comparison's.
+    const int procedure = row == static_cast<int>(lab::Method::Button3) ? 3 : 1;
+    auto found = plots_.find(procedure);
+    if (found == plots_.end()) {
+        const lab::Plot plot =
+            procedure == 3
+                ? lab::PlotTyped(coefficients_[0], coefficients_[1], coefficients_[2], 3, CurrentFormatSettings).plot
+                : lab::PlotOfComparison(*comparison_, coefficients_[0], coefficients_[1], coefficients_[2],
+                                        CurrentFormatSettings);
+        found = plots_
+                    .emplace(procedure, ShownPlot{lab::PlotSvg(plot), plot.no_plot ? *plot.no_plot : plot.title,
+                                                  plot.no_plot ? *plot.no_plot : plot.desc, plot.no_plot.has_value()})
+                    .first;
+    }
+    const ShownPlot& shown = found->second;
+    PlotDocument = QByteArray::fromStdString(shown.document);
+    PlotView->load(PlotDocument);
+    PlotView->setVisible(!shown.none);
+    PlotView->setAccessibleName(ToQString(shown.title));
+    PlotView->setAccessibleDescription(ToQString(shown.desc));
+    PlotView->setToolTip(ToQString(shown.title));
+    PlotNote->setText(shown.none ? ToQString(shown.title) : QString());
+    PlotNote->setVisible(shown.none);
 }
 
 void LabWindow::PlaceBeside(const QWidget& main) {

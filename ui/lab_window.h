@@ -4,9 +4,11 @@
 // when asked for (Ctrl+L on the main window, --lab at start).
 #pragma once
 
+#include <QByteArray>
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSvgWidget;
 class QTableWidget;
 
 namespace kvadrat {
@@ -46,13 +49,28 @@ public:
     QLabel* TraceCaption;
     QCheckBox* TraceDetails;   // shows the trace's columns kept for a request
     QTableWidget* TraceTable;  // the selected row's steps
+    // The selected row's picture, as the core writes it, beside the table;
+    // PlotNote says why when there is none.
+    QSvgWidget* PlotView;
+    QLabel* PlotNote;
+    QByteArray PlotDocument;
+    QLabel* DiagnosisText;  // the selected row's diagnosis, hidden until there is one
 
 private:
     void ShowTrace(int row);
+    void ShowPlot(int row);
+
+    struct ShownPlot {
+        std::string document;
+        std::u16string title, desc;
+        bool none;
+    };
 
     Shell& shell_;
     std::function<Coefficients()> source_;
     std::optional<lab::Comparison> comparison_;
+    Coefficients coefficients_;
+    std::map<int, ShownPlot> plots_;  // by the procedure whose reading it shows
 };
 
 }  // namespace kvadrat

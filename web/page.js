@@ -218,9 +218,34 @@
   const labCoefficients = (values) => labPart("span", { class: "lab-coefficients" }, values.map((value, i) =>
     [labPart("span", {}, $("Label" + (i + 1)).textContent, " ", labPart("code", {}, value)), " "]));
 
+  // The core's picture: its SVG parsed as such and imported, never as HTML.
+  // Each copy's ids get a prefix of their own, so that the pictures on one
+  // page keep their titles and clip paths apart; CSS scales it to the column.
+  let plots = 0;
+  const labPlot = (svgText) => {
+    const parsed = new DOMParser().parseFromString(svgText, "image/svg+xml").documentElement;
+    if (parsed.namespaceURI !== "http://www.w3.org/2000/svg" || parsed.querySelector("parsererror")) return [];
+    const svg = document.importNode(parsed, true);
+    const prefix = "lab-plot-" + ++plots + "-";
+    for (const element of [svg, ...svg.querySelectorAll("*")]) {
+      if (element.id) element.id = prefix + element.id;
+      for (const name of ["clip-path", "aria-labelledby", "aria-describedby"]) {
+        const value = element.getAttribute(name);
+        if (value === null) continue;
+        element.setAttribute(name, name === "clip-path" ? value.replace("url(#", "url(#" + prefix)
+          : value.split(" ").map((id) => prefix + id).join(" "));
+      }
+    }
+    svg.removeAttribute("width");
+    svg.removeAttribute("height");
+    svg.setAttribute("class", "lab-plot");
+    return labPart("figure", { class: "lab-figure" }, svg);
+  };
+
   const labStart = async () => {
     const { ask } = await core;
     const compare = (a, b, c, trace) => ask({ op: "compare", a, b, c, locale_separator: localeSeparator(), trace });
+    const plot = (a, b, c) => labPlot(ask({ op: "plot", a, b, c, locale_separator: localeSeparator() }).svg);
     const { texts, examples } = ask({ op: "lab_texts" });
     const button = (text, attributes) => labPart("button", { type: "button", ...attributes }, text);
     const section = $("lab");
@@ -274,9 +299,9 @@
       for (const part of table.querySelectorAll("tr")) part.setAttribute("role", "row");
       for (const part of table.querySelectorAll("th, td"))
         part.setAttribute("role", part.tagName === "TD" ? "cell" : part.scope === "row" ? "rowheader" : "columnheader");
-      // The comparison leaves room beside it for a figure on a wide screen.
-      result.replaceChildren(labPart("div", { class: "lab-overview" }, labPart("div", { class: "lab-scroll" }, table)),
-                             ...traces);
+      // The picture goes beside the comparison where both fit, else below it.
+      result.replaceChildren(labPart("div", { class: "lab-overview" }, labPart("div", { class: "lab-scroll" }, table),
+                                     plot(...coefficients)), ...traces);
     };
     // The caption names the coefficients compared: the boxes may change since.
     const compareBoxes = () => {
@@ -327,7 +352,7 @@
           cells.map((cell) => labPart("td", {}, cell))));
         const table = labTable("lab-sheet-table", null, head, rows);
         table.prepend(labPart("colgroup", { span: "2" }), labPart("colgroup", { span: String(answers.length) }));
-        block.append(labPart("p", {}, labCoefficients([reply.a, reply.b, reply.c])), table);
+        block.append(labPart("p", {}, labCoefficients([reply.a, reply.b, reply.c])), table, plot(reply.a, reply.b, reply.c));
         return block;
       }));
     };

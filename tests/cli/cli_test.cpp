@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -135,6 +138,24 @@ TEST(CliTest, Options) {
          "  0,618033988749895+i1,28555490553714E-10  0,618033988749895–i1,28555490553714E-10  dvojice komplexně",
          ""},
         {{"--compare", "--trace", "1", "2", "1"}, 64, "", "--compare and --trace go one at a time"},
+        // The picture: on stdout for '-', the reading as --compare's unless
+        // --procedure says whose; no picture says why, in the document too.
+        {{"--plot", "-", "--separator=,", "1", "1E154", "1"}, 0, "asi o 291 řádů dál", ""},
+        {{"--plot=-", "--separator=,", "1,5", "1", "1"}, 0, "<title id=\"plot-title\">Graf y", ""},
+        {{"--plot=-", "--procedure=3", "--separator=,", "1,5", "1", "1"},
+         3,
+         "Tlačítko 3 čte koeficienty s desetinnou tečkou",
+         "Tlačítko 3 čte koeficienty s desetinnou tečkou a tento zápis odmítá, a tak není co nakreslit.\n",
+         Stdout::Read},
+        {{"--plot", "-", "--procedure", "3", "--separator=,", "1.5", "1", "-1"}, 0, "a = 1.5, b = 1, c = -1", ""},
+        {{"--plot", "-", "0", "0", "1"}, 3, "</svg>\n", "Pro a = b = 0 a c ≠ 0 nemá rovnice žádný kořen"},
+        {{"--plot", "-", "1E400", "1", "1"}, 3, "role=\"img\"", "Koeficienty nejsou čísla"},
+        {{"--plot"}, 64, "", "option '--plot' requires an argument"},
+        {{"--plot=", "1", "2", "1"}, 64, "", "--plot needs a file name or '-'"},
+        {{"--plot", "-", "--compare", "1", "2", "1"}, 64, "", "--plot, --compare and --trace go one at a time"},
+        {{"--jsonl", "--plot", "-"}, 64, "", "--jsonl asks for pictures in its requests"},
+        {{"--plot", "/nonexistent/folder/plot.svg", "1", "2", "1"}, 74, "", "cannot write '/nonexistent/folder/"},
+        {{"--plot", "-", "1", "2", "1"}, 74, "", "write error: No space left on device", Stdout::DevFull},
         {{"--jsonl", "--trace"}, 64, "", "--jsonl asks for traces and comparisons in its requests"},
         {{"--separator=.", "1", "-3", "2"},
          74,
@@ -192,6 +213,32 @@ TEST(CliTest, CompareSaysWhichRoundingCausedIt) {
     const testing::ProcessResult right =
         testing::RunProcess(KVADRAT_CLI, {"--separator=,", "--compare", "1", "-3", "2"}, options);
     EXPECT_EQ(right.out.find("\n\n"), std::string::npos) << right.out;
+}
+
+// The picture written to a file is the one on standard output and the one
+// the JSON-lines session answers, byte for byte.
+TEST(CliTest, PlotFileHoldsTheSessionsDocument) {
+    const std::string file = ::testing::TempDir() + "kvadrat-plot-test.svg";
+    const std::vector<std::string> coefficients = {"7778742049", "-9615053952", "2971215073"};
+    std::vector<std::string> to_file = {"--separator=,", "--plot", file}, to_stdout = {"--separator=,", "--plot=-"};
+    to_file.insert(to_file.end(), coefficients.begin(), coefficients.end());
+    to_stdout.insert(to_stdout.end(), coefficients.begin(), coefficients.end());
+    const testing::ProcessResult written = RunCli(to_file);
+    EXPECT_EQ(written.status, 0);
+    EXPECT_EQ(written.out, "");
+    std::ifstream in(file, std::ios::binary);
+    const std::string document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(file.c_str());
+    const testing::ProcessResult printed = RunCli(to_stdout);
+    EXPECT_EQ(printed.status, 0);
+    EXPECT_EQ(printed.out, document);
+    const json answer = Answers({{{"op", "plot"},
+                                  {"a", coefficients[0]},
+                                  {"b", coefficients[1]},
+                                  {"c", coefficients[2]},
+                                  {"separator", ","}}})[0];
+    EXPECT_EQ(answer.value("svg", ""), document);
+    EXPECT_NE(document.find("data-kind=\"vertex-zoom\""), std::string::npos);
 }
 
 // --jsonl stops at a reader that went away instead of answering into nothing.

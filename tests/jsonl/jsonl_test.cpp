@@ -3,12 +3,14 @@
 // page's core hold it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 
 #include "jsonl/jsonl.h"
 #include "report_cases.h"
+#include "solver/extended.h"
 #include "solver/format_settings.h"
 #include "solver/utf.h"
 
@@ -184,6 +186,98 @@ TEST(JsonlSessionTest, BannerTypesTheCreditLine) {
     for (const char* bad : {R"({"op":"banner","width":800})", R"({"op":"banner","width":-1,"height":600})",
                             R"({"op":"banner","width":800,"height":600,"seed":-1})"})
         EXPECT_TRUE(json::parse(session.Answer(bad)).contains("error")) << bad;
+}
+
+Extended FromImage(const json& hex) {
+    Extended value;
+    EXPECT_TRUE(hex.is_string() && FromH80(hex.get<std::string>(), value)) << hex;
+    return value;
+}
+
+// The picture's answer: its document and what each panel maps, each mark at
+// the value the comparison gives its method and inside its panel's range; a
+// zoom where an answer misses its root, a vertex zoom where the kind is
+// wrong; a reading that has nothing to draw says why, in the document too.
+TEST(JsonlSessionTest, PlotAnswersTheDocumentAndWhatItMaps) {
+    const struct {
+        const char* request;
+        const char* panels;  // each panel's kind, its root after ':'
+        const char* no_plot;
+    } cases[] = {
+        {R"({"op":"plot","a":"1","b":"-3","c":"2"})", "overview", nullptr},
+        {R"({"op":"plot","a":"1","b":"100000000","c":"1","separator":","})", "overview root_zoom:1", nullptr},
+        {R"({"op":"plot","a":"7778742049","b":"-9615053952","c":"2971215073","procedure":2})", "overview vertex_zoom",
+         nullptr},
+        {R"({"op":"plot","a":"1,5","b":"1","c":"-1","separator":",","procedure":3})", "",
+         "Tlačítko 3 čte koeficienty s desetinnou tečkou a tento zápis odmítá, a tak není co nakreslit."},
+        {R"({"op":"plot","a":"0","b":"0","c":"1"})", "",
+         "Pro a = b = 0 a c ≠ 0 nemá rovnice žádný kořen, a tak není co nakreslit."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request);
+        jsonl::JsonlSession session(TFormatSettings{u'.'});
+        const json answer = json::parse(session.Answer(c.request));
+        ASSERT_TRUE(answer.contains("svg")) << answer.dump();
+        const std::string svg = answer["svg"];
+        EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+        EXPECT_NE(svg.find("role=\"img\""), std::string::npos);
+        if (c.no_plot) {
+            EXPECT_EQ(answer["no_plot"], c.no_plot);
+            EXPECT_NE(svg.find(c.no_plot), std::string::npos);
+            EXPECT_EQ(answer["kind"], nullptr);
+            EXPECT_TRUE(answer["panels"].empty());
+            continue;
+        }
+        EXPECT_EQ(answer["no_plot"], nullptr);
+        std::string panels;
+        for (const json& panel : answer["panels"]) {
+            if (!panels.empty()) panels += ' ';
+            panels += panel["kind"].get<std::string>();
+            if (!panel["root"].is_null()) panels += ":" + std::to_string(panel["root"].get<int>());
+        }
+        EXPECT_EQ(panels, c.panels);
+
+        // The same coefficients compared: each mark is its row's answer.
+        json compare = json::parse(c.request);
+        compare["op"] = "compare";
+        compare.erase("procedure");
+        const json rows = json::parse(session.Answer(compare.dump()))["rows"];
+        for (const json& panel : answer["panels"]) {
+            const Extended x_min = FromImage(panel["x_min"]), x_max = FromImage(panel["x_max"]);
+            EXPECT_LT(x_min, x_max);
+            EXPECT_LT(FromImage(panel["y_min"]), FromImage(panel["y_max"]));
+            EXPECT_FALSE(panel["marks"].empty());
+            for (const json& mark : panel["marks"]) {
+                const Extended value = FromImage(mark["value"]);
+                EXPECT_TRUE(x_min <= value && value <= x_max) << mark.dump();
+                const auto row = std::find_if(rows.begin(), rows.end(),
+                                              [&](const json& r) { return r["method"] == mark["method"]; });
+                ASSERT_NE(row, rows.end()) << mark.dump();
+                const json& root = (*row)[mark["root"] == 1 ? "x1_value" : "x2_value"];
+                EXPECT_EQ(value, FromImage(root["real"]) + FromImage(root["imaginary"])) << mark.dump();
+            }
+        }
+    }
+    // The golden row whose kind is wrong: the buttons' double root lies on the
+    // axis, the true vertex above it.
+    jsonl::JsonlSession session(TFormatSettings{u','});
+    const json wrong =
+        json::parse(session.Answer(R"({"op":"plot","a":"7778742049","b":"-9615053952","c":"2971215073"})"));
+    EXPECT_EQ(wrong["kind"], "complex_pair");
+    EXPECT_GT(FromImage(wrong["vertex_y"]), Extended());
+}
+
+// The plot's fields are checked as the comparison's, and it changes no box.
+TEST(JsonlSessionTest, PlotRefusesBadFieldsAndLeavesTheBoxes) {
+    jsonl::JsonlSession session(TFormatSettings{u','});
+    session.Answer(R"({"op":"click","procedure":2,"a":"1","b":"-3","c":"2"})");
+    for (const char* bad : {R"({"op":"plot","procedure":4})", R"({"op":"plot","procedure":"1"})",
+                            R"({"op":"plot","a":1})", R"({"op":"plot","separator":",,"})"})
+        EXPECT_TRUE(json::parse(session.Answer(bad)).contains("error")) << bad;
+    const json boxes = json::parse(session.Answer(R"({"op":"plot"})"));
+    EXPECT_EQ(boxes, json::parse(session.Answer(R"({"op":"plot","a":"1","b":"-3","c":"2","procedure":1})")));
+    EXPECT_EQ(boxes["kind"], "two_real");
+    EXPECT_EQ(json::parse(session.Answer(R"({"op":"click","procedure":2})"))["x1"], "2");
 }
 
 }  // namespace

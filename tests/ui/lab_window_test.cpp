@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSvgRenderer>
+#include <QSvgWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <algorithm>
@@ -22,6 +24,8 @@
 #include "app/application.h"
 #include "lab/compare.h"
 #include "lab/lab_text.h"
+#include "lab/plot.h"
+#include "lab/plot_request.h"
 #include "solver/format_settings.h"
 #include "solver/procedures.h"
 #include "solver/start_texts.h"
@@ -316,6 +320,60 @@ private slots:
         QVERIFY(lab->TraceCaption->text().contains(lab->ComparisonTable->item(row, 0)->text()));
         // A button's row goes by the caption the student clicked.
         QCOMPARE(lab->ComparisonTable->item(row, 0)->text(), ToQString(ButtonCaption(row + 1)));
+    }
+
+    // The picture follows the selected row: the comparison's reading of the
+    // coefficients for every row but button 3's, which reads them with a
+    // decimal point and may have none; Qt's renderer takes each document.
+    void plotFollowsTheSelectedRow_data() {
+        QTest::addColumn<QStringList>("coefficients");
+        QTest::addColumn<bool>("comparison_draws");
+        QTest::addColumn<bool>("button3_draws");
+        for (const lab::LabCase& c : lab::GoldenCases())
+            QTest::addRow("%s", ToQString(lab::ExampleLabel(c)).toUtf8().constData())
+                << QStringList{ToQString(c.a), ToQString(c.b), ToQString(c.c)} << true << true;
+        QTest::newRow("a line") << QStringList{"0", "2", "1"} << true << true;
+        QTest::newRow("a decimal comma") << QStringList{"1,5", "1", "-1"} << true << false;
+        QTest::newRow("a decimal point") << QStringList{"1.5", "1", "-1"} << false << true;
+        QTest::newRow("no roots") << QStringList{"0", "0", "1"} << false << false;
+        QTest::newRow("huge") << QStringList{"1E308", "1", "4,9E-324"} << true << false;
+    }
+    void plotFollowsTheSelectedRow() {
+        QFETCH(QStringList, coefficients);
+        QFETCH(bool, comparison_draws);
+        QFETCH(bool, button3_draws);
+        DataFolder folder;
+        auto form = CreateForm(app_);
+        form->show();
+        LabWindow* lab = form->OpenLab();
+        const std::u16string a = ToU16String(coefficients[0]), b = ToU16String(coefficients[1]),
+                             c = ToU16String(coefficients[2]);
+        lab->Compare({a, b, c});
+        QVERIFY(QTest::qWaitForWindowExposed(lab));
+        lab->ComparisonTable->setFocus();
+        for (int row = 0; row < lab->ComparisonTable->rowCount(); ++row) {
+            if (row > 0) QTest::keyClick(lab->ComparisonTable, Qt::Key_Down);
+            QCOMPARE(lab->ComparisonTable->currentRow(), row);
+            const int procedure = row == 2 ? 3 : 1;
+            const lab::Plot expected = lab::PlotTyped(a, b, c, procedure, CurrentFormatSettings).plot;
+            QCOMPARE(lab->PlotDocument, QByteArray::fromStdString(lab::PlotSvg(expected)));
+            QSvgRenderer renderer(lab->PlotDocument);
+            QVERIFY(renderer.isValid());
+            QVERIFY(lab->PlotView->renderer()->isValid());
+            const bool draws = procedure == 3 ? button3_draws : comparison_draws;
+            QCOMPARE(!expected.no_plot, draws);
+            QCOMPARE(lab->PlotView->isVisible(), draws);
+            QCOMPARE(lab->PlotNote->isVisible(), !draws);
+            if (draws) {
+                QCOMPARE(lab->PlotView->accessibleName(), ToQString(expected.title));
+                QCOMPARE(lab->PlotView->accessibleDescription(), ToQString(expected.desc));
+                // Drawn beside the table, not over it.
+                QVERIFY(lab->PlotView->width() > 100 && lab->PlotView->height() > 100);
+                QVERIFY(!lab->PlotView->geometry().intersects(lab->ComparisonTable->geometry()));
+            } else {
+                QCOMPARE(lab->PlotNote->text(), ToQString(*expected.no_plot));
+            }
+        }
     }
 
 private:

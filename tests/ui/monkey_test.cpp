@@ -13,12 +13,16 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QSvgRenderer>
+#include <QSvgWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <map>
 
 #include "app/application.h"
 #include "ui/form1.h"
+#include "ui/lab_window.h"
 #include "ui_test_support.h"
 
 using namespace kvadrat;
@@ -325,6 +329,17 @@ private slots:
                 const QPoint at(edit->width() / 2, edit->height() / 2);
                 QHelpEvent hint(QEvent::ToolTip, at, edit->mapToGlobal(at));
                 QApplication::sendEvent(edit, &hint);
+            } else if (action == 99) {
+                // The lab on the boxes as they are, a row and its picture.
+                LabWindow* lab = form_.OpenLab();
+                const int row = monkey.Below(lab->ComparisonTable->rowCount());
+                kind = QStringLiteral("lab picture");
+                what = QStringLiteral("lab picture of row %1").arg(row);
+                Log(step, what);
+                lab->CompareFromSource();
+                lab->ComparisonTable->setCurrentCell(row, 0);
+                // A reading with nothing to draw still gives a document that says why.
+                QVERIFY2(lab->PlotView->renderer()->isValid(), qPrintable(what));
             } else {
                 kind = what = QStringLiteral("wait");
                 Log(step, what);
