@@ -330,6 +330,10 @@ std::vector<std::pair<std::string, std::u16string>> LabTexts() {
         {"trace_details", u"Ukázat také operandy, 80bitové obrazy a řádky kódu"},
         {"trace_hint", u"Kroky výpočtu mají řádky " + Quoted(ButtonCaption(1)) + u", " + Quoted(ButtonCaption(2)) +
                            u" a " + Quoted(ButtonCaption(3)) + u": vyberte jeden z nich v tabulce."},
+        // The steps a diagnosis names, marked so in a trace.
+        {"cause_mark", u"příčina"},
+        {"magnifier_mark", u"zesílení"},
+        {"failed_mark", u"selhání"},
         {"examples", u"Ukázkové případy"},
         {"worksheet", u"Pracovní list"},
         {"worksheet_cases", u"Případy pro pracovní list, jeden na řádek: a; b; c"},

@@ -2,6 +2,7 @@
 #include "ui/lab_window.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -34,6 +35,11 @@
 namespace kvadrat {
 
 namespace {
+
+// The steps a diagnosis names: light tints, so that the numbers read as well
+// as on the other rows.
+const QColor kCauseTint(0xff, 0xec, 0xb3), kCauseEdge(0xd9, 0x9a, 0x00);
+const QColor kMagnifierTint(0xe3, 0xee, 0xfa), kFailedTint(0xfa, 0xdf, 0xdd);
 
 // Every word the lab shows comes from the lab, the same as the page's.
 QString Text(const char* key) {
@@ -217,9 +223,15 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
     PlotView->setFocusPolicy(Qt::NoFocus);
     PlotNote = new QLabel(comparison_part);
     PlotNote->setWordWrap(true);
-    // The diagnosis of the selected row goes here.
+    // The diagnosis of the selected row, above its picture, in the tint of
+    // the step it names as the cause.
     DiagnosisText = new QLabel(comparison_part);
     DiagnosisText->setWordWrap(true);
+    DiagnosisText->setTextFormat(Qt::PlainText);
+    DiagnosisText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    DiagnosisText->setStyleSheet(QStringLiteral("QLabel { color: #1a1a1a; background: %1; border-left: 4px solid %2; "
+                                                "padding: 6px 8px; }")
+                                     .arg(kCauseTint.name(), kCauseEdge.name()));
     DiagnosisText->hide();
     plot_part->addWidget(DiagnosisText);
     plot_part->addWidget(PlotView, 1);
@@ -251,12 +263,8 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
     splitter->setStretchFactor(1, 1);
     layout->addWidget(splitter, 1);
 
-    connect(ComparisonTable, &QTableWidget::currentCellChanged, this, [this](int row) {
-        Guarded(shell_, [this, row] {
-            ShowTrace(row);
-            ShowPlot(row);
-        });
-    });
+    connect(ComparisonTable, &QTableWidget::currentCellChanged, this,
+            [this](int row) { Guarded(shell_, [this, row] { ShowRow(row); }); });
 
     // The arrows move through the methods, and their steps follow, from the start.
     ComparisonTable->setFocus();
@@ -286,8 +294,7 @@ void LabWindow::Compare(const Coefficients& coefficients) {
         FillRow(*ComparisonTable, row,
                 lab::ComparisonCells(comparison_->rows[static_cast<std::size_t>(row)], CurrentFormatSettings));
     ComparisonTable->setCurrentCell(std::min(selected, ComparisonTable->rowCount() - 1), 0);
-    ShowTrace(ComparisonTable->currentRow());
-    ShowPlot(ComparisonTable->currentRow());
+    ShowRow(ComparisonTable->currentRow());
     // The picture's note changes the room the table has: fitted once that is
     // settled, the table gives what its columns leave over to the picture.
     ComparisonTable->setMaximumWidth(QWIDGETSIZE_MAX);
@@ -298,17 +305,31 @@ void LabWindow::Compare(const Coefficients& coefficients) {
         if (!ComparisonTable->isColumnHidden(column)) columns += ComparisonTable->columnWidth(column);
     ComparisonTable->setMaximumWidth(columns + 2 * ComparisonTable->frameWidth() +
                                      style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ComparisonTable));
+    // The comparison's new widths moved the room the trace has.
+    ScrollToNamedStep(ComparisonTable->currentRow());
 }
 
 void LabWindow::CompareFromSource() {
     if (source_) Compare(source_());
 }
 
+void LabWindow::ShowRow(int row) {
+    // The trace last: what the comparison's half shows takes from its room,
+    // and it scrolls to its marked step in the room left.
+    ShowPlot(row);
+    ShowDiagnosis(row);
+    ShowTrace(row);
+}
+
+const lab::RootsRow* LabWindow::RowAt(int row) const {
+    if (comparison_ && row >= 0 && row < static_cast<int>(comparison_->rows.size()))
+        return &comparison_->rows[static_cast<std::size_t>(row)];
+    return nullptr;
+}
+
 void LabWindow::ShowTrace(int row) {
     TraceTable->setRowCount(0);
-    const lab::RootsRow* shown = nullptr;
-    if (comparison_ && row >= 0 && row < static_cast<int>(comparison_->rows.size()))
-        shown = &comparison_->rows[static_cast<std::size_t>(row)];
+    const lab::RootsRow* shown = RowAt(row);
     if (!shown || !shown->trace) {
         TraceCaption->setText(Text("trace_caption") + QStringLiteral(" \u2013 ") + Text("trace_hint"));
         return;
@@ -319,7 +340,62 @@ void LabWindow::ShowTrace(int row) {
     for (int number = 1; number <= static_cast<int>(steps.size()); ++number)
         FillRow(*TraceTable, number - 1,
                 lab::TraceCells(steps[static_cast<std::size_t>(number - 1)], number, CurrentFormatSettings));
+    if (shown->diagnosis) MarkSteps(*shown->diagnosis);
     FitColumns(*TraceTable);
+    ScrollToNamedStep(row);
+}
+
+void LabWindow::ScrollToNamedStep(int row) {
+    const lab::RootsRow* shown = RowAt(row);
+    if (!shown || !shown->trace || !shown->diagnosis || !shown->diagnosis->traced) return;
+    // In sight: the cause, else the step that failed; once the trace's room
+    // (its caption changed) and its scroll range (its rows grew) are settled.
+    layout()->activate();
+    TraceTable->doItemsLayout();
+    const auto& named = shown->diagnosis->cause_step ? shown->diagnosis->cause_step : shown->diagnosis->failed_step;
+    if (!named || *named < 1 || *named > TraceTable->rowCount()) return;
+    // Centred where it can be; at the end, whole (the centring by rows stops
+    // short of the last ones).
+    QTableWidgetItem* step = TraceTable->item(*named - 1, 0);
+    TraceTable->scrollToItem(step, QAbstractItemView::PositionAtCenter);
+    TraceTable->scrollToItem(step, QAbstractItemView::EnsureVisible);
+}
+
+void LabWindow::MarkSteps(const lab::Diagnosis& diagnosis) {
+    // The formula free of cancellation numbers its steps without a trace.
+    if (!diagnosis.traced) return;
+    // A step named twice (a rounding that also failed) carries both words.
+    std::map<int, QStringList> words;
+    if (diagnosis.cause_step) words[*diagnosis.cause_step] << Text("cause_mark");
+    if (diagnosis.magnifier_step) words[*diagnosis.magnifier_step] << Text("magnifier_mark");
+    if (diagnosis.failed_step) words[*diagnosis.failed_step] << Text("failed_mark");
+    for (const auto& [step, said] : words) {
+        if (step < 1 || step > TraceTable->rowCount()) continue;
+        const bool cause = diagnosis.cause_step == step;
+        const QColor tint = cause ? kCauseTint : diagnosis.magnifier_step == step ? kMagnifierTint : kFailedTint;
+        const QString mark = said.join(QStringLiteral(", "));
+        for (int column = 0; column < TraceTable->columnCount(); ++column) {
+            QTableWidgetItem* item = TraceTable->item(step - 1, column);
+            if (!item) continue;
+            item->setBackground(tint);
+            // Dark text on the light tint whatever the palette.
+            item->setForeground(QColor(0x1a, 0x1a, 0x1a));
+            item->setData(Qt::AccessibleDescriptionRole, mark);
+            item->setToolTip(item->text() + QStringLiteral(" (") + mark + u')');
+            if (column == 0) {
+                QFont bold = item->font();
+                bold.setBold(true);
+                item->setFont(bold);
+            }
+        }
+    }
+}
+
+void LabWindow::ShowDiagnosis(int row) {
+    const lab::RootsRow* shown = RowAt(row);
+    const bool said = shown && shown->diagnosis && !shown->diagnosis->sentence.empty();
+    DiagnosisText->setText(said ? ToQString(shown->diagnosis->sentence) : QString());
+    DiagnosisText->setVisible(said);
 }
 
 void LabWindow::ShowPlot(int row) {

@@ -57,8 +57,15 @@ public:
     QLabel* DiagnosisText;  // the selected row's diagnosis, hidden until there is one
 
 private:
+    // The selected row's picture, diagnosis and trace.
+    void ShowRow(int row);
     void ShowTrace(int row);
     void ShowPlot(int row);
+    void ShowDiagnosis(int row);
+    const lab::RootsRow* RowAt(int row) const;
+    // The steps the row's diagnosis names, tinted and described in the trace.
+    void MarkSteps(const lab::Diagnosis& diagnosis);
+    void ScrollToNamedStep(int row);
 
     struct ShownPlot {
         std::string document;

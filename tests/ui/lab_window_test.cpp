@@ -12,13 +12,16 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QSvgRenderer>
 #include <QSvgWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <algorithm>
 #include <array>
+#include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 
 #include "app/application.h"
@@ -374,6 +377,95 @@ private slots:
                 QCOMPARE(lab->PlotNote->text(), ToQString(*expected.no_plot));
             }
         }
+    }
+
+    // The selected row's diagnosis is the lab's sentence, hidden for a row
+    // that is right; its trace marks the steps the diagnosis names, and only
+    // those, with the lab's words for a screen reader, the cause in sight.
+    void diagnosisFollowsTheSelectedRow_data() {
+        QTest::addColumn<QStringList>("coefficients");
+        QTest::addColumn<int>("diagnosed");  // rows with a sentence
+        QTest::addColumn<int>("marked");     // traces with a step marked
+        const int counts[][2] = {{3, 3}, {3, 3}, {1, 1}, {4, 3}};
+        const std::vector<lab::LabCase> golden = lab::GoldenCases();
+        for (std::size_t k = 0; k < golden.size(); ++k) {
+            const lab::LabCase& c = golden[k];
+            QTest::addRow("%s", ToQString(lab::ExampleLabel(c)).toUtf8().constData())
+                << QStringList{ToQString(c.a), ToQString(c.b), ToQString(c.c)} << counts[k][0] << counts[k][1];
+        }
+        QTest::newRow("every row right") << QStringList{"1", "-3", "2"} << 0 << 0;
+        QTest::newRow("Button1 fails, no rounding to blame") << QStringList{"1", "0", "1"} << 1 << 1;
+    }
+    void diagnosisFollowsTheSelectedRow() {
+        QFETCH(QStringList, coefficients);
+        QFETCH(int, diagnosed);
+        QFETCH(int, marked);
+        DataFolder folder;
+        auto form = CreateForm(app_);
+        form->show();
+        LabWindow* lab = form->OpenLab();
+        const std::u16string a = ToU16String(coefficients[0]), b = ToU16String(coefficients[1]),
+                             c = ToU16String(coefficients[2]);
+        QVERIFY(QTest::qWaitForWindowExposed(lab));
+        lab->Compare({a, b, c});
+        const lab::Comparison expected = lab::CompareFormulas(a, b, c, true);
+        int sentences = 0, traces = 0;
+        lab->ComparisonTable->setFocus();
+        for (int row = 0; row < lab->ComparisonTable->rowCount(); ++row) {
+            if (row > 0) QTest::keyClick(lab->ComparisonTable, Qt::Key_Down);
+            QCOMPARE(lab->ComparisonTable->currentRow(), row);
+            const auto& diagnosis = expected.rows[static_cast<std::size_t>(row)].diagnosis;
+            const bool said = diagnosis && !diagnosis->sentence.empty();
+            QCOMPARE(lab->DiagnosisText->isVisible(), said);
+            if (said) {
+                QCOMPARE(lab->DiagnosisText->text(), ToQString(diagnosis->sentence));
+                ++sentences;
+            }
+            // Each step the diagnosis names, with its words.
+            std::map<int, QStringList> named;
+            if (diagnosis && diagnosis->traced) {
+                if (diagnosis->cause_step) named[*diagnosis->cause_step] << LabText("cause_mark");
+                if (diagnosis->magnifier_step) named[*diagnosis->magnifier_step] << LabText("magnifier_mark");
+                if (diagnosis->failed_step) named[*diagnosis->failed_step] << LabText("failed_mark");
+            }
+            std::map<int, QStringList> shown;
+            for (int step = 1; step <= lab->TraceTable->rowCount(); ++step) {
+                QSet<QString> descriptions;
+                bool tinted = false;
+                for (int column = 0; column < lab->TraceTable->columnCount(); ++column) {
+                    // What the table's cells give a screen reader as their description.
+                    const QTableWidgetItem* item = lab->TraceTable->item(step - 1, column);
+                    descriptions << item->data(Qt::AccessibleDescriptionRole).toString();
+                    tinted = tinted || item->background().style() != Qt::NoBrush;
+                }
+                // The whole row or none of it.
+                QCOMPARE(descriptions.size(), 1);
+                const QString description = *descriptions.begin();
+                QCOMPARE(tinted, !description.isEmpty());
+                if (!description.isEmpty()) shown[step] = description.split(QStringLiteral(", "));
+            }
+            QCOMPARE(shown, named);
+            if (!named.empty()) ++traces;
+            // The cause, or the step that failed, in sight.
+            if (const auto first = !diagnosis              ? std::nullopt
+                                   : diagnosis->cause_step ? diagnosis->cause_step
+                                                           : diagnosis->failed_step;
+                first && !named.empty()) {
+                const QRect seen = lab->TraceTable->viewport()->rect();
+                const QRect step = lab->TraceTable->visualItemRect(lab->TraceTable->item(*first - 1, 0));
+                QVERIFY2(seen.contains(step),
+                         qPrintable(QStringLiteral("step %1 at %2..%3 of %4 scroll %5 of %6 rows %7")
+                                        .arg(*first)
+                                        .arg(step.top())
+                                        .arg(step.bottom())
+                                        .arg(seen.height())
+                                        .arg(lab->TraceTable->verticalScrollBar()->value())
+                                        .arg(lab->TraceTable->verticalScrollBar()->maximum())
+                                        .arg(lab->TraceTable->rowCount())));
+            }
+        }
+        QCOMPARE(sentences, diagnosed);
+        QCOMPARE(traces, marked);
     }
 
 private:
