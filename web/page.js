@@ -252,6 +252,15 @@
     const result = labPart("div", { id: "lab-result" });
     let serial = 0;
 
+    // Each wrong row's diagnosis, led by the row's name as its table gives it.
+    const diagnoses = (rows) => {
+      const said = rows.filter((row) => row.diagnosis && row.diagnosis.sentence);
+      return said.length ? labPart("ul", { class: "lab-diagnoses" }, said.map((row) =>
+        labPart("li", {}, labPart("strong", {}, row.cells[0]), ": ", row.diagnosis.sentence))) : [];
+    };
+    // The parts of a diagnosis that name a step of its trace, and their words.
+    const marks = { cause: "cause_mark", magnifier: "magnifier_mark", failed: "failed_mark" };
+
     // Each button's trace opens below the table; its own button closes it
     // again and gives the focus back to the row's.
     const traceOf = (row, title, titleId) => {
@@ -260,14 +269,31 @@
                                                 "aria-describedby": titleId });
       const close = button(texts.hide_trace, { "aria-describedby": titleId });
       const { columns, on_request: flags } = row.trace;
-      const steps = row.trace.steps.map(({ cells: [number, ...cells] }) => labPart("tr", {},
-        labPart("th", { scope: "row" }, number), labCells(cells, columns.slice(1), flags.slice(1))));
+      // The steps the diagnosis names: a class on the row, the words on its
+      // step's header, seen there and heard from the hidden words below.
+      const named = new Map();
+      const diagnosis = row.diagnosis && row.diagnosis.traced ? row.diagnosis : {};
+      for (const part of Object.keys(marks))
+        if (diagnosis[part]) named.set(diagnosis[part].step, [...(named.get(diagnosis[part].step) || []), part]);
+      const steps = row.trace.steps.map(({ cells: [number, ...cells] }, k) => {
+        const parts = named.get(k + 1);
+        const head = labPart("th", { scope: "row" }, number);
+        const step = labPart("tr", {}, head, labCells(cells, columns.slice(1), flags.slice(1)));
+        if (parts) {
+          step.classList.add("lab-marked", ...parts.map((part) => "lab-" + part));
+          head.dataset.mark = parts.map((part) => texts[marks[part]]).join(", ");
+          head.setAttribute("aria-describedby", parts.map((part) => id + "-" + part).join(" "));
+        }
+        return step;
+      });
+      const words = [...new Set([...named.values()].flat())].map((part) =>
+        labPart("span", { id: id + "-" + part, hidden: "" }, texts[marks[part]]));
       const details = labPart("input", { type: "checkbox", id: id + "-details" });
       const table = labTable("lab-trace", [texts.trace_caption, labPart("span", {}, title),
         labPart("label", { class: "lab-details" }, details, texts.trace_details), close],
         labColumns(columns, flags), steps);
       details.addEventListener("change", () => table.classList.toggle("lab-details-shown", details.checked));
-      const box = labPart("div", { class: "lab-scroll", id, hidden: "" }, table);
+      const box = labPart("div", { class: "lab-scroll", id, hidden: "" }, table, words);
       const open = (shown) => {
         box.hidden = !shown;
         toggle.setAttribute("aria-expanded", String(shown));
@@ -300,7 +326,8 @@
       for (const part of table.querySelectorAll("th, td"))
         part.setAttribute("role", part.tagName === "TD" ? "cell" : part.scope === "row" ? "rowheader" : "columnheader");
       // The picture goes beside the comparison where both fit, else below it.
-      result.replaceChildren(labPart("div", { class: "lab-overview" }, labPart("div", { class: "lab-scroll" }, table),
+      result.replaceChildren(diagnoses(reply.rows),
+                             labPart("div", { class: "lab-overview" }, labPart("div", { class: "lab-scroll" }, table),
                                      plot(...coefficients)), ...traces);
     };
     // The caption names the coefficients compared: the boxes may change since.
@@ -352,7 +379,9 @@
           cells.map((cell) => labPart("td", {}, cell))));
         const table = labTable("lab-sheet-table", null, head, rows);
         table.prepend(labPart("colgroup", { span: "2" }), labPart("colgroup", { span: String(answers.length) }));
-        block.append(labPart("p", {}, labCoefficients([reply.a, reply.b, reply.c])), table, plot(reply.a, reply.b, reply.c));
+        // The picture and what went wrong go together, printed beside the table.
+        block.append(labPart("p", {}, labCoefficients([reply.a, reply.b, reply.c])), table,
+                     labPart("div", { class: "lab-aside" }, plot(reply.a, reply.b, reply.c), diagnoses(reply.rows)));
         return block;
       }));
     };
