@@ -342,6 +342,8 @@ void LabWindow::ShowTrace(int row) {
                 lab::TraceCells(steps[static_cast<std::size_t>(number - 1)], number, CurrentFormatSettings));
     if (shown->diagnosis) MarkSteps(*shown->diagnosis);
     FitColumns(*TraceTable);
+    // A trace without a marked step opens at its start.
+    TraceTable->scrollToTop();
     ScrollToNamedStep(row);
 }
 

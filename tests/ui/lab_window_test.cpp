@@ -446,6 +446,8 @@ private slots:
             }
             QCOMPARE(shown, named);
             if (!named.empty()) ++traces;
+            // Nothing marked: the trace from its start, whatever the row before showed.
+            else if (lab->TraceTable->rowCount() > 0) QCOMPARE(lab->TraceTable->verticalScrollBar()->value(), 0);
             // The cause, or the step that failed, in sight.
             if (const auto first = !diagnosis              ? std::nullopt
                                    : diagnosis->cause_step ? diagnosis->cause_step
