@@ -223,8 +223,8 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
     PlotView->setFocusPolicy(Qt::NoFocus);
     PlotNote = new QLabel(comparison_part);
     PlotNote->setWordWrap(true);
-    // The diagnosis of the selected row, above its picture, in the tint of
-    // the step it names as the cause.
+    // The diagnosis of the selected row, the width of the window under its
+    // table and picture, in the tint of the step it names as the cause.
     DiagnosisText = new QLabel(comparison_part);
     DiagnosisText->setWordWrap(true);
     DiagnosisText->setTextFormat(Qt::PlainText);
@@ -233,11 +233,11 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
                                                 "padding: 6px 8px; }")
                                      .arg(kCauseTint.name(), kCauseEdge.name()));
     DiagnosisText->hide();
-    plot_part->addWidget(DiagnosisText);
     plot_part->addWidget(PlotView, 1);
     plot_part->addWidget(PlotNote);
     comparison_row->addLayout(plot_part, 0);
     comparison_layout->addLayout(comparison_row, 1);
+    comparison_layout->addWidget(DiagnosisText);
     auto* trace_part = new QWidget(splitter);
     auto* trace_layout = new QVBoxLayout(trace_part);
     trace_layout->setContentsMargins(0, 0, 0, 0);
