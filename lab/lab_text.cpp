@@ -454,6 +454,7 @@ std::vector<std::pair<std::string, std::u16string>> LabTexts() {
         {"trace_details", u"Ukázat také operandy, 80bitové obrazy a řádky kódu"},
         {"trace_hint", u"Kroky výpočtu mají jen řádky tlačítek 1, 2 a 3: vyberte v tabulce jeden z nich."},
         {"examples", u"Ukázkové případy"},
+        {"lab_link", std::u16string(kLabName) + u" pod oknem: proč jsou číslice takové, jaké jsou"},
         {"worksheet", u"Pracovní list"},
         {"worksheet_cases", u"Případy pro pracovní list, jeden na řádek: a; b; c"},
         {"worksheet_print", u"Vytisknout pracovní list"},
