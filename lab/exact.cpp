@@ -98,9 +98,11 @@ std::u16string AbsoluteErrorText(const UlpError& error, Extended result, Format 
     Big absolute, scale;
     absolute.SetPrecision(128);
     scale.SetPrecision(128);
-    mpfr_set_si(scale.get(), error.exponent, MPFR_RNDN);
-    mpfr_exp10(scale.get(), scale.get(), MPFR_RNDN);
-    mpfr_mul_si(absolute.get(), scale.get(), error.significand, MPFR_RNDN);
+    // 10^|exponent| by squaring: exp10 would bring MPFR's exponential into the page.
+    mpfr_ui_pow_ui(scale.get(), 10, static_cast<unsigned long>(std::labs(error.exponent)), MPFR_RNDN);
+    mpfr_set_si(absolute.get(), error.significand, MPFR_RNDN);
+    if (error.exponent < 0) mpfr_div(absolute.get(), absolute.get(), scale.get(), MPFR_RNDN);
+    else mpfr_mul(absolute.get(), absolute.get(), scale.get(), MPFR_RNDN);
     mpfr_mul_2si(absolute.get(), absolute.get(), UlpExponent(result, format), MPFR_RNDN);
     const std::string text = PositionalText(absolute.get(), 2, kUlpDigits, 'E');
     std::u16string out(text.begin(), text.end());

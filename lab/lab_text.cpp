@@ -51,8 +51,7 @@ std::u16string KindText(const RootsRow& row) {
 // The stable formula by the name a Czech textbook gives it, its algebra on a
 // line of its own.
 std::u16string MethodTitle(Method method) {
-    if (method == Method::Stable)
-        return MethodCaption(method) + u"\nq = −(b + sgn b·√D)/2; x = q/a, druhý kořen c/q, neboť x1·x2 = c/a";
+    if (method == Method::Stable) return MethodCaption(method) + u"\nq = −(b + sgn b·√D)/2; kořeny q/a a c/q";
     return MethodCaption(method);
 }
 
