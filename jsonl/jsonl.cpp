@@ -251,6 +251,7 @@ json CompareAnswer(const std::u16string& a, const std::u16string& b, const std::
                         {"x2_value", RootImages(row.x2)},
                         {"failure", FailureName(row.failure)},
                         {"kind_right", row.kind_right},
+                        {"kind_judged", row.kind_judged},
                         {"x1_digits", Digits(row.x1_digits)},
                         {"x2_digits", Digits(row.x2_digits)},
                         {"cells", Texts(lab::ComparisonCells(row, settings))},
@@ -428,9 +429,9 @@ json Answer(const json& request, BoxModel& boxes, TFormatSettings& settings, Ban
         for (const auto& sheet : lab::ReadWorksheet(text)) {
             json block = {{"heading", Utf16ToUtf8(sheet.heading)}, {"line", Utf16ToUtf8(sheet.line)}};
             if (sheet.coefficients) {
-                const auto& [a, b, c] = *sheet.coefficients;
-                block.update({{"a", Utf16ToUtf8(a)}, {"b", Utf16ToUtf8(b)}, {"c", Utf16ToUtf8(c)}});
-                block.update(CompareAnswer(a, b, c, false, settings));
+                const lab::LabCase& line = *sheet.coefficients;
+                block.update({{"a", Utf16ToUtf8(line.a)}, {"b", Utf16ToUtf8(line.b)}, {"c", Utf16ToUtf8(line.c)}});
+                block.update(CompareAnswer(line.a, line.b, line.c, false, settings));
             }
             cases.push_back(std::move(block));
         }
@@ -444,7 +445,8 @@ json Answer(const json& request, BoxModel& boxes, TFormatSettings& settings, Ban
             cases.push_back({{"a", Utf16ToUtf8(example.a)},
                              {"b", Utf16ToUtf8(example.b)},
                              {"c", Utf16ToUtf8(example.c)},
-                             {"label", Utf16ToUtf8(lab::ExampleLabel(example))}});
+                             {"label", Utf16ToUtf8(lab::ExampleLabel(example))},
+                             {"shows", Utf16ToUtf8(example.shows)}});
         json answer = {{"texts", std::move(texts)}, {"examples", std::move(cases)}};
         answer.update(Columns(lab::ComparisonColumns(), "comparison_columns", "comparison_on_request"));
         answer.update(Columns(lab::TraceColumns(), "trace_columns", "trace_on_request"));

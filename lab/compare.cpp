@@ -72,6 +72,10 @@ RootsRow ButtonRow(int procedure, const std::u16string& a, const std::u16string&
     } catch (const Exception& failure) {
         row.failure = failure.Class();
         row.failure_message = failure.Message();
+        // The trace ends with the step that failed.
+        if (row.trace && !row.trace->steps.empty() && row.trace->steps.back().failure != FailureClass::None)
+            row.failure_gloss =
+                FailureGloss(row.trace->steps.back(), static_cast<int>(row.trace->steps.size()), CurrentFormatSettings);
         return row;
     }
     if (procedure == 3 && InputErrorCount != 0) {
@@ -247,13 +251,15 @@ Comparison CompareFormulas(const std::u16string& a, const std::u16string& b, con
 
     RootsRow stable{Method::Stable}, exact{Method::Exact};
     double stored[3];
+    int reading = 0;
     try {
         const std::u16string* texts[] = {&a, &b, &c};
-        for (int k = 0; k < 3; ++k) Store(stored[k], LocaleTextToReal(*texts[k], CurrentFormatSettings));
+        for (; reading < 3; ++reading) Store(stored[reading], LocaleTextToReal(*texts[reading], CurrentFormatSettings));
     } catch (const Exception& failure) {
         for (RootsRow* row : {&stable, &exact}) {
             row->failure = failure.Class();
             row->failure_message = failure.Message();
+            row->failure_gloss = ReadingGloss(static_cast<Box>(reading));
         }
         for (RootsRow& row : comparison.rows) {
             // Without coefficients there are no exact roots to measure against.
@@ -272,7 +278,7 @@ Comparison CompareFormulas(const std::u16string& a, const std::u16string& b, con
     Replay stable_replay;
     stable = StableRow(stored, stable_replay);
     const ExactRoots roots = SolveExactly(stored[0], stored[1], stored[2]);
-    exact.kind_right = true;
+    exact.kind_judged = exact.kind_right = true;
     switch (roots.kind) {
         case RootKind::TwoReal:
         case RootKind::Double:
@@ -282,6 +288,7 @@ Comparison CompareFormulas(const std::u16string& a, const std::u16string& b, con
     }
     comparison.rows.push_back(stable);
     for (RootsRow& row : comparison.rows) {
+        row.kind_judged = true;
         row.kind_right = row.kind == roots.kind;
         if (row.x1 && exact.x1) row.x1_digits = RightDigits(*row.x1, roots, true);
         if (row.x2 && exact.x2) row.x2_digits = RightDigits(*row.x2, roots, false);

@@ -27,13 +27,16 @@ struct RootsRow {
     // format for the others.
     std::u16string x1_text, x2_text;
     std::optional<Root> x1, x2;
-    // The failure and its message, for a failure.
+    // The failure and its message, for a failure, and the step that failed
+    // in Czech words.
     FailureClass failure = FailureClass::None;
-    std::u16string failure_message;
+    std::u16string failure_message, failure_gloss;
     // Against the exact roots: the significant decimal digits that are right,
     // none where there is no root to measure; an exact answer counts 20.
     std::optional<int> x1_digits, x2_digits;
-    bool kind_right = false;
+    // Whether the kind is right, judged only where the exact roots are known:
+    // not where the coefficients could not be read.
+    bool kind_judged = false, kind_right = false;
     // The buttons' rows: every step of the click, when asked for.
     std::optional<ClickTrace> trace;
     // For a row that is not right (diagnosis.h says when an answer is), the

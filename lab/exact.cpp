@@ -90,6 +90,26 @@ std::string UlpErrorText(const UlpError& error) {
     return PositionalText(decimal, kUlpDigits, 'e');
 }
 
+std::u16string AbsoluteErrorText(const UlpError& error, Extended result, Format format,
+                                 const TFormatSettings& settings) {
+    if (error.Exact()) return u"0";
+    const WideExponents wide;
+    // significand × 10^exponent × 2^ulp, to far more bits than two digits need.
+    Big absolute, scale;
+    absolute.SetPrecision(128);
+    scale.SetPrecision(128);
+    // 10^|exponent| by squaring: exp10 would bring MPFR's exponential into the page.
+    mpfr_ui_pow_ui(scale.get(), 10, static_cast<unsigned long>(std::labs(error.exponent)), MPFR_RNDN);
+    mpfr_set_si(absolute.get(), error.significand, MPFR_RNDN);
+    if (error.exponent < 0) mpfr_div(absolute.get(), absolute.get(), scale.get(), MPFR_RNDN);
+    else mpfr_mul(absolute.get(), absolute.get(), scale.get(), MPFR_RNDN);
+    mpfr_mul_2si(absolute.get(), absolute.get(), UlpExponent(result, format), MPFR_RNDN);
+    const std::string text = PositionalText(absolute.get(), 2, kUlpDigits, 'E');
+    std::u16string out(text.begin(), text.end());
+    std::replace(out.begin(), out.end(), u'.', settings.DecimalSeparator);
+    return out;
+}
+
 int CancelledBits(const ObservedStep& step) {
     if (step.operation != StepOperation::Add && step.operation != StepOperation::Subtract) return 0;
     if (step.left.IsZero() || step.right.IsZero() || !step.left.IsFinite() || !step.right.IsFinite() ||

@@ -40,6 +40,11 @@ std::optional<UlpError> ErrorInUlps(const ObservedStep& step);
 // In C notation: "0" for an exact step, else as "-0.25", "3.5e-4790".
 std::string UlpErrorText(const UlpError& error);
 
+// The same error as an absolute number, to two significant digits with the
+// separator given: error × the ulp of result in format ("-4,4E-25").
+std::u16string AbsoluteErrorText(const UlpError& error, Extended result, Format format,
+                                 const TFormatSettings& settings);
+
 // The bits an addition or a subtraction lost to cancellation: how far the
 // result's binary exponent fell below the larger operand's; all 64 when
 // nonzero operands cancel to zero. Zero for every other operation.

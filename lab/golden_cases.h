@@ -8,9 +8,12 @@
 
 namespace kvadrat::lab {
 
-// The coefficients' texts as typed into the boxes a, b and c.
+// The coefficients' texts as typed into the boxes a, b and c; an example
+// also says in a few words what it shows ("odečtení blízkých čísel"), which
+// the lab window, the page and the README put beside it.
 struct LabCase {
     std::u16string a, b, c;
+    std::u16string shows{};
 };
 
 // As typed with a decimal comma; each reads the same with a point.

@@ -39,21 +39,68 @@ std::u16string KindWords(RootKind kind) {
     return {};
 }
 
+// The program's own failure text as it is, the Czech gloss of the step that
+// failed under it.
 std::u16string KindText(const RootsRow& row) {
     if (row.kind != RootKind::Failure) return KindWords(row.kind);
-    return u"selhání " + Ascii(FailureClassName(row.failure)) + u": " + row.failure_message;
+    std::u16string text = u"selhání " + Ascii(FailureClassName(row.failure)) + u": " + row.failure_message;
+    if (!row.failure_gloss.empty()) text += u"\n" + row.failure_gloss;
+    return text;
 }
 
+// The stable formula by the name a Czech textbook gives it, its algebra on a
+// line of its own.
 std::u16string MethodTitle(Method method) {
-    if (method == Method::Stable) return MethodCaption(method) + u": q = −(b + sgn b·√D)/2, x = q/a, c/q";
+    if (method == Method::Stable) return MethodCaption(method) + u"\nq = −(b + sgn b·√D)/2; kořeny q/a a c/q";
     return MethodCaption(method);
 }
 
-// A decimal in C notation ("-0.25") with the user's separator.
+// A decimal in C notation ("-0.25", "3.5e-4790") with the user's separator
+// and the exponent's capital E, as the program writes its numbers.
 std::u16string WithSeparator(const std::string& c_number, const TFormatSettings& settings) {
     std::u16string out = Ascii(c_number);
     std::replace(out.begin(), out.end(), u'.', settings.DecimalSeparator);
+    std::replace(out.begin(), out.end(), u'e', u'E');
     return out;
+}
+
+// Czech counts its nouns by number: 1 bit, 2–4 bity, 5 and more bitů.
+std::u16string Counted(long n, std::u16string_view one, std::u16string_view few, std::u16string_view many) {
+    return Ascii(std::to_string(n)) + u" " + std::u16string(n == 1 ? one : n >= 2 && n <= 4 ? few : many);
+}
+
+// The bits cancellation lost, and what is left of the 64 in decimal digits:
+// "52 z 64; zbylo 12 bitů ≈ 3–4 platné číslice".
+std::u16string CancelledText(int lost) {
+    std::u16string text = Ascii(std::to_string(lost)) + u" z 64";
+    if (lost <= 0) return text;
+    const int left = 64 - std::min(lost, 64);
+    if (left == 0) return text + u"; nezbyl žádný bit, žádná platná číslice";
+    // 64 bits hold 19 to 20 decimal digits: log10 2 ≈ 0,30103.
+    const long low = left * 30103L / 100000L, high = (left * 30103L + 99999L) / 100000L;
+    text += u"; " +
+            std::u16string(left == 1   ? u"zbyl "
+                           : left <= 4 ? u"zbyly "
+                                       : u"zbylo ") +
+            Counted(left, u"bit", u"bity", u"bitů") + u" ≈ ";
+    if (high <= 1) return text + u"nanejvýš 1 platná číslice";
+    return text + Ascii(std::to_string(low)) + u"–" +
+           Counted(high, u"platná číslice", u"platné číslice", u"platných číslic");
+}
+
+// A failure class with its meaning in Czech: "EInvalidOp (neplatná operace)".
+std::u16string FailureWords(FailureClass failure) {
+    std::u16string meaning;
+    switch (failure) {
+        case FailureClass::ConvertError: meaning = u"text není číslo"; break;
+        case FailureClass::InvalidOp: meaning = u"neplatná operace"; break;
+        case FailureClass::ZeroDivide: meaning = u"dělení nulou"; break;
+        case FailureClass::Overflow: meaning = u"přetečení rozsahu"; break;
+        case FailureClass::Underflow: meaning = u"podtečení rozsahu"; break;
+        default: break;
+    }
+    const std::u16string name = Ascii(FailureClassName(failure));
+    return meaning.empty() ? name : name + u" (" + meaning + u")";
 }
 
 std::u16string Symbol(StepKind kind) {
@@ -65,6 +112,61 @@ std::u16string Symbol(StepKind kind) {
         default: break;
     }
     return {};
+}
+
+// A decimal of the lab's own with its digits in groups of three either side
+// of the separator, as Czech prints long numbers ("99 999 999,999 999 98"),
+// joined by no-break spaces; a part of four digits or fewer stays whole.
+std::u16string Grouped(const std::u16string& number, char16_t separator) {
+    const std::size_t first = number.find_first_of(u"0123456789");
+    if (first == std::u16string::npos) return number;
+    std::size_t end = number.find_first_not_of(u"0123456789", first);
+    if (end == std::u16string::npos) end = number.size();
+    std::u16string out = number.substr(0, first);
+    const std::u16string whole = number.substr(first, end - first);
+    for (std::size_t k = 0; k < whole.size(); ++k) {
+        if (k != 0 && whole.size() > 4 && (whole.size() - k) % 3 == 0) out += u'\u00A0';
+        out += whole[k];
+    }
+    if (end < number.size() && number[end] == separator) {
+        out += separator;
+        const std::size_t from = end + 1;
+        std::size_t to = number.find_first_not_of(u"0123456789", from);
+        if (to == std::u16string::npos) to = number.size();
+        const std::size_t length = to - from;
+        for (std::size_t k = 0; k < length; ++k) {
+            if (k != 0 && length > 4 && k % 3 == 0) out += u'\u00A0';
+            out += number[from + k];
+        }
+        end = to;
+    }
+    return out + number.substr(end);
+}
+
+std::u16string GroupedDecimal(Extended value, Format format, const TFormatSettings& settings) {
+    return Grouped(DecimalText(value, format, settings), settings.DecimalSeparator);
+}
+
+// What a step worked on: its box, or its operands with the operation's sign.
+std::u16string OperandsText(const TraceStep& step, const TFormatSettings& settings) {
+    const auto decimal = [&settings](Extended value) { return GroupedDecimal(value, Format::Extended, settings); };
+    switch (step.kind) {
+        case StepKind::Read:
+        case StepKind::Write: return Ascii(BoxName(*step.box));
+        case StepKind::Message:
+        case StepKind::Convert: return {};
+        case StepKind::Sqrt: return u"√" + decimal(step.left);
+        case StepKind::Store:
+            return decimal(step.left) + u" → " +
+                   (step.variable ? Ascii(VariableName(*step.variable)) : std::u16string());
+        default: break;
+    }
+    return decimal(step.left) + Symbol(step.kind) + decimal(step.right);
+}
+
+// The coefficient a box holds, as the window labels it.
+std::u16string CoefficientName(Box box) {
+    return box == Box::Edit1 ? u"a" : box == Box::Edit2 ? u"b" : box == Box::Edit3 ? u"c" : Ascii(BoxName(box));
 }
 
 // Where TraceColumns puts each of a step's cells.
@@ -82,25 +184,42 @@ enum TraceColumn : std::size_t {
 
 std::u16string Quoted(std::u16string_view text) { return u"„" + std::u16string(text) + u"“"; }
 
-// Columns padded to their widest cell, counted in UTF-16 units (the texts are
+// A cell's lines: a cell may hold a second line under its first.
+std::vector<std::u16string> Lines(const std::u16string& cell) {
+    std::vector<std::u16string> lines;
+    std::size_t from = 0;
+    for (std::size_t at; (at = cell.find(u'\n', from)) != std::u16string::npos; from = at + 1)
+        lines.push_back(cell.substr(from, at - from));
+    lines.push_back(cell.substr(from));
+    return lines;
+}
+
+// Columns padded to their widest line, counted in UTF-16 units (the texts are
 // Czech and mathematical, all in the basic plane). A row of one cell is a
-// heading over the rows after it.
+// heading over the rows after it; a cell of two lines takes two.
 std::string Table(const std::vector<std::u16string>& columns, const std::vector<std::vector<std::u16string>>& rows) {
     std::vector<std::size_t> widths(columns.size());
     for (std::size_t k = 0; k < columns.size(); ++k) widths[k] = columns[k].size();
     for (const auto& row : rows)
         if (row.size() > 1)
-            for (std::size_t k = 0; k < row.size(); ++k) widths[k] = std::max(widths[k], row[k].size());
+            for (std::size_t k = 0; k < row.size(); ++k)
+                for (const auto& line : Lines(row[k])) widths[k] = std::max(widths[k], line.size());
     std::string out;
     const auto line = [&](const std::vector<std::u16string>& cells) {
-        std::u16string text;
-        for (std::size_t k = 0; k < cells.size(); ++k) {
-            text += cells[k];
-            if (k + 1 < cells.size()) text += std::u16string(widths[k] - cells[k].size() + 2, u' ');
+        std::vector<std::vector<std::u16string>> split;
+        std::size_t height = 1;
+        for (const auto& cell : cells) height = std::max(height, split.emplace_back(Lines(cell)).size());
+        for (std::size_t l = 0; l < height; ++l) {
+            std::u16string text;
+            for (std::size_t k = 0; k < cells.size(); ++k) {
+                const std::u16string part = l < split[k].size() ? split[k][l] : std::u16string();
+                text += part;
+                if (k + 1 < cells.size()) text += std::u16string(widths[k] - part.size() + 2, u' ');
+            }
+            // Empty cells at a line's end leave no spaces after its text.
+            text.erase(text.find_last_not_of(u' ') + 1);
+            out += Utf16ToUtf8(text) + "\n";
         }
-        // Empty cells at a line's end leave no spaces after its text.
-        text.erase(text.find_last_not_of(u' ') + 1);
-        out += Utf16ToUtf8(text) + "\n";
     };
     line(columns);
     for (const auto& row : rows) line(row);
@@ -116,17 +235,23 @@ std::vector<std::u16string> Headings(const std::vector<LabColumn>& columns) {
 }
 
 std::vector<LabColumn> ComparisonColumns() {
-    return {u"Postup", u"x1", u"x2", u"Druh kořenů", u"Druh správně", u"Správné číslice x1", u"Správné číslice x2"};
+    return {u"Postup",
+            u"x1",
+            u"x2",
+            u"Druh kořenů",
+            u"Druh kořenů souhlasí?",
+            u"Počet správných platných číslic x1",
+            u"Počet správných platných číslic x2"};
 }
 
 std::vector<LabColumn> TraceColumns() {
     return {u"Krok",
             u"Výraz",
             u"Výsledek",
-            u"Chyba zaokrouhlení (ulp)",
-            u"Ztracené bity",
+            u"Chyba zaokrouhlení (v ulp a absolutně)",
+            u"Bity ztracené odečtením",
             {u"Operandy", true},
-            {u"80 bitů výsledku", true},
+            {u"Bity výsledku šestnáctkově", true},
             {u"Řádek kódu", true}};
 }
 
@@ -136,43 +261,32 @@ std::vector<std::u16string> ComparisonCells(const RootsRow& row, const TFormatSe
             row.x1_text.empty() ? u"\u2013" : row.x1_text,
             row.x2_text.empty() ? u"\u2013" : row.x2_text,
             KindText(row),
-            measured ? (row.kind_right ? u"ano" : u"ne") : u"\u2013",
+            !measured          ? u"\u2013"
+            : !row.kind_judged ? u"nelze posoudit"
+            : row.kind_right   ? u"ano"
+                               : u"ne",
             measured ? DigitsText(row.x1_digits) : u"\u2013",
             measured ? DigitsText(row.x2_digits) : u"\u2013"};
 }
 
 std::vector<std::u16string> TraceCells(const TraceStep& step, int number, const TFormatSettings& settings) {
-    const auto decimal = [&settings](Extended value, Format format) { return DecimalText(value, format, settings); };
-    std::u16string operands, result, image, error = u"\u2013", cancelled = u"\u2013";
-    switch (step.kind) {
-        case StepKind::Read:
-        case StepKind::Write:
-            operands = Ascii(BoxName(*step.box));
-            result = Quoted(step.text);
-            break;
-        case StepKind::Message: result = Quoted(step.text); break;
-        case StepKind::Convert: break;
-        case StepKind::Sqrt: operands = u"√" + decimal(step.left, Format::Extended); break;
-        case StepKind::Store:
-            operands = decimal(step.left, Format::Extended) + u" → " +
-                       (step.variable ? Ascii(VariableName(*step.variable)) : std::u16string());
-            break;
-        default:
-            operands = decimal(step.left, Format::Extended) + Symbol(step.kind) + decimal(step.right, Format::Extended);
-            break;
-    }
+    std::u16string operands = OperandsText(step, settings), result, image, error = u"\u2013", cancelled = u"\u2013";
+    if (step.kind == StepKind::Read || step.kind == StepKind::Write || step.kind == StepKind::Message)
+        result = Quoted(step.text);
     if (IsOperation(step.kind)) {
+        const Format format = step.kind == StepKind::Store ? Format::Double : Format::Extended;
         if (step.failure == FailureClass::None) {
-            const Format format = step.kind == StepKind::Store ? Format::Double : Format::Extended;
-            result = decimal(step.result, format);
+            result = GroupedDecimal(step.result, format, settings);
             image = format == Format::Double ? Ascii(ToH64(ToDouble(step.result))) : Ascii(ToH80(step.result));
         }
         if (step.error_ulps)
-            error = step.error_ulps->Exact() ? u"0 (přesně)" : WithSeparator(UlpErrorText(*step.error_ulps), settings);
+            error = step.error_ulps->Exact() ? u"0 (přesně)"
+                                             : WithSeparator(UlpErrorText(*step.error_ulps), settings) + u" ulp ≈ " +
+                                                   AbsoluteErrorText(*step.error_ulps, step.result, format, settings);
         if (step.kind == StepKind::Add || step.kind == StepKind::Subtract)
-            cancelled = Ascii(std::to_string(step.cancelled_bits)) + u" z 64";
+            cancelled = CancelledText(step.cancelled_bits);
     }
-    if (step.failure != FailureClass::None) result = u"selhání " + Ascii(FailureClassName(step.failure));
+    if (step.failure != FailureClass::None) result = u"selhání " + FailureWords(step.failure);
     std::vector<std::u16string> cells(kTraceColumnCount);
     cells[kStep] = Ascii(std::to_string(number));
     cells[kExpression] = Utf16(step.expression);
@@ -184,6 +298,15 @@ std::vector<std::u16string> TraceCells(const TraceStep& step, int number, const 
     cells[kCode] = Utf16(step.code);
     return cells;
 }
+
+std::u16string FailureGloss(const TraceStep& step, int number, const TFormatSettings& settings) {
+    const std::u16string where = u"selhalo v kroku " + Ascii(std::to_string(number)) + u": ";
+    if (step.kind == StepKind::Convert)
+        return where + u"číslo z pole " + (step.box ? CoefficientName(*step.box) : u"") + u" nejde přečíst";
+    return where + OperandsText(step, settings);
+}
+
+std::u16string ReadingGloss(Box box) { return u"selhalo při čtení koeficientu " + CoefficientName(box); }
 
 std::string ComparisonText(const Comparison& comparison, const TFormatSettings& settings) {
     std::vector<std::vector<std::u16string>> rows;
@@ -267,15 +390,15 @@ std::u16string Consequence(const Diagnosis& d, const TFormatSettings& settings, 
                 u" z 64 bitů";
     text += u": ";
     if (d.harm == Harm::Kind)
-        return text + u"D vyšlo " + DecimalText(d.discriminant_given, Format::Extended, settings) + u" místo " +
-               DecimalText(d.discriminant_exact, Format::Extended, settings) + u", a tak místo " +
+        return text + u"D vyšlo " + GroupedDecimal(d.discriminant_given, Format::Extended, settings) + u" místo " +
+               GroupedDecimal(d.discriminant_exact, Format::Extended, settings) + u", a tak místo " +
                KindWords(d.kind_exact) + u" vyšel " + KindWords(d.kind_given) + u".";
     return text + u"chybná je " + (d.magnifier_step ? u"už " : u"") + Ascii(std::to_string(d.right_digits + 1)) +
            u". platná číslice " + (d.first_root ? u"x1." : u"x2.");
 }
 
 std::u16string FailureReason(const Diagnosis& d, const TFormatSettings& settings) {
-    const std::u16string operand = DecimalText(d.failed_operand, Format::Extended, settings);
+    const std::u16string operand = GroupedDecimal(d.failed_operand, Format::Extended, settings);
     if (d.failed_kind == StepKind::Sqrt) return u"odmocnina ze záporného čísla " + operand;
     if (d.failed_kind == StepKind::Divide)
         return d.failure == FailureClass::ZeroDivide ? u"dělení nulou" : u"nula dělená nulou";
@@ -291,8 +414,7 @@ std::u16string DiagnosisSentence(const Diagnosis& d, const TFormatSettings& sett
     const std::u16string failure = u" (" + Ascii(FailureClassName(d.failure)) + u")";
     if (d.harm == Harm::Failure) {
         if (d.failed_kind == StepKind::Convert) {
-            const std::u16string box = d.failed_box ? Ascii(BoxName(*d.failed_box)) : u"";
-            const std::u16string name = box == u"Edit1" ? u"a" : box == u"Edit2" ? u"b" : u"c";
+            const std::u16string name = d.failed_box ? CoefficientName(*d.failed_box) : u"c";
             return d.failure == FailureClass::Overflow
                        ? u"Číslo v poli " + name + u" je mimo rozsah čísel double" + failure + u"."
                        : u"Text v poli " + name + u" není číslo, jak ho tento postup čte" + failure + u".";
@@ -319,22 +441,23 @@ std::vector<std::pair<std::string, std::u16string>> LabTexts() {
     return {
         {"title", std::u16string(kLabName) + u": proč jsou číslice takové, jaké jsou"},
         {"intro",
-         u"Porovnání postupů pro koeficienty z polí a, b, c. Každý krok výpočtu je ukázán přesně: "
-         u"80bitové hodnoty, chyba zaokrouhlení v jednotkách posledního místa (ulp) a bity ztracené "
-         u"odečtením blízkých čísel."},
+         u"Laboratoř porovná, jak rovnici s koeficienty z polí a, b, c vyřeší tři tlačítka programu, vzorec "
+         u"bez odečítání blízkých čísel (Viètovy vztahy) a přesný výpočet. U každého kroku výpočtu ukáže jeho "
+         u"výsledek, chybu zaokrouhlení v jednotkách posledního místa (ulp) i absolutně a bity, které se "
+         u"ztratily odečtením blízkých čísel."},
         {"compare", u"Porovnat postupy"},
         {"comparison_caption", u"Porovnání postupů"},
         {"trace_caption", u"Průběh výpočtu krok za krokem"},
         {"show_trace", u"Ukázat kroky"},
         {"hide_trace", u"Skrýt kroky"},
         {"trace_details", u"Ukázat také operandy, 80bitové obrazy a řádky kódu"},
-        {"trace_hint", u"Kroky výpočtu mají řádky " + Quoted(ButtonCaption(1)) + u", " + Quoted(ButtonCaption(2)) +
-                           u" a " + Quoted(ButtonCaption(3)) + u": vyberte jeden z nich v tabulce."},
+        {"trace_hint", u"Kroky výpočtu mají jen řádky tlačítek 1, 2 a 3: vyberte v tabulce jeden z nich."},
         // The steps a diagnosis names, marked so in a trace.
         {"cause_mark", u"příčina"},
         {"magnifier_mark", u"zesílení"},
         {"failed_mark", u"selhání"},
         {"examples", u"Ukázkové případy"},
+        {"lab_link", std::u16string(kLabName) + u" pod oknem: proč jsou číslice takové, jaké jsou"},
         {"worksheet", u"Pracovní list"},
         {"worksheet_cases", u"Případy pro pracovní list, jeden na řádek: a; b; c"},
         {"worksheet_print", u"Vytisknout pracovní list"},
@@ -351,10 +474,13 @@ std::u16string ExampleLabel(const LabCase& example) {
 
 std::u16string MethodCaption(Method method) {
     switch (method) {
-        case Method::Button1: return std::u16string(ButtonCaption(1));
-        case Method::Button2: return std::u16string(ButtonCaption(2));
-        case Method::Button3: return std::u16string(ButtonCaption(3));
-        case Method::Stable: return u"Vzorec bez odečítání blízkých čísel";
+        case Method::Button1:
+        case Method::Button2:
+        case Method::Button3: {
+            const int procedure = static_cast<int>(method) + 1;
+            return u"Tlačítko " + Ascii(std::to_string(procedure)) + u" – " + std::u16string(ButtonCaption(procedure));
+        }
+        case Method::Stable: return u"Viètovy vztahy";
         case Method::Exact: return u"Přesné kořeny uložených koeficientů";
     }
     return {};

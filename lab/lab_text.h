@@ -42,6 +42,12 @@ std::vector<std::u16string> ComparisonCells(const RootsRow& row, const TFormatSe
 // One step's cells, in TraceColumns' order; number counts from 1.
 std::vector<std::u16string> TraceCells(const TraceStep& step, int number, const TFormatSettings& settings);
 
+// A failed step in Czech words, under the program's own failure text:
+// "selhalo v kroku 12: 0 ÷ 0"; number counts from 1.
+std::u16string FailureGloss(const TraceStep& step, int number, const TFormatSettings& settings);
+// The same for a row that could not read a coefficient from its box.
+std::u16string ReadingGloss(Box box);
+
 // The diagnosis of a row in one Czech sentence, its numbers with the
 // separator given.
 std::u16string DiagnosisSentence(const Diagnosis& diagnosis, const TFormatSettings& settings);

@@ -52,17 +52,8 @@ public:
     // A finite extended value, exactly.
     static Q Of(Extended value) {
         Q x;
-        const std::uint64_t m = value.Significand();
-        mpz_set_ui(mpq_numref(x.q_), static_cast<unsigned long>(m >> 32));
-        mpz_mul_2exp(mpq_numref(x.q_), mpq_numref(x.q_), 32);
-        mpz_add_ui(mpq_numref(x.q_), mpq_numref(x.q_), static_cast<unsigned long>(m & 0xFFFF'FFFFu));
-        const long e = (value.BiasedExponent() == 0 ? 1 : value.BiasedExponent()) - 16383 - 63;
-        if (e >= 0) {
-            mpq_mul_2exp(x.q_, x.q_, static_cast<mp_bitcnt_t>(e));
-        } else {
-            mpq_div_2exp(x.q_, x.q_, static_cast<mp_bitcnt_t>(-e));
-        }
-        if (value.SignBit()) mpq_neg(x.q_, x.q_);
+        const Big big(value);
+        mpfr_get_q(x.q_, big.get());
         return x;
     }
     static Q Pow10(long k) {
@@ -89,7 +80,6 @@ public:
     friend bool operator>(const Q& x, const Q& y) { return y < x; }
     friend bool operator<=(const Q& x, const Q& y) { return !(y < x); }
     friend bool operator>=(const Q& x, const Q& y) { return !(x < y); }
-    friend bool operator==(const Q& x, const Q& y) { return mpq_equal(x.q_, y.q_) != 0; }
 
     // The nearest extended value (the picture's values lie well inside its
     // normal range).

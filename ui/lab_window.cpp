@@ -88,11 +88,13 @@ void FillRow(QTableWidget& table, int row, const std::vector<std::u16string>& ce
     }
 }
 
-// The widest word of a text, where a column may wrap it.
+// The widest word of a text, where a column may wrap it; a cell's second
+// line starts a word too. The no-break spaces in a number hold it together.
 int WidestWord(const QFontMetrics& metrics, const QString& text) {
     int widest = 0;
-    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts))
-        widest = std::max(widest, metrics.horizontalAdvance(word));
+    for (const QString& line : text.split(u'\n'))
+        for (const QString& word : line.split(u' ', Qt::SkipEmptyParts))
+            widest = std::max(widest, metrics.horizontalAdvance(word));
     return widest;
 }
 
@@ -191,7 +193,8 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
     auto* example_grid = new QGridLayout(examples);
     for (const lab::LabCase& golden : lab::GoldenCases()) {
         const Coefficients picked{golden.a, golden.b, golden.c};
-        auto* button = new QPushButton(ToQString(lab::ExampleLabel(golden)), examples);
+        // What the example shows under its coefficients.
+        auto* button = new QPushButton(ToQString(lab::ExampleLabel(golden) + u"\n" + golden.shows), examples);
         const int place = static_cast<int>(ExampleButtons.size());
         example_grid->addWidget(button, place / 2, place % 2);
         ExampleButtons.push_back(button);
@@ -271,8 +274,9 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
     auto* close_shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(close_shortcut, &QShortcut::activated, this, &QWidget::close);
 
-    // Room for the comparison, a complex pair's roots included, beside the picture.
-    resize(1300, 720);
+    // Room for the comparison, a complex pair's roots and the headings' longest
+    // words included, beside the picture.
+    resize(1320, 720);
 }
 
 void LabWindow::Compare(const Coefficients& coefficients) {

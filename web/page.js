@@ -338,10 +338,12 @@
     const compareButton = button(texts.compare, { id: "lab-compare" });
     compareButton.addEventListener("click", compareBoxes);
     // An example goes into the window's boxes, where its buttons can then
-    // show the same digits, and is compared at once.
+    // show the same digits, and is compared at once. Under its coefficients
+    // it says in a few words what it shows.
     const picks = labPart("fieldset", { class: "lab-picks" }, labPart("legend", {}, texts.examples),
-      examples.map(({ a, b, c, label }) => {
-        const pick = button(label, { class: "lab-pick" });
+      examples.map(({ a, b, c, label, shows }) => {
+        const pick = button([labPart("span", {}, label), " ", labPart("span", { class: "lab-pick-shows" }, shows)],
+                            { class: "lab-pick" });
         pick.addEventListener("click", () => {
           [a, b, c].forEach((value, i) => { edits[i].value = value; });
           compareBoxes();
@@ -394,6 +396,10 @@
       picks, result, labPart("h3", {}, texts.worksheet), labPart("label", { for: "lab-cases" }, texts.worksheet_cases),
       cases, print, sheet);
     section.hidden = false;
+    // Beside the window, outside its frame, a link says the lab is there.
+    const link = $("lab-link");
+    link.textContent = texts.lab_link;
+    link.hidden = false;
   };
   labStart();
 })();

@@ -117,8 +117,11 @@ TEST(CliTest, Options) {
         // a failure after the steps that led to it; the comparison's rows.
         {{"--procedure=1", "--separator=,", "--trace", "1", "100000000", "1"},
          0,
-         "12    s1 + -b                    -2,00016074813902378082E-8  0 (přesně)                52 z 64        "
-         "99999999,9999999799984 + -100000000  bfe5abd0000000000000\n",
+         // The digits grouped by threes with no-break spaces.
+         "12    s1 + -b                    -2,000\u00A0160\u00A0748\u00A0139\u00A0023\u00A0780\u00A082E-8  0 (přesně)  "
+         "    "
+         "                        52 z 64; zbylo 12 bitů ≈ 3–4 platné číslice  "
+         "99\u00A0999\u00A0999,999\u00A0999\u00A0979\u00A0998\u00A04 + -100\u00A0000\u00A0000  bfe5abd0000000000000\n",
          ""},
         {{"--procedure=1", "--separator=,", "--trace", "1", "100000000", "1"},
          0,
@@ -126,12 +129,15 @@ TEST(CliTest, Options) {
          ""},
         {{"--procedure=1", "--trace", "0", "0", "1"},
          1,
-         "(s1 + -b) / (kTwo * a)     selhání EInvalidOp  –                         –              0 ÷ 0\n",
+         "(s1 + -b) / (kTwo * a)     selhání EInvalidOp (neplatná operace)  –                                       –  "
+         "   "
+         "                   0 ÷ 0\n",
          "EInvalidOp"},
         {{"--separator=,", "--compare", "1", "1E154", "1"},
          0,
-         "  -1,57360583809999E137  -1E154  dva různé reálné kořeny  ano           0                   všechny\n"
-         "ŘEŠENÍ S KOMPLEXNÍM OŠETŘENÍM CHYB",
+         "  -1,57360583809999E137  -1E154  dva různé reálné kořeny  ano                    0                           "
+         "  "
+         "      všechny\nTlačítko 3 – ŘEŠENÍ S KOMPLEXNÍM OŠETŘENÍM CHYB",
          ""},
         {{"--separator=,", "--compare", "7778742049", "-9615053952", "2971215073"},
          0,
@@ -201,7 +207,8 @@ TEST(CliTest, CompareSaysWhichRoundingCausedIt) {
     const std::string sentence =
         "Zaokrouhlení v kroku 11 (Sqrt(bb1 - kFour * a * c)) o -0,22 ulp zesílil krok 12 (s1 + -b), který "
         "odečtením blízkých čísel ztratil 52 z 64 bitů: chybná je už 5. platná číslice x1.";
-    EXPECT_NE(table.out.find("\n\nVýpočet bez ošetření chyb: " + sentence + "\n"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("\n\nTlačítko 1 – Výpočet bez ošetření chyb: " + sentence + "\n"), std::string::npos)
+        << table.out;
     // The three buttons' sentences; the formula free of cancellation is right.
     const std::string sentences = table.out.substr(table.out.find("\n\n") + 2);
     EXPECT_EQ(std::count(sentences.begin(), sentences.end(), '\n'), 3) << sentences;

@@ -38,23 +38,28 @@ const json& Row(const json& answer, const std::string& method) {
 
 constexpr const char* kButtons[] = {"button1", "button2", "button3"};
 
-// What the lab's table shows for the four rows it opens with.
+// What the lab's table shows for the five rows it opens with.
 TEST(LabCompareTest, GoldenRowsReadAsTheTable) {
     jsonl::JsonlSession session(TFormatSettings{u'.'});
     std::vector<json> rows;
     for (const auto& golden : kGoldenRows) rows.push_back(Compare(session, golden.a, golden.b, golden.c, ','));
-    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_EQ(rows.size(), 5u);
     for (const json& answer : rows) {
         ASSERT_EQ(answer["rows"].size(), 5u) << answer.dump();
         const std::vector<std::string> methods = {"button1", "button2", "button3", "stable", "exact"};
-        // The buttons' rows go by the captions the student clicks.
-        const std::vector<std::string> titles = {"Výpočet bez ošetření chyb", "Výpočet s ošetřením diskriminantu",
-                                                 "ŘEŠENÍ S KOMPLEXNÍM OŠETŘENÍM CHYB"};
+        // The buttons' rows go by their numbers and the captions the student clicks.
+        const std::vector<std::string> titles = {"Tlačítko 1 – Výpočet bez ošetření chyb",
+                                                 "Tlačítko 2 – Výpočet s ošetřením diskriminantu",
+                                                 "Tlačítko 3 – ŘEŠENÍ S KOMPLEXNÍM OŠETŘENÍM CHYB"};
         for (std::size_t k = 0; k < 5; ++k) {
             const json& row = answer["rows"][k];
             EXPECT_EQ(row["method"], methods[k]);
             ASSERT_EQ(row["cells"].size(), answer["columns"].size());
-            if (k < titles.size()) EXPECT_EQ(row["cells"][0], titles[k]);
+            if (k < titles.size()) {
+                EXPECT_EQ(row["cells"][0], titles[k]);
+            }
+            // Every kind is judged against the exact roots, the exact row too.
+            EXPECT_EQ(row["kind_judged"], true) << row.dump();
             // The table's root cells are the texts the row gives.
             if (row["failure"].is_null()) {
                 EXPECT_EQ(row["cells"][1], row["x1"]) << row.dump();
@@ -78,6 +83,9 @@ TEST(LabCompareTest, GoldenRowsReadAsTheTable) {
 
     EXPECT_EQ(Row(rows[2], "button1")["failure"], "EInvalidOp");
     EXPECT_EQ(Row(rows[2], "button1")["kind"], "failure");
+    // The program's failure text as it is, the step that failed under it.
+    EXPECT_EQ(Row(rows[2], "button1")["cells"][3],
+              "selhání EInvalidOp: Invalid floating point operation\nselhalo v kroku 11: √-4");
     for (const char* button : {"button2", "button3"}) {
         EXPECT_EQ(Row(rows[2], button)["x1"], "0,618033988749895+i3,3656264371004E-10") << button;
         EXPECT_EQ(Row(rows[2], button)["kind"], "complex_pair") << button;
@@ -91,6 +99,16 @@ TEST(LabCompareTest, GoldenRowsReadAsTheTable) {
         EXPECT_EQ(Row(rows[3], button)["kind_right"], false) << button;
     }
     EXPECT_EQ(Row(rows[3], "exact")["kind"], "complex_pair");
+
+    // An everyday equation: button 1's small root cancels to 0, no digit
+    // right; the stable formula gets it.
+    for (const char* button : kButtons) {
+        EXPECT_EQ(Row(rows[4], button)["x1"], "200000000") << button;
+        EXPECT_EQ(Row(rows[4], button)["x2"], "0") << button;
+        EXPECT_EQ(Row(rows[4], button)["x2_digits"], 0) << button;
+        EXPECT_EQ(Row(rows[4], button)["kind_right"], true) << button;
+    }
+    for (const char* method : {"stable", "exact"}) EXPECT_EQ(Row(rows[4], method)["x2"], "5E-17") << method;
 
     // A button's row is what a click of that button shows.
     for (std::size_t r = 0; r < std::size(kGoldenRows); ++r) {
@@ -289,6 +307,45 @@ TEST(LabCompareTest, DigitsCountAgainstTheRootItself) {
     EXPECT_EQ(Row(answer, "stable")["x1_digits"], 19);
     EXPECT_EQ(Row(answer, "stable")["x2_digits"], 20);
     for (const char* button : kButtons) EXPECT_EQ(Row(answer, button)["x1_digits"], 16) << button;
+}
+
+// Where the reference rows cannot read the coefficients, nothing can judge a
+// row's kind: not even button 3's, which reads them with a point and solves.
+// Each failed row keeps the program's text and names the step that failed.
+TEST(LabCompareTest, UnreadableCoefficientsAreNotJudged) {
+    jsonl::JsonlSession session(TFormatSettings{u','});
+    const json answer = Compare(session, "0.5", "-1E8", "2.25", ',');
+    const struct {
+        const char* method;
+        const char* kind;
+        const char* kind_cell;
+    } rows[] = {
+        {"button1", "failure",
+         "selhání EConvertError: '0.5' is not a valid floating point value\nselhalo v kroku 2: číslo z pole a nejde "
+         "přečíst"},
+        {"button2", "failure",
+         "selhání EConvertError: '0.5' is not a valid floating point value\nselhalo v kroku 2: číslo z pole a nejde "
+         "přečíst"},
+        {"button3", "two_real", "dva různé reálné kořeny"},
+        {"stable", "failure",
+         "selhání EConvertError: '0.5' is not a valid floating point value\nselhalo při čtení koeficientu a"},
+    };
+    for (const auto& expected : rows) {
+        const json& row = Row(answer, expected.method);
+        EXPECT_EQ(row["kind"], expected.kind) << expected.method;
+        EXPECT_EQ(row["kind_judged"], false) << expected.method;
+        EXPECT_EQ(row["kind_right"], false) << expected.method;
+        EXPECT_EQ(row["cells"][3], expected.kind_cell) << expected.method;
+        EXPECT_EQ(row["cells"][4], "nelze posoudit") << expected.method;
+        EXPECT_EQ(row["cells"][5], "–") << expected.method;
+    }
+    EXPECT_EQ(Row(answer, "button3")["x1"], "200000000");
+    EXPECT_EQ(Row(answer, "exact")["cells"][4], "–");
+    EXPECT_EQ(Row(answer, "exact")["kind_judged"], false);
+    // Read with the comma the same rows are judged again.
+    const json read = Compare(session, "0,5", "-1E8", "2,25", ',');
+    for (const auto& expected : rows) EXPECT_EQ(Row(read, expected.method)["kind_judged"], true) << expected.method;
+    EXPECT_EQ(Row(read, "button3")["cells"][4], "ne");
 }
 
 TEST(LabCompareTest, ExactRootsAreWithinHalfAnUlp) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The README's table of the lab's examples is the lab's own: its rows are the
-// golden cases in their order, and every figure it quotes is one the lab
-// shows for that case.
+// golden cases in their order, each opening with the words the lab gives it,
+// and every figure it quotes is one the lab shows for that case.
 #include "lab/golden_cases.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +68,9 @@ TEST(GoldenCasesTest, ReadmeTableIsTheLabs) {
         const LabCase& row = golden[k];
         SCOPED_TRACE(readme[k].coefficients);
         EXPECT_EQ(readme[k].coefficients, Utf16ToUtf8(row.a) + ", " + Utf16ToUtf8(row.b) + ", " + Utf16ToUtf8(row.c));
+        // Each example's few words, as the lab window and the page show them.
+        EXPECT_FALSE(row.shows.empty());
+        EXPECT_EQ(readme[k].shows.rfind("*" + Utf16ToUtf8(row.shows) + "*: ", 0), 0u) << readme[k].shows;
         const std::string shown = LabOutput(row);
         int figures = 0;
         for (auto it = std::sregex_iterator(readme[k].shows.begin(), readme[k].shows.end(), figure);

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
+#include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "jsonl/jsonl.h"
 #include "lab/exact.h"
 #include "solver/extended.h"
 #include "solver/utf.h"
@@ -15,6 +19,12 @@ namespace kvadrat::lab {
 namespace {
 
 std::string U8(std::u16string_view text) { return Utf16ToUtf8(text); }
+
+// The no-break spaces that group a number's digits, as plain spaces.
+std::string Spaced(std::u16string text) {
+    std::replace(text.begin(), text.end(), u'\u00A0', u' ');
+    return U8(text);
+}
 
 // The lab's decimals: every digit that tells values of the format apart,
 // trailing zeros dropped, the separator given, an exponent outside
@@ -49,17 +59,82 @@ TEST(LabTextTest, DecimalText) {
     EXPECT_EQ(U8(DecimalText(Extended(-2.5), Format::Double, TFormatSettings{u'.'})), "-2.5");
 }
 
-// The examples' buttons, in the lab window and on the page, and the hint
-// that names the buttons' rows by their captions.
+// The examples' buttons, in the lab window and on the page, what each shows,
+// and the hint that names the buttons' rows as a class reads them.
 TEST(LabTextTest, ExampleLabelAndTraceHint) {
     EXPECT_EQ(U8(ExampleLabel(GoldenCases()[0])), "a = 1; b = 100000000; c = 1");
     EXPECT_EQ(U8(ExampleLabel({u"0,5", u"-1E8", u"2,25"})), "a = 0,5; b = -1E8; c = 2,25");
     std::u16string hint;
     for (const auto& [key, text] : LabTexts())
         if (key == "trace_hint") hint = text;
-    EXPECT_EQ(U8(hint),
-              "Kroky výpočtu mají řádky „Výpočet bez ošetření chyb“, „Výpočet s ošetřením diskriminantu“ a „ŘEŠENÍ S "
-              "KOMPLEXNÍM OŠETŘENÍM CHYB“: vyberte jeden z nich v tabulce.");
+    EXPECT_EQ(U8(hint), "Kroky výpočtu mají jen řádky tlačítek 1, 2 a 3: vyberte v tabulce jeden z nich.");
+    const char* shows[] = {"odečtení blízkých čísel", "přetečení mezivýsledku", "záporný diskriminant",
+                           "špatný druh kořenů", "malý kořen vyjde nula"};
+    ASSERT_EQ(GoldenCases().size(), std::size(shows));
+    for (std::size_t k = 0; k < std::size(shows); ++k) EXPECT_EQ(U8(GoldenCases()[k].shows), shows[k]);
+    EXPECT_EQ(U8(ExampleLabel(GoldenCases()[4])), "a = 1; b = -200000000; c = 1E-8");
+}
+
+// Every text the lab shows for its examples, as a class reads it: the texts
+// by key, the headings, the comparison's and the traces' cells, the
+// diagnoses, a terminal's tables and the picture's words. The rows go by
+// "Tlačítko N", never the code's "Button"; an exponent is a capital E, as the
+// program writes it.
+TEST(LabTextTest, EveryTextNamesButtonsAndExponentsAsTheProgram) {
+    struct Shown {
+        std::string where, text;
+    };
+    std::vector<Shown> texts;
+    for (const auto& [key, text] : LabTexts()) texts.push_back({"text " + key, U8(text)});
+    for (const auto& heading : Headings(ComparisonColumns())) texts.push_back({"comparison heading", U8(heading)});
+    for (const auto& heading : Headings(TraceColumns())) texts.push_back({"trace heading", U8(heading)});
+    const TFormatSettings comma{u','};
+    const TFormatSettings saved = CurrentFormatSettings;
+    CurrentFormatSettings = comma;
+    jsonl::JsonlSession session(comma);
+    std::vector<LabCase> cases = GoldenCases();
+    cases.push_back({u"0.5", u"-1E8", u"2.25"});
+    for (const LabCase& example : cases) {
+        const std::string name = U8(ExampleLabel(example));
+        texts.push_back({name + ": what it shows", U8(example.shows)});
+        const Comparison comparison = CompareFormulas(example.a, example.b, example.c, true);
+        for (const RootsRow& row : comparison.rows) {
+            for (const auto& cell : ComparisonCells(row, comma)) texts.push_back({name + ": comparison", U8(cell)});
+            if (row.diagnosis) texts.push_back({name + ": diagnosis", U8(row.diagnosis->sentence)});
+            if (!row.trace) continue;
+            int number = 0;
+            for (const TraceStep& step : row.trace->steps) {
+                const std::vector<std::u16string> cells = TraceCells(step, ++number, comma);
+                for (std::size_t k = 0; k < cells.size(); ++k)
+                    // The image is hexadecimal: its "e" is a digit.
+                    if (TraceColumns()[k].heading != u"Bity výsledku šestnáctkově")
+                        texts.push_back({name + ": step " + std::to_string(number), U8(cells[k])});
+            }
+        }
+        texts.push_back({name + ": terminal", ComparisonText(comparison, comma) + DiagnosisText(comparison)});
+        // The picture's words: every text node of its document.
+        const nlohmann::json plot = nlohmann::json::parse(session.Answer(
+            nlohmann::json{{"op", "plot"}, {"a", U8(example.a)}, {"b", U8(example.b)}, {"c", U8(example.c)}}.dump()));
+        const std::string svg = plot["svg"];
+        const std::regex node(">([^<]+)<");
+        for (auto it = std::sregex_iterator(svg.begin(), svg.end(), node); it != std::sregex_iterator(); ++it)
+            texts.push_back({name + ": picture", (*it)[1].str()});
+    }
+    CurrentFormatSettings = saved;
+    const std::regex lower_exponent("[0-9]e[-+]?[0-9]");
+    for (const Shown& shown : texts) {
+        EXPECT_EQ(shown.text.find("Button"), std::string::npos) << shown.where << ": " << shown.text;
+        EXPECT_FALSE(std::regex_search(shown.text, lower_exponent)) << shown.where << ": " << shown.text;
+    }
+    // The check sees what it looks for: the comparison names "Tlačítko 1", and
+    // 1, 1E154, 1's diagnosis quotes an error of 4,1E-289 ulp.
+    const auto shows = [&texts](const std::string& part) {
+        return std::any_of(texts.begin(), texts.end(), [&part](const Shown& s) { return s.text.find(part) == 0; });
+    };
+    EXPECT_TRUE(shows("Tlačítko 1 – Výpočet bez ošetření chyb"));
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [](const Shown& s) { return s.text.find("o 4,1E-289 ulp") != std::string::npos; }));
+    EXPECT_TRUE(std::regex_search(std::string("4,10454e-289"), lower_exponent));
 }
 
 // The lab's name heads its title, as the desktop entry's action names it.
@@ -83,11 +158,11 @@ TEST(LabTextTest, TraceColumnsPutTheStudentsFirst) {
     } expected[] = {
         {"Krok", false, "12"},
         {"Výraz", false, "s1 + -b"},
-        {"Výsledek", false, "-2,00016074813902378082E-8"},
-        {"Chyba zaokrouhlení (ulp)", false, "0 (přesně)"},
-        {"Ztracené bity", false, "52 z 64"},
-        {"Operandy", true, "99999999,9999999799984 + -100000000"},
-        {"80 bitů výsledku", true, "bfe5abd0000000000000"},
+        {"Výsledek", false, "-2,000 160 748 139 023 780 82E-8"},
+        {"Chyba zaokrouhlení (v ulp a absolutně)", false, "0 (přesně)"},
+        {"Bity ztracené odečtením", false, "52 z 64; zbylo 12 bitů ≈ 3–4 platné číslice"},
+        {"Operandy", true, "99 999 999,999 999 979 998 4 + -100 000 000"},
+        {"Bity výsledku šestnáctkově", true, "bfe5abd0000000000000"},
         {"Řádek kódu", true, "Store(RootX1, (s1 + -b) / (kTwo * a));"},
     };
     const Comparison comparison = CompareFormulas(u"1", u"100000000", u"1", true);
@@ -101,8 +176,12 @@ TEST(LabTextTest, TraceColumnsPutTheStudentsFirst) {
     for (std::size_t k = 0; k < columns.size(); ++k) {
         EXPECT_EQ(U8(columns[k].heading), expected[k].heading);
         EXPECT_EQ(columns[k].on_request, expected[k].on_request) << expected[k].heading;
-        EXPECT_EQ(U8(cells[k]), expected[k].cell) << expected[k].heading;
+        EXPECT_EQ(Spaced(cells[k]), expected[k].cell) << expected[k].heading;
     }
+    // The digits' groups are joined by no-break spaces, which never wrap.
+    EXPECT_EQ(cells[5].substr(0, 3), u"99\u00A0") << U8(cells[5]);
+    // Step 11, the square root, rounds: its error in ulps and as a number.
+    EXPECT_EQ(Spaced(TraceCells(steps[10], 11, TFormatSettings{u','})[3]), "-0,220931 ulp ≈ -1,6E-12");
     // The comparison is all a student's: nothing in it waits for a request.
     for (const LabColumn& column : ComparisonColumns()) EXPECT_FALSE(column.on_request) << U8(column.heading);
 }

@@ -188,8 +188,8 @@ private slots:
         QCOMPARE(lab->ExampleButtons.size(), lab::GoldenCases().size());
         // From the keyboard, as a pick needs no mouse.
         QPushButton* pick = lab->ExampleButtons[static_cast<std::size_t>(example)];
-        // The label the page gives the same example.
-        QCOMPARE(pick->text(), ToQString(lab::ExampleLabel(golden)));
+        // The label and the few words the page gives the same example.
+        QCOMPARE(pick->text(), ToQString(lab::ExampleLabel(golden) + u"\n" + golden.shows));
         pick->setFocus();
         QTest::keyClick(pick, Qt::Key_Space);
         ComparePage(*lab, ToQString(golden.a), ToQString(golden.b), ToQString(golden.c));
@@ -321,8 +321,9 @@ private slots:
                 RowTexts(*lab->TraceTable, number - 1),
                 Texts(lab::TraceCells(steps[static_cast<std::size_t>(number - 1)], number, CurrentFormatSettings)));
         QVERIFY(lab->TraceCaption->text().contains(lab->ComparisonTable->item(row, 0)->text()));
-        // A button's row goes by the caption the student clicked.
-        QCOMPARE(lab->ComparisonTable->item(row, 0)->text(), ToQString(ButtonCaption(row + 1)));
+        // A button's row goes by its number and the caption the student clicked.
+        QCOMPARE(lab->ComparisonTable->item(row, 0)->text(),
+                 QStringLiteral("Tlačítko %1 – ").arg(row + 1) + ToQString(ButtonCaption(row + 1)));
     }
 
     // The picture follows the selected row: the comparison's reading of the
@@ -386,8 +387,9 @@ private slots:
         QTest::addColumn<QStringList>("coefficients");
         QTest::addColumn<int>("diagnosed");  // rows with a sentence
         QTest::addColumn<int>("marked");     // traces with a step marked
-        const int counts[][2] = {{3, 3}, {3, 3}, {1, 1}, {4, 3}};
+        const int counts[][2] = {{3, 3}, {3, 3}, {1, 1}, {4, 3}, {3, 3}};
         const std::vector<lab::LabCase> golden = lab::GoldenCases();
+        QCOMPARE(golden.size(), std::size(counts));
         for (std::size_t k = 0; k < golden.size(); ++k) {
             const lab::LabCase& c = golden[k];
             QTest::addRow("%s", ToQString(lab::ExampleLabel(c)).toUtf8().constData())

@@ -197,11 +197,12 @@ void CheckComparison(const Exchange& at, const json& comparison, bool traced) {
         const json& row = comparison["rows"][k];
         const bool with_trace = traced && k < 3;
         at.Check(
-            row.is_object() && row.size() == 12u + with_trace && row["method"] == methods[k] &&
+            row.is_object() && row.size() == 13u + with_trace && row["method"] == methods[k] &&
                 IsOneOf(row["kind"],
                         {"two_real", "double", "complex_pair", "linear", "none", "every", "input_error", "failure"}) &&
                 row["x1"].is_string() && row["x2"].is_string() && IsRoot(row["x1_value"]) && IsRoot(row["x2_value"]) &&
-                IsStringOrNull(row["failure"]) && row["kind_right"].is_boolean() && IsDigits(row["x1_digits"]) &&
+                IsStringOrNull(row["failure"]) && row["kind_right"].is_boolean() && row["kind_judged"].is_boolean() &&
+                (row["kind_judged"] == true || row["kind_right"] == false) && IsDigits(row["x1_digits"]) &&
                 IsDigits(row["x2_digits"]) && IsRowOf(row["cells"], comparison["columns"]) &&
                 (row["diagnosis"].is_null() || (k < 4 && IsDiagnosis(row["diagnosis"]))),
             "a comparison row has its fields");
@@ -241,9 +242,10 @@ void CheckLabTexts(const Exchange& at, const json& answer) {
              "the lab's texts have their parts");
     for (const auto& text : answer["texts"]) at.Check(text.is_string(), "each lab text is a string");
     for (const auto& example : answer["examples"])
-        at.Check(HasKeys(example, {"a", "b", "c", "label"}) && example["a"].is_string() && example["b"].is_string() &&
-                     example["c"].is_string() && example["label"].is_string(),
-                 "an example is a, b, c and its label");
+        at.Check(HasKeys(example, {"a", "b", "c", "label", "shows"}) && example["a"].is_string() &&
+                     example["b"].is_string() && example["c"].is_string() && example["label"].is_string() &&
+                     example["shows"].is_string(),
+                 "an example is a, b, c, its label and what it shows");
 }
 
 void CheckBanner(const Exchange& at, const json& answer) {
