@@ -237,10 +237,8 @@ json DiagnosisAnswer(const std::optional<lab::Diagnosis>& diagnosis) {
 
 // Every way of solving the equation side by side; the session's boxes and
 // working values stay as they were.
-json CompareAnswer(const std::u16string& a, const std::u16string& b, const std::u16string& c, bool traces,
-                   const TFormatSettings& settings) {
-    const SettingsInstalled installed(settings);
-    const lab::Comparison comparison = lab::CompareFormulas(a, b, c, traces);
+// The comparison's table: its columns and each row's answer and cells.
+json ComparisonAnswer(const lab::Comparison& comparison, const TFormatSettings& settings) {
     json rows = json::array();
     for (const auto& row : comparison.rows) {
         rows.push_back({{"method", MethodName(row.method)},
@@ -261,6 +259,72 @@ json CompareAnswer(const std::u16string& a, const std::u16string& b, const std::
     json answer = Columns(lab::ComparisonColumns(), "columns", "on_request");
     answer["rows"] = std::move(rows);
     return answer;
+}
+
+json CompareAnswer(const std::u16string& a, const std::u16string& b, const std::u16string& c, bool traces,
+                   const TFormatSettings& settings) {
+    const SettingsInstalled installed(settings);
+    return ComparisonAnswer(lab::CompareFormulas(a, b, c, traces), settings);
+}
+
+const char* PartName(lab::SheetPartKind kind) {
+    switch (kind) {
+        case lab::SheetPartKind::Coefficients: return "coefficients";
+        case lab::SheetPartKind::Question: return "question";
+        case lab::SheetPartKind::Guesses: return "guesses";
+        case lab::SheetPartKind::Answers: return "answers";
+        case lab::SheetPartKind::Diagnoses: return "diagnoses";
+        case lab::SheetPartKind::Picture: return "picture";
+    }
+    return "";
+}
+
+const char* PrintName(lab::SheetPrint print) {
+    switch (print) {
+        case lab::SheetPrint::Students: return "students";
+        case lab::SheetPrint::Key: return "key";
+        case lab::SheetPrint::Both: return "both";
+    }
+    return "";
+}
+
+// The worksheet's layout: each printed case with its parts, each part on the
+// prints it names; the answers' table is the case's comparison.
+json WorksheetAnswer(const std::u16string& text, const TFormatSettings& settings) {
+    const SettingsInstalled installed(settings);
+    const lab::Worksheet sheet = lab::LayOutWorksheet(text);
+    json cases = json::array();
+    for (const auto& printed : sheet.cases) {
+        json parts = json::array();
+        for (const auto& part : printed.parts) {
+            json fields = json::array();
+            for (const auto& field : part.fields)
+                fields.push_back({{"label", Utf16ToUtf8(field.label)}, {"value", Utf16ToUtf8(field.value)}});
+            parts.push_back({{"kind", PartName(part.kind)},
+                             {"print", PrintName(part.print)},
+                             {"text", Utf16ToUtf8(part.text)},
+                             {"fields", std::move(fields)}});
+        }
+        const lab::LabCase& line = printed.coefficients;
+        json block = {{"heading", Utf16ToUtf8(printed.heading)},
+                      {"line_number", printed.line_number},
+                      {"a", Utf16ToUtf8(line.a)},
+                      {"b", Utf16ToUtf8(line.b)},
+                      {"c", Utf16ToUtf8(line.c)},
+                      {"parts", std::move(parts)}};
+        block.update(ComparisonAnswer(printed.comparison, settings));
+        cases.push_back(std::move(block));
+    }
+    json skipped = json::array();
+    for (const auto& line : sheet.skipped)
+        skipped.push_back(
+            {{"line_number", line.line_number}, {"line", Utf16ToUtf8(line.line)}, {"text", Utf16ToUtf8(line.text)}});
+    return {{"students_title", Utf16ToUtf8(sheet.students_title)},
+            {"key_title", Utf16ToUtf8(sheet.key_title)},
+            {"name_line", Utf16ToUtf8(sheet.name_line)},
+            {"cases", std::move(cases)},
+            {"skipped_caption", Utf16ToUtf8(sheet.skipped_caption)},
+            {"skipped", std::move(skipped)}};
 }
 
 const char* PanelName(lab::PanelKind kind) {
@@ -425,17 +489,7 @@ json Answer(const json& request, BoxModel& boxes, TFormatSettings& settings, Ban
     if (op == "worksheet") {
         const std::u16string text = TextField(request, "text");
         apply_separator();
-        json cases = json::array();
-        for (const auto& sheet : lab::ReadWorksheet(text)) {
-            json block = {{"heading", Utf16ToUtf8(sheet.heading)}, {"line", Utf16ToUtf8(sheet.line)}};
-            if (sheet.coefficients) {
-                const lab::LabCase& line = *sheet.coefficients;
-                block.update({{"a", Utf16ToUtf8(line.a)}, {"b", Utf16ToUtf8(line.b)}, {"c", Utf16ToUtf8(line.c)}});
-                block.update(CompareAnswer(line.a, line.b, line.c, false, settings));
-            }
-            cases.push_back(std::move(block));
-        }
-        return {{"cases", std::move(cases)}};
+        return WorksheetAnswer(text, settings);
     }
     if (op == "lab_texts") {
         json texts = json::object();

@@ -438,7 +438,7 @@ std::u16string DiagnosisSentence(const Diagnosis& d, const TFormatSettings& sett
 }
 
 std::vector<std::pair<std::string, std::u16string>> LabTexts() {
-    return {
+    std::vector<std::pair<std::string, std::u16string>> texts{
         {"title", std::u16string(kLabName) + u": proč jsou číslice takové, jaké jsou"},
         {"intro",
          u"Laboratoř porovná, jak rovnici s koeficienty z polí a, b, c vyřeší tři tlačítka programu, vzorec "
@@ -458,14 +458,10 @@ std::vector<std::pair<std::string, std::u16string>> LabTexts() {
         {"failed_mark", u"selhání"},
         {"examples", u"Ukázkové případy"},
         {"lab_link", std::u16string(kLabName) + u" pod oknem: proč jsou číslice takové, jaké jsou"},
-        {"worksheet", u"Pracovní list"},
-        {"worksheet_cases", u"Případy pro pracovní list, jeden na řádek: a; b; c"},
-        {"worksheet_print", u"Vytisknout pracovní list"},
-        {"worksheet_case", std::u16string(kWorksheetCase)},
-        {"worksheet_guess", u"Váš odhad před výpočtem"},
-        {"worksheet_answers", u"Výsledky programu"},
-        {"worksheet_bad_case", u"Řádek není trojice a; b; c"},
     };
+    // The worksheet's keep beside its layout.
+    for (auto& text : WorksheetTexts()) texts.push_back(std::move(text));
+    return texts;
 }
 
 std::u16string ExampleLabel(const LabCase& example) {

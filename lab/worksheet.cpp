@@ -4,35 +4,117 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "lab/lab_text.h"
+#include "solver/format_settings.h"
+
 namespace kvadrat::lab {
+namespace {
+
+std::u16string Number(std::size_t n) {
+    const std::string digits = std::to_string(n);
+    return {digits.begin(), digits.end()};
+}
+
+std::u16string Trimmed(std::u16string_view part) {
+    const auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\u00A0'; };
+    while (!part.empty() && blank(part.front())) part.remove_prefix(1);
+    while (!part.empty() && blank(part.back())) part.remove_suffix(1);
+    return std::u16string(part);
+}
+
+// A line's case: three parts "a; b; c". A seeded case ("seed:N") is to be
+// read here too, into the coefficients its seed gives.
+std::optional<LabCase> ReadCase(std::u16string_view line) {
+    std::vector<std::u16string> parts;
+    for (std::u16string_view rest = line;;) {
+        const std::size_t semicolon = rest.find(u';');
+        parts.push_back(Trimmed(rest.substr(0, semicolon)));
+        if (semicolon == std::u16string_view::npos) break;
+        rest.remove_prefix(semicolon + 1);
+    }
+    if (parts.size() != 3) return std::nullopt;
+    return LabCase{parts[0], parts[1], parts[2]};
+}
+
+constexpr std::u16string_view kBadCase = u"není trojice a; b; c";
+constexpr std::u16string_view kGuess = u"Váš odhad před výpočtem";
+constexpr std::u16string_view kAnswers = u"Výsledky programu";
+constexpr std::u16string_view kQuestion = u"Jaké kořeny a kolik správných číslic čekáte? Proč?";
+
+}  // namespace
+
+bool OnPrint(SheetPrint part, SheetPrint print) { return part == SheetPrint::Both || part == print; }
 
 std::vector<WorksheetCase> ReadWorksheet(std::u16string_view text) {
-    const auto trimmed = [](std::u16string_view part) {
-        const auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\u00A0'; };
-        while (!part.empty() && blank(part.front())) part.remove_prefix(1);
-        while (!part.empty() && blank(part.back())) part.remove_suffix(1);
-        return std::u16string(part);
-    };
     std::vector<WorksheetCase> cases;
-    while (!text.empty()) {
+    for (std::size_t number = 1; !text.empty(); ++number) {
         const std::size_t end = std::min(text.find(u'\n'), text.size());
-        const std::u16string line = trimmed(text.substr(0, end));
+        std::u16string line = Trimmed(text.substr(0, end));
         text.remove_prefix(std::min(end + 1, text.size()));
         if (line.empty()) continue;
-        const std::string number = std::to_string(cases.size() + 1);
-        WorksheetCase sheet{std::u16string(kWorksheetCase) + u" " + std::u16string(number.begin(), number.end()), line,
-                            std::nullopt};
-        std::vector<std::u16string> parts;
-        for (std::u16string_view rest = line;;) {
-            const std::size_t semicolon = rest.find(u';');
-            parts.push_back(trimmed(rest.substr(0, semicolon)));
-            if (semicolon == std::u16string_view::npos) break;
-            rest.remove_prefix(semicolon + 1);
-        }
-        if (parts.size() == 3) sheet.coefficients = LabCase{parts[0], parts[1], parts[2]};
-        cases.push_back(std::move(sheet));
+        std::optional<LabCase> coefficients = ReadCase(line);
+        cases.push_back({number, std::move(line), std::move(coefficients)});
     }
     return cases;
+}
+
+std::vector<std::pair<std::string, std::u16string>> WorksheetTexts() {
+    return {
+        {"worksheet", u"Pracovní list"},
+        {"worksheet_cases", u"Případy pro pracovní list, jeden na řádek: a; b; c"},
+        {"worksheet_print", u"Vytisknout pracovní list pro žáky"},
+        {"worksheet_print_key", u"Vytisknout klíč pro učitele"},
+        {"worksheet_case", std::u16string(kWorksheetCase)},
+        {"worksheet_guess", std::u16string(kGuess)},
+        {"worksheet_answers", std::u16string(kAnswers)},
+        {"worksheet_question", std::u16string(kQuestion)},
+        {"worksheet_bad_case", std::u16string(kBadCase)},
+    };
+}
+
+Worksheet LayOutWorksheet(std::u16string_view text) {
+    Worksheet sheet{u"Pracovní list",
+                    u"Klíč pro učitele: výsledky programu, přesné kořeny a správné číslice",
+                    u"Jméno, třída, datum: \u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026",
+                    {},
+                    {},
+                    {}};
+    for (auto& read : ReadWorksheet(text)) {
+        if (!read.coefficients) {
+            sheet.skipped.push_back({read.line_number, read.line,
+                                     u"Řádek " + Number(read.line_number) + u": " + read.line + u" \u2013 " +
+                                         std::u16string(kBadCase) + u", netiskne se"});
+            continue;
+        }
+        const LabCase& line = *read.coefficients;
+        SheetCase printed{std::u16string(kWorksheetCase) + u" " + Number(sheet.cases.size() + 1),
+                          read.line_number,
+                          line,
+                          CompareFormulas(line.a, line.b, line.c),
+                          {}};
+        printed.parts.push_back({SheetPartKind::Coefficients,
+                                 SheetPrint::Both,
+                                 {},
+                                 {{u"a =", line.a}, {u"b =", line.b}, {u"c =", line.c}}});
+        printed.parts.push_back({SheetPartKind::Question, SheetPrint::Students, std::u16string(kQuestion), {}});
+        // Room for each guess of its own: a root to a line, the kind, the digits, why.
+        printed.parts.push_back(
+            {SheetPartKind::Guesses,
+             SheetPrint::Students,
+             std::u16string(kGuess),
+             {{u"x1 =", {}}, {u"x2 =", {}}, {u"Druh kořenů:", {}}, {u"Počet správných číslic:", {}}, {u"Proč:", {}}}});
+        printed.parts.push_back(
+            {SheetPartKind::Answers, SheetPrint::Key, std::u16string(kAnswers) + u" a přesné kořeny", {}});
+        std::vector<SheetField> said;
+        for (const auto& row : printed.comparison.rows)
+            if (row.diagnosis && !row.diagnosis->sentence.empty())
+                said.push_back({ComparisonCells(row, CurrentFormatSettings)[0], row.diagnosis->sentence});
+        if (!said.empty()) printed.parts.push_back({SheetPartKind::Diagnoses, SheetPrint::Key, {}, std::move(said)});
+        printed.parts.push_back({SheetPartKind::Picture, SheetPrint::Key, {}, {}});
+        sheet.cases.push_back(std::move(printed));
+    }
+    if (!sheet.skipped.empty()) sheet.skipped_caption = u"Vynechané řádky (nejsou případem, netisknou se):";
+    return sheet;
 }
 
 }  // namespace kvadrat::lab

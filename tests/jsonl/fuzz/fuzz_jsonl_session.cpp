@@ -221,15 +221,20 @@ void CheckClick(const Exchange& at, const json& answer, bool traced) {
 }
 
 void CheckWorksheet(const Exchange& at, const json& answer) {
-    at.Check(HasKeys(answer, {"cases"}) && answer["cases"].is_array(), "a worksheet is its cases");
+    at.Check(HasKeys(answer, {"students_title", "key_title", "name_line", "cases", "skipped_caption", "skipped"}) &&
+                 answer["cases"].is_array() && answer["skipped"].is_array(),
+             "a worksheet is its prints' titles, its cases and the lines skipped");
     for (const auto& sheet : answer["cases"]) {
-        at.Check(sheet.is_object() && sheet["heading"].is_string() && sheet["line"].is_string(),
-                 "a case has its heading and line");
-        if (sheet.size() == 2) continue;
-        at.Check(sheet.size() == 8 && sheet["a"].is_string() && sheet["b"].is_string() && sheet["c"].is_string(),
-                 "a case of three parts has a, b, c and the comparison");
+        at.Check(sheet.is_object() && sheet.size() == 9 && sheet["heading"].is_string() &&
+                     sheet["line_number"].is_number_unsigned() && sheet["a"].is_string() && sheet["b"].is_string() &&
+                     sheet["c"].is_string() && sheet["parts"].is_array(),
+                 "a case has its heading, line number, a, b, c, parts and the comparison");
         CheckComparison(at, sheet, false);
     }
+    for (const auto& line : answer["skipped"])
+        at.Check(line.is_object() && line["line_number"].is_number_unsigned() && line["line"].is_string() &&
+                     line["text"].is_string(),
+                 "a skipped line has its number, line and text");
 }
 
 void CheckLabTexts(const Exchange& at, const json& answer) {
