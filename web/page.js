@@ -351,50 +351,82 @@
         return pick;
       }));
 
-    // The worksheet: one block per case the core reads from the teacher's
-    // lines, drawn as the teacher types and again before printing if anything
-    // changed since.
+    // The worksheet: the core lays out each case's parts and says which
+    // print each goes on; the page draws them all on screen, and printed
+    // only the students' parts, or the key's while the key is printed. Drawn
+    // as the teacher types and again before printing if anything changed.
     const cases = labPart("textarea", { id: "lab-cases", rows: "6", spellcheck: "false", autocomplete: "off" });
+    // The teacher's list stays in the browser for the next visit.
+    const stored = "kvadrat-worksheet";
+    try { cases.value = localStorage.getItem(stored) || ""; } catch (e) { /* no storage: a list for this visit */ }
+    const skipped = labPart("div", { id: "lab-skipped" });
     const sheet = labPart("div", { id: "lab-sheet" });
+    const forPrint = (print, className) => ({ class: (className ? className + " " : "") + "lab-for-" + print });
+    const sheetPart = (reply, part) => {
+      const on = (className) => forPrint(part.print, className);
+      switch (part.kind) {
+        case "coefficients":
+          return labPart("p", on("lab-coefficients"), part.fields.map(({ label, value }) =>
+            [labPart("span", {}, label, " ", labPart("code", {}, value)), " "]));
+        case "question":
+          return labPart("p", on("lab-question"), part.text);
+        case "guesses":
+          return labTable(on("lab-guesses").class, part.text, [], part.fields.map(({ label }) =>
+            labPart("tr", {}, labPart("th", { scope: "row" }, label), labPart("td", { class: "lab-guess" }))));
+        case "answers": {
+          const rows = reply.rows.map(({ cells: [title, ...cells] }) => labPart("tr", {},
+            labPart("th", { scope: "row" }, title), cells.map((cell) => labPart("td", {}, cell))));
+          return labTable(on("lab-sheet-table").class, part.text, labColumns(reply.columns), rows);
+        }
+        case "diagnoses":
+          return labPart("ul", on("lab-diagnoses"), part.fields.map(({ label, value }) =>
+            labPart("li", {}, labPart("strong", {}, label), ": ", value)));
+        case "picture":
+          return labPart("div", on("lab-aside"), plot(reply.a, reply.b, reply.c));
+      }
+      return [];
+    };
     let drawn = null, pending = 0;
     const drawSheet = () => {
       clearTimeout(pending);
       const key = cases.value + "\n" + localeSeparator();
       if (key === drawn) return;
       drawn = key;
-      // The core reads the lines: which are cases, their numbers, their parts.
-      const sheetCases = ask({ op: "worksheet", text: cases.value, locale_separator: localeSeparator() }).cases;
-      sheet.replaceChildren(...sheetCases.map((reply) => {
-        const block = labPart("div", { class: "lab-case" }, labPart("h4", {}, reply.heading));
-        if (!reply.rows) {
-          block.append(labPart("p", {}, labPart("code", {}, reply.line)), labPart("p", {}, texts.worksheet_bad_case));
-          return block;
-        }
-        const [method, ...answers] = reply.columns;
-        const head = [labPart("tr", {}, labPart("th", { scope: "col", rowspan: "2" }, method),
-                              labPart("th", { scope: "col", rowspan: "2", class: "lab-guess" }, texts.worksheet_guess),
-                              labPart("th", { scope: "colgroup", colspan: String(answers.length) },
-                                      texts.worksheet_answers)),
-                      labColumns(answers)];
-        const rows = reply.rows.map(({ cells: [title, ...cells] }) => labPart("tr", {},
-          labPart("th", { scope: "row" }, title), labPart("td", { class: "lab-guess" }),
-          cells.map((cell) => labPart("td", {}, cell))));
-        const table = labTable("lab-sheet-table", null, head, rows);
-        table.prepend(labPart("colgroup", { span: "2" }), labPart("colgroup", { span: String(answers.length) }));
-        // The picture and what went wrong go together, printed beside the table.
-        block.append(labPart("p", {}, labCoefficients([reply.a, reply.b, reply.c])), table,
-                     labPart("div", { class: "lab-aside" }, plot(reply.a, reply.b, reply.c), diagnoses(reply.rows)));
-        return block;
-      }));
+      try { localStorage.setItem(stored, cases.value); } catch (e) { /* kept for this visit only */ }
+      const layout = ask({ op: "worksheet", text: cases.value, locale_separator: localeSeparator() });
+      skipped.replaceChildren(...(layout.skipped.length ? [labPart("p", {}, layout.skipped_caption),
+        labPart("ul", {}, layout.skipped.map((line) => labPart("li", {}, line.text)))] : []));
+      sheet.replaceChildren(...(layout.cases.length ? [
+        labPart("p", forPrint("students", "lab-sheet-title"), layout.students_title),
+        labPart("p", forPrint("students", "lab-name-line"), layout.name_line),
+        labPart("p", forPrint("key", "lab-sheet-title"), layout.key_title)] : []),
+      ...layout.cases.map((reply) => labPart("div", { class: "lab-case" }, labPart("h4", {}, reply.heading),
+        reply.parts.map((part) => sheetPart(reply, part)))));
     };
-    cases.addEventListener("input", () => { clearTimeout(pending); pending = setTimeout(drawSheet, 300); });
+    cases.addEventListener("input", () => {
+      clearTimeout(pending);
+      pending = setTimeout(drawSheet, 300);
+    });
     window.addEventListener("beforeprint", drawSheet);
+    // Ctrl+P prints the students' sheets; the key only from its own button,
+    // so that the answers are not handed out by accident.
+    const keyPrinted = () => document.body.classList.remove("lab-printing-key");
+    window.addEventListener("afterprint", keyPrinted);
     const print = button(texts.worksheet_print, { id: "lab-print" });
     print.addEventListener("click", () => { drawSheet(); window.print(); });
+    const printKey = button(texts.worksheet_print_key, { id: "lab-print-key" });
+    printKey.addEventListener("click", () => {
+      drawSheet();
+      document.body.classList.add("lab-printing-key");
+      window.print();
+      // Where print() waits for the dialog, it is done here; elsewhere afterprint says so.
+      keyPrinted();
+    });
+    if (cases.value) drawSheet();
 
     section.append(labPart("h2", { id: "lab-title" }, texts.title), labPart("p", {}, texts.intro), compareButton,
       picks, result, labPart("h3", {}, texts.worksheet), labPart("label", { for: "lab-cases" }, texts.worksheet_cases),
-      cases, print, sheet);
+      cases, print, printKey, skipped, sheet);
     section.hidden = false;
     // Beside the window, outside its frame, a link says the lab is there.
     const link = $("lab-link");
