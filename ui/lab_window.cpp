@@ -3,6 +3,9 @@
 
 #include <QCheckBox>
 #include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,15 +14,21 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QSvgRenderer>
 #include <QSvgWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
@@ -31,6 +40,7 @@
 #include "lab/plot_request.h"
 #include "solver/format_settings.h"
 #include "ui/qt_text.h"
+#include "ui/worksheet_print.h"
 
 namespace kvadrat {
 
@@ -185,6 +195,8 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
     EditC = CoefficientBox(QStringLiteral("c"), *coefficients, this);
     CompareButton = new QPushButton(Text("compare"), this);
     coefficients->addWidget(CompareButton);
+    WorksheetButton = new QPushButton(Text("worksheet") + QStringLiteral("\u2026"), this);
+    coefficients->addWidget(WorksheetButton);
     layout->addLayout(coefficients);
     connect(CompareButton, &QPushButton::clicked, this, [this] { Guarded(shell_, [this] { CompareFromSource(); }); });
 
@@ -260,6 +272,52 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
         });
     });
     trace_layout->addWidget(TraceTable);
+    // The worksheet in a window of its own, so that the comparison and the
+    // trace keep their room: the teacher's cases, the lines that are none,
+    // and the two prints, the students' sheets and the key.
+    WorksheetWindow = new QWidget(this, Qt::Window);
+    WorksheetWindow->setWindowTitle(Text("worksheet"));
+    auto* worksheet_layout = new QVBoxLayout(WorksheetWindow);
+    auto* cases_label = new QLabel(Text("worksheet_cases"), WorksheetWindow);
+    WorksheetCases = new QPlainTextEdit(WorksheetWindow);
+    WorksheetCases->setAccessibleName(Text("worksheet_cases"));
+    WorksheetCases->setTabChangesFocus(true);
+    cases_label->setBuddy(WorksheetCases);
+    WorksheetSkipped = new QLabel(WorksheetWindow);
+    WorksheetSkipped->setWordWrap(true);
+    WorksheetSkipped->setTextFormat(Qt::PlainText);
+    WorksheetSkipped->hide();
+    PrintStudentsButton = new QPushButton(Text("worksheet_print"), WorksheetWindow);
+    PrintKeyButton = new QPushButton(Text("worksheet_print_key"), WorksheetWindow);
+    auto* print_row = new QHBoxLayout;
+    print_row->addWidget(PrintStudentsButton);
+    print_row->addWidget(PrintKeyButton);
+    print_row->addStretch(1);
+    worksheet_layout->addWidget(cases_label);
+    worksheet_layout->addWidget(WorksheetCases, 1);
+    worksheet_layout->addWidget(WorksheetSkipped);
+    worksheet_layout->addLayout(print_row);
+    WorksheetWindow->resize(640, 420);
+    connect(WorksheetButton, &QPushButton::clicked, this, [this] {
+        WorksheetWindow->show();
+        WorksheetWindow->raise();
+        WorksheetWindow->activateWindow();
+    });
+    {
+        QFile kept(WorksheetFile());
+        if (kept.open(QIODevice::ReadOnly)) WorksheetCases->setPlainText(QString::fromUtf8(kept.readAll()));
+    }
+    worksheet_timer_ = new QTimer(this);
+    worksheet_timer_->setSingleShot(true);
+    worksheet_timer_->setInterval(300);
+    connect(worksheet_timer_, &QTimer::timeout, this, [this] { Guarded(shell_, [this] { WorksheetChanged(); }); });
+    connect(WorksheetCases, &QPlainTextEdit::textChanged, worksheet_timer_, qOverload<>(&QTimer::start));
+    connect(PrintStudentsButton, &QPushButton::clicked, this,
+            [this] { Guarded(shell_, [this] { PrintWorksheetDialog(lab::SheetPrint::Students); }); });
+    connect(PrintKeyButton, &QPushButton::clicked, this,
+            [this] { Guarded(shell_, [this] { PrintWorksheetDialog(lab::SheetPrint::Key); }); });
+    WorksheetChanged();
+
     splitter->addWidget(comparison_part);
     splitter->addWidget(trace_part);
     splitter->setStretchFactor(0, 1);
@@ -277,6 +335,47 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
     // Room for the comparison, a complex pair's roots and the headings' longest
     // words included, beside the picture.
     resize(1320, 720);
+}
+
+QString LabWindow::WorksheetFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/worksheet.txt");
+}
+
+lab::Worksheet LabWindow::Worksheet() const {
+    return lab::LayOutWorksheet(WorksheetCases->toPlainText().toStdU16String());
+}
+
+// The lines that are no case listed; the list kept for the next run.
+void LabWindow::WorksheetChanged() {
+    worksheet_timer_->stop();
+    const QString text = WorksheetCases->toPlainText();
+    const lab::Worksheet sheet = lab::LayOutWorksheet(text.toStdU16String());
+    QStringList skipped;
+    if (!sheet.skipped.empty()) skipped << ToQString(sheet.skipped_caption);
+    for (const auto& line : sheet.skipped) skipped << ToQString(line.text);
+    WorksheetSkipped->setText(skipped.join(QLatin1Char('\n')));
+    WorksheetSkipped->setVisible(!skipped.isEmpty());
+    PrintStudentsButton->setEnabled(!sheet.cases.empty());
+    PrintKeyButton->setEnabled(!sheet.cases.empty());
+    QFile kept(WorksheetFile());
+    if (text.isEmpty() && !kept.exists()) return;
+    QDir().mkpath(QFileInfo(kept).absolutePath());
+    QSaveFile saved(WorksheetFile());
+    if (saved.open(QIODevice::WriteOnly)) {
+        saved.write(text.toUtf8());
+        saved.commit();
+    }
+}
+
+void LabWindow::PrintWorksheetTo(QPrinter& printer, lab::SheetPrint print) const {
+    PrintWorksheet(printer, Worksheet(), print);
+}
+
+void LabWindow::PrintWorksheetDialog(lab::SheetPrint print) {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(print == lab::SheetPrint::Key ? Text("worksheet_print_key") : Text("worksheet_print"));
+    if (dialog.exec() == QDialog::Accepted) PrintWorksheetTo(printer, print);
 }
 
 void LabWindow::Compare(const Coefficients& coefficients) {

@@ -14,11 +14,15 @@
 #include <vector>
 
 #include "lab/compare.h"
+#include "lab/worksheet.h"
 #include "ui/shell.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
+class QPrinter;
+class QTimer;
 class QPushButton;
 class QSvgWidget;
 class QTableWidget;
@@ -55,6 +59,22 @@ public:
     QLabel* PlotNote;
     QByteArray PlotDocument;
     QLabel* DiagnosisText;  // the selected row's diagnosis, hidden until there is one
+    // The teacher's worksheet, in its own window that WorksheetButton opens:
+    // its cases a line each, kept in the user's config folder; the lines
+    // that are no case; its two prints.
+    QPushButton* WorksheetButton;
+    QWidget* WorksheetWindow;
+    QPlainTextEdit* WorksheetCases;
+    QLabel* WorksheetSkipped;
+    QPushButton *PrintStudentsButton, *PrintKeyButton;
+
+    // The worksheet of the cases typed, laid out now.
+    lab::Worksheet Worksheet() const;
+    // The worksheet's print on printer, as the print buttons give it after
+    // their dialog.
+    void PrintWorksheetTo(QPrinter& printer, lab::SheetPrint print) const;
+    // Where the cases are kept between runs.
+    static QString WorksheetFile();
 
 private:
     // The selected row's picture, diagnosis and trace.
@@ -66,6 +86,8 @@ private:
     // The steps the row's diagnosis names, tinted and described in the trace.
     void MarkSteps(const lab::Diagnosis& diagnosis);
     void ScrollToNamedStep(int row);
+    void WorksheetChanged();
+    void PrintWorksheetDialog(lab::SheetPrint print);
 
     struct ShownPlot {
         std::string document;
@@ -78,6 +100,7 @@ private:
     std::optional<lab::Comparison> comparison_;
     Coefficients coefficients_;
     std::map<int, ShownPlot> plots_;  // by the procedure whose reading it shows
+    QTimer* worksheet_timer_;
 };
 
 }  // namespace kvadrat

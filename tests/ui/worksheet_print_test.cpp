@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The lab window's worksheet printed through Qt to a PDF file and read back
+// with pdftotext: the students' sheets with no answer of the program, several
+// whole cases to a portrait A4 page and a line for the name, the key with
+// every answer; the lines that are no case listed in the window, never
+// printed; the list kept for the next run.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/application.h"
+#include "lab/compare.h"
+#include "lab/golden_cases.h"
+#include "lab/lab_text.h"
+#include "lab/worksheet.h"
+#include "solver/format_settings.h"
+#include "ui/lab_window.h"
+#include "ui/qt_text.h"
+#include "ui_test_support.h"
+
+using namespace kvadrat;
+
+namespace {
+
+QString LabText(const std::string& key) {
+    for (const auto& [name, text] : lab::LabTexts())
+        if (name == key) return ToQString(text);
+    return QStringLiteral("<no lab text %1>").arg(QString::fromStdString(key));
+}
+
+// pdftotext's text of each page, or of its words' boxes with -bbox.
+QString PdfText(const QString& pdf, const QStringList& options = {}) {
+    QProcess run;
+    run.start(QStringLiteral("pdftotext"),
+              options + QStringList{QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (!run.waitForFinished(60000) || run.exitCode() != 0) return QStringLiteral("<pdftotext failed>");
+    return QString::fromUtf8(run.readAllStandardOutput());
+}
+
+// Whitespace as one space, ligatures ("ﬂ") as their letters.
+QString Flat(const QString& text) { return text.normalized(QString::NormalizationForm_KC).simplified(); }
+
+}  // namespace
+
+class WorksheetPrintTest : public QObject {
+    Q_OBJECT
+public:
+    explicit WorksheetPrintTest(TApplication& app) : app_(app) {}
+
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QFile::remove(LabWindow::WorksheetFile());
+        CurrentFormatSettings.DecimalSeparator = u',';
+    }
+    void cleanupTestCase() { QFile::remove(LabWindow::WorksheetFile()); }
+
+    void printsBothSheets() {
+        QStringList lines;
+        const auto golden = lab::GoldenCases();
+        for (std::size_t k = 0; k < 4; ++k) lines << ToQString(golden[k].a + u"; " + golden[k].b + u"; " + golden[k].c);
+        const QStringList bad{QStringLiteral("1; 2"), QStringLiteral("dva; tři")};
+        const QString text =
+            lines.mid(0, 2).join('\n') + "\n\n" + bad[0] + '\n' + lines.mid(2).join('\n') + '\n' + bad[1];
+
+        LabWindow lab(app_, nullptr);
+        lab.WorksheetCases->setPlainText(text);
+        QTRY_VERIFY(lab.WorksheetSkipped->isVisibleTo(lab.WorksheetWindow));
+        // The bad lines in the window with their numbers in the text.
+        const QString skipped = lab.WorksheetSkipped->text();
+        QVERIFY2(skipped.contains(QStringLiteral("Řádek 4: ") + bad[0]), qPrintable(skipped));
+        QVERIFY2(skipped.contains(QStringLiteral("Řádek 7: ") + bad[1]), qPrintable(skipped));
+
+        const lab::Worksheet sheet = lab.Worksheet();
+        QCOMPARE(sheet.cases.size(), std::size_t{4});
+        QSet<QString> roots, kinds;
+        QStringList sentences;
+        for (const auto& printed : sheet.cases)
+            for (const auto& row : printed.comparison.rows) {
+                const auto cells = lab::ComparisonCells(row, CurrentFormatSettings);
+                // Not "0" or "–", which the sheet's own numbers may show.
+                for (const QString& root : {ToQString(cells[1]), ToQString(cells[2])})
+                    if (root.size() > 2) roots << root;
+                kinds << ToQString(cells[3]);
+                if (row.diagnosis && !row.diagnosis->sentence.empty())
+                    sentences << Flat(ToQString(row.diagnosis->sentence));
+            }
+        QVERIFY(roots.size() >= 6);
+
+        QTemporaryDir folder;
+        for (const auto print : {lab::SheetPrint::Students, lab::SheetPrint::Key}) {
+            const bool key = print == lab::SheetPrint::Key;
+            const QString pdf = folder.filePath(key ? "key.pdf" : "students.pdf");
+            {
+                QPrinter printer(QPrinter::HighResolution);
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(pdf);
+                lab.PrintWorksheetTo(printer, print);
+            }
+            const QStringList pages = PdfText(pdf).split('\f', Qt::SkipEmptyParts);
+            const QString flat = Flat(pages.join(' '));
+            QVERIFY2(!pages.isEmpty() && !flat.isEmpty(), qPrintable(pdf));
+            // Portrait A4 (595 × 842 pt).
+            const QString info = PdfText(pdf, {QStringLiteral("-bbox")});
+            QVERIFY2(info.contains(QRegularExpression(
+                         R"(<page width="595\.\d*" height="841\.\d*|<page width="595\.\d*" height="842)")),
+                     qPrintable(info.left(400)));
+            // Every case once, in order, whole on its page.
+            QStringList headings;
+            const QRegularExpression heading(LabText("worksheet_case") + QStringLiteral(" (\\d+)"));
+            for (const QString& page : pages)
+                for (auto it = heading.globalMatch(page); it.hasNext();) headings << it.next().captured(1);
+            QCOMPARE(headings, (QStringList{"1", "2", "3", "4"}));
+            for (const QString& line : bad) QVERIFY2(!flat.contains(line), qPrintable(line));
+            QVERIFY(!flat.contains(LabText("worksheet_bad_case")));
+            if (!key) {
+                QVERIFY2(pages.size() < 4, qPrintable(QString::number(pages.size())));
+                const QString last = ToQString(sheet.cases[0].parts[2].fields.back().label);
+                for (const QString& page : pages) QCOMPARE(page.count(last), page.count(heading));
+                QVERIFY(flat.contains(ToQString(sheet.name_line).section(':', 0, 0) + ':'));
+                QCOMPARE(flat.count(Flat(LabText("worksheet_question"))), 4);
+                QVERIFY(!flat.contains(Flat(LabText("worksheet_answers"))));
+                for (const QString& root : roots) QVERIFY2(!flat.contains(Flat(root)), qPrintable(root));
+                for (const QString& kind : kinds) QVERIFY2(!flat.contains(Flat(kind)), qPrintable(kind));
+                // No word under 10 pt: its box's height is Liberation Sans's
+                // ascent to descent, 1.117 of its size.
+                const QRegularExpression word(R"re(<word [^>]*yMin="([\d.]+)"[^>]*yMax="([\d.]+)")re");
+                int words = 0;
+                for (auto it = word.globalMatch(info); it.hasNext(); ++words) {
+                    const auto match = it.next();
+                    const double size = (match.captured(2).toDouble() - match.captured(1).toDouble()) / 1.117;
+                    QVERIFY2(size >= 10, qPrintable(match.captured(0)));
+                }
+                QVERIFY(words > 40);
+            } else {
+                QVERIFY(flat.contains(Flat(LabText("worksheet_answers"))));
+                // The roots whole, on one line each; the kinds' words, which wrap.
+                for (const QString& root : roots) QVERIFY2(flat.contains(Flat(root)), qPrintable(root));
+                const QStringList words = flat.split(' ');
+                for (const QString& kind : kinds)
+                    for (const QString& part : Flat(kind).split(' '))
+                        QVERIFY2(words.contains(part), qPrintable(part + " of " + kind + " in " + flat));
+                for (const QString& sentence : sentences) QVERIFY2(flat.contains(sentence), qPrintable(sentence));
+            }
+        }
+    }
+
+    // The list stays in the user's config folder for the next run.
+    void keptAcrossRuns() {
+        const QString text = QStringLiteral("1; -3; 2\nnic");
+        QFile::remove(LabWindow::WorksheetFile());
+        {
+            LabWindow lab(app_, nullptr);
+            lab.WorksheetCases->setPlainText(text);
+            const auto kept = [] {
+                QFile file(LabWindow::WorksheetFile());
+                return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+            };
+            QTRY_COMPARE(kept(), text);
+        }
+        LabWindow again(app_, nullptr);
+        // The lab's button opens the worksheet's window.
+        again.show();
+        again.WorksheetButton->click();
+        QVERIFY(QTest::qWaitForWindowExposed(again.WorksheetWindow));
+        QCOMPARE(again.WorksheetCases->toPlainText(), text);
+        QVERIFY(again.WorksheetSkipped->text().contains(QStringLiteral("Řádek 2: nic")));
+        QVERIFY(again.PrintKeyButton->isEnabled());
+        QVERIFY(
+            LabWindow::WorksheetFile().startsWith(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)));
+    }
+
+private:
+    TApplication& app_;
+};
+
+std::unique_ptr<QObject> kvadrat::test::MakeWindowTest(TApplication& app) {
+    return std::make_unique<WorksheetPrintTest>(app);
+}
+
+#include "worksheet_print_test.moc"

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The worksheet printed through Qt: the core's layout drawn case by case,
+// each case whole on its page and as many on a page as fit.
+#pragma once
+
+#include <QString>
+
+#include "lab/worksheet.h"
+
+class QPrinter;
+
+namespace kvadrat {
+
+// One case's parts on this print, as rich text for a QTextDocument.
+QString WorksheetCaseHtml(const lab::SheetCase& printed, lab::SheetPrint print);
+
+// Prints the sheet's cases on portrait A4 pages of printer; its output
+// (a dialog's choice, a PDF file) is the caller's.
+void PrintWorksheet(QPrinter& printer, const lab::Worksheet& sheet, lab::SheetPrint print);
+
+}  // namespace kvadrat
