@@ -267,25 +267,15 @@ json CompareAnswer(const std::u16string& a, const std::u16string& b, const std::
     return ComparisonAnswer(lab::CompareFormulas(a, b, c, traces), settings);
 }
 
+// A worksheet part's kind and print by name, in their enums' order.
 const char* PartName(lab::SheetPartKind kind) {
-    switch (kind) {
-        case lab::SheetPartKind::Coefficients: return "coefficients";
-        case lab::SheetPartKind::Question: return "question";
-        case lab::SheetPartKind::Guesses: return "guesses";
-        case lab::SheetPartKind::Answers: return "answers";
-        case lab::SheetPartKind::Diagnoses: return "diagnoses";
-        case lab::SheetPartKind::Picture: return "picture";
-    }
-    return "";
+    static constexpr const char* kNames[] = {"coefficients", "question", "guesses", "answers", "diagnoses", "picture"};
+    return kNames[static_cast<std::size_t>(kind)];
 }
 
 const char* PrintName(lab::SheetPrint print) {
-    switch (print) {
-        case lab::SheetPrint::Students: return "students";
-        case lab::SheetPrint::Key: return "key";
-        case lab::SheetPrint::Both: return "both";
-    }
-    return "";
+    static constexpr const char* kNames[] = {"students", "key", "both"};
+    return kNames[static_cast<std::size_t>(print)];
 }
 
 // The worksheet's layout: each printed case with its parts, each part on the
