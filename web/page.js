@@ -272,6 +272,10 @@
 
   const labStart = async () => {
     const { ask } = await core;
+    // The lab's stylesheet waits with its section, out of the window's first paint.
+    const labStyle = document.createElement("style");
+    labStyle.textContent = $("kvadrat-lab-style").textContent;
+    document.head.append(labStyle);
     const compare = (a, b, c, trace) => ask({ op: "compare", a, b, c, locale_separator: localeSeparator(), trace });
     const plot = (a, b, c) => labPlot(ask({ op: "plot", a, b, c, locale_separator: localeSeparator() }).svg);
     const { texts, examples } = ask({ op: "lab_texts" });
