@@ -32,9 +32,9 @@
 
   // The core's wasm is in the page, gzipped and in base64, after this script
   // and the core's, so that the window can paint before the parser reaches
-  // them. It is unpacked and compiled once the window's first paint is on the
-  // screen (work before would hold that frame back), off the main thread
-  // where the browser can; a click before it is ready waits for it.
+  // them. It is unpacked and compiled as soon as the window has painted and
+  // the page is parsed, off the main thread where the browser can; a click
+  // before it is ready waits for it.
   const base64Bytes = (text) => {
     if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
     const binary = atob(text);
@@ -54,27 +54,8 @@
       resolve();
     }
   });
-  // Painted, then presented: the paint timing tells when, or a short while
-  // later where the browser reports no paint.
   const painted = new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-  const presented = painted.then(() => new Promise((resolve) => {
-    if (!(PerformanceObserver.supportedEntryTypes || []).includes("paint")) {
-      resolve();
-      return;
-    }
-    let late = 0;
-    const observer = new PerformanceObserver((list) => {
-      if (list.getEntriesByName("first-contentful-paint").length > 0) go();
-    });
-    const go = () => {
-      observer.disconnect();
-      clearTimeout(late);
-      resolve();
-    };
-    late = setTimeout(go, 100);
-    observer.observe({ type: "paint", buffered: true });
-  }));
-  const core = Promise.all([presented, parsed]).then(compile).then((module) => {
+  const core = Promise.all([painted, parsed]).then(compile).then((module) => {
     performance.mark("kvadrat-core-compiled");
     return KvadratCore({
       instantiateWasm: (imports, done) => {
