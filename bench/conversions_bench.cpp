@@ -28,9 +28,11 @@
 #include "lab/trace.h"
 #include "solver/box_model.h"
 #include "solver/extended.h"
+#include "solver/failures.h"
 #include "solver/format_settings.h"
 #include "solver/real_to_text.h"
 #include "solver/text_to_real.h"
+#include "solver/utf.h"
 
 namespace {
 
@@ -269,6 +271,57 @@ void BM_PlotGolden(benchmark::State& state) {
 }
 BENCHMARK(BM_PlotGolden)->Unit(benchmark::kMillisecond);
 
+// Each example as the lab window shows it, against one click of button 1 on
+// the same coefficients: the comparison with its traces and diagnosis, then
+// its picture as a document. The goal is a median of at most kLabGoalMs.
+constexpr double kLabGoalMs = 20;
+constexpr int kLabRepetitions = 9;
+
+const kvadrat::lab::LabCase& GoldenCase(const benchmark::State& state) {
+    static const std::vector<kvadrat::lab::LabCase> cases = kvadrat::lab::GoldenCases();
+    return cases.at(static_cast<std::size_t>(state.range(0)));
+}
+
+std::string CaseLabel(const kvadrat::lab::LabCase& example) {
+    return kvadrat::Utf16ToUtf8(example.a) + "; " + kvadrat::Utf16ToUtf8(example.b) + "; " +
+           kvadrat::Utf16ToUtf8(example.c);
+}
+
+void BM_LabPicture(benchmark::State& state) {
+    const kvadrat::lab::LabCase& example = GoldenCase(state);
+    for (auto _ : state) {
+        const kvadrat::lab::Comparison comparison =
+            kvadrat::lab::CompareFormulas(example.a, example.b, example.c, true);
+        const std::string svg = kvadrat::lab::PlotSvg(kvadrat::lab::PlotOfComparison(
+            comparison, example.a, example.b, example.c, kvadrat::CurrentFormatSettings));
+        benchmark::DoNotOptimize(svg.data());
+    }
+    state.SetLabel(CaseLabel(example));
+}
+
+void BM_Button1Click(benchmark::State& state) {
+    const kvadrat::lab::LabCase& example = GoldenCase(state);
+    kvadrat::BoxModel boxes;
+    boxes.SetText(kvadrat::Box::Edit1, example.a);
+    boxes.SetText(kvadrat::Box::Edit2, example.b);
+    boxes.SetText(kvadrat::Box::Edit3, example.c);
+    for (auto _ : state) {
+        // A failure is a click's outcome too, and costs its throw.
+        try {
+            kvadrat::Click(1, boxes);
+        } catch (const kvadrat::Exception&) {}
+        benchmark::DoNotOptimize(boxes);
+    }
+    state.SetLabel(CaseLabel(example));
+}
+
+void GoldenArguments(benchmark::internal::Benchmark* benchmark) {
+    for (std::size_t i = 0; i < kvadrat::lab::GoldenCases().size(); ++i) benchmark->Arg(static_cast<std::int64_t>(i));
+    benchmark->Repetitions(kLabRepetitions)->ReportAggregatesOnly()->MinTime(0.05);
+}
+BENCHMARK(BM_LabPicture)->Apply(GoldenArguments)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Button1Click)->Apply(GoldenArguments);
+
 // The usual console table, then each of ours against its baseline.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -276,6 +329,10 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                medians_[run.run_name.function_name + "/" + run.run_name.args] = {
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit), run.report_label};
+            }
             if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
             // Seconds, whatever unit a benchmark reports in; repetitions are averaged.
             Sample& sample = seconds_[run.benchmark_name()];
@@ -295,6 +352,7 @@ public:
         PrintRatio("traced click / click", "BM_TracedClick", "BM_Click");
         PrintRatio("comparison and picture / comparison", "BM_PlotGolden", "BM_CompareGolden");
         PrintPer("one example's comparison and picture", "BM_PlotGolden", kvadrat::lab::GoldenCases().size());
+        for (std::size_t i = 0; i < kvadrat::lab::GoldenCases().size(); ++i) PrintLabGoal(i);
         ConsoleReporter::Finalize();
     }
 
@@ -324,7 +382,33 @@ private:
         GetOutputStream() << line;
     }
 
+    // An example's picture and diagnosis: its median, the goal, and the
+    // median as a ratio of one click's.
+    void PrintLabGoal(std::size_t example) {
+        const std::string index = "/" + std::to_string(example);
+        const auto picture = medians_.find("BM_LabPicture" + index);
+        if (picture == medians_.end()) return;
+        const double ms = picture->second.seconds * 1000;
+        char line[256];
+        std::snprintf(line, sizeof line, "plot plus diagnosis of %s: median %.2f ms (goal <= %.0f ms: %s)",
+                      picture->second.label.c_str(), ms, kLabGoalMs, ms <= kLabGoalMs ? "met" : "MISSED");
+        GetOutputStream() << line;
+        const auto click = medians_.find("BM_Button1Click" + index);
+        if (click != medians_.end()) {
+            std::snprintf(line, sizeof line, ", ratio to a click of button 1 = %.0f",
+                          picture->second.seconds / click->second.seconds);
+            GetOutputStream() << line;
+        }
+        GetOutputStream() << "\n";
+    }
+
+    struct Median {
+        double seconds = 0;
+        std::string label;
+    };
+
     std::map<std::string, Sample> seconds_;
+    std::map<std::string, Median> medians_;
 };
 
 }  // namespace

@@ -30,9 +30,11 @@
   };
   window.addEventListener("languagechange", () => { reported = undefined; });
 
-  // The core's wasm is in the page, gzipped and in base64. It is unpacked
-  // and compiled as soon as the window has painted, off the main thread
-  // where the browser can; a click before it is ready waits for it.
+  // The core's wasm is in the page, gzipped and in base64, after this script
+  // and the core's, so that the window can paint before the parser reaches
+  // them. It is unpacked and compiled as soon as the window has painted and
+  // the page is parsed, off the main thread where the browser can; a click
+  // before it is ready waits for it.
   const base64Bytes = (text) => {
     if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
     const binary = atob(text);
@@ -45,8 +47,15 @@
     const wasm = packed.stream().pipeThrough(new DecompressionStream("gzip"));
     return WebAssembly.compileStreaming(new Response(wasm, { headers: { "Content-Type": "application/wasm" } }));
   };
+  const parsed = new Promise((resolve) => {
+    if (document.readyState === "loading") {
+      document.addEventListener("DOMContentLoaded", resolve, { once: true });
+    } else {
+      resolve();
+    }
+  });
   const painted = new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-  const core = painted.then(compile).then((module) => {
+  const core = Promise.all([painted, parsed]).then(compile).then((module) => {
     performance.mark("kvadrat-core-compiled");
     return KvadratCore({
       instantiateWasm: (imports, done) => {
@@ -244,6 +253,10 @@
 
   const labStart = async () => {
     const { ask } = await core;
+    // The lab's stylesheet waits with its section, out of the window's first paint.
+    const labStyle = document.createElement("style");
+    labStyle.textContent = $("kvadrat-lab-style").textContent;
+    document.head.append(labStyle);
     const compare = (a, b, c, trace) => ask({ op: "compare", a, b, c, locale_separator: localeSeparator(), trace });
     const plot = (a, b, c) => labPlot(ask({ op: "plot", a, b, c, locale_separator: localeSeparator() }).svg);
     const { texts, examples } = ask({ op: "lab_texts" });
