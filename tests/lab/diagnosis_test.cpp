@@ -18,6 +18,7 @@
 #include "jsonl/jsonl.h"
 #include "rational.h"
 #include "solver/format_settings.h"
+#include "trace_checker.h"
 
 namespace kvadrat::lab_check {
 namespace {
@@ -46,16 +47,6 @@ std::string Trim(const std::string& text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string::npos) return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-bool Enclosed(const std::string& text) {
-    if (text.size() < 2 || text.front() != '(' || text.back() != ')') return false;
-    int depth = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '(') ++depth;
-        if (text[i] == ')' && --depth == 0 && i + 1 != text.size()) return false;
-    }
-    return true;
 }
 
 std::string Bare(std::string text) {

@@ -8,6 +8,17 @@
 #include <utility>
 
 namespace kvadrat::lab_check {
+
+bool Enclosed(const std::string& text) {
+    if (text.size() < 2 || text.front() != '(' || text.back() != ')') return false;
+    int depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '(') ++depth;
+        if (text[i] == ')' && --depth == 0 && i + 1 != text.size()) return false;
+    }
+    return true;
+}
+
 namespace {
 
 using nlohmann::json;
@@ -195,17 +206,6 @@ std::optional<std::pair<std::string, std::string>> SplitAt(const std::string& te
 std::optional<std::pair<std::string, std::string>> SplitBinary(const std::string& text, char& op) {
     if (auto sum = SplitAt(text, {" + ", " - "}, op)) return sum;
     return SplitAt(text, {" * ", " / "}, op);
-}
-
-// Whether text is one pair of parentheses around everything.
-bool Enclosed(const std::string& text) {
-    if (text.size() < 2 || text.front() != '(' || text.back() != ')') return false;
-    int depth = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '(') ++depth;
-        if (text[i] == ')' && --depth == 0 && i + 1 != text.size()) return false;
-    }
-    return true;
 }
 
 std::string Negated(std::string hex) {

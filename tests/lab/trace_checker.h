@@ -23,6 +23,9 @@ struct Fragments {
 // code line as missing.
 Fragments ReadFragments(const std::string& data_folder);
 
+// Whether text is one pair of parentheses around everything.
+bool Enclosed(const std::string& text);
+
 // What one step should have said, redone from its operands. Each problem is
 // one readable line.
 std::vector<std::string> CheckOperation(const nlohmann::json& step);
