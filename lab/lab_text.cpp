@@ -12,9 +12,10 @@
 #include "solver/utf.h"
 
 namespace kvadrat::lab {
-namespace {
 
 std::u16string Ascii(std::string_view text) { return std::u16string(text.begin(), text.end()); }
+
+namespace {
 
 std::u16string Utf16(const std::string& text) { return Utf8ToUtf16(text).value_or(Ascii(text)); }
 

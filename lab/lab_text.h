@@ -31,6 +31,9 @@ struct LabColumn {
 std::vector<std::u16string> Headings(const std::vector<LabColumn>& columns);
 
 std::vector<LabColumn> ComparisonColumns();
+// Plain ASCII text (numbers, class names) as the texts' UTF-16.
+std::u16string Ascii(std::string_view text);
+
 // How the lab names a row's method: a button by its caption.
 std::u16string MethodCaption(Method method);
 // What a student reads first (the step, its expression, its result, its

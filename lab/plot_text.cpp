@@ -8,8 +8,6 @@
 namespace kvadrat::lab {
 namespace {
 
-std::u16string Ascii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
-
 std::u16string Side(bool left) { return left ? u"vlevo" : u"vpravo"; }
 
 std::u16string KindWords(RootKind kind) {
