@@ -70,6 +70,7 @@ const char* MethodName(lab::Method method) {
         case lab::Method::Button3: return "button3";
         case lab::Method::Stable: return "stable";
         case lab::Method::Exact: return "exact";
+        case lab::Method::Textbook: return "textbook";
     }
     return "";
 }
@@ -194,7 +195,7 @@ json ClickAnswer(int procedure, bool show_code, bool trace, BoxModel& boxes, con
 
 json RootImages(const std::optional<lab::Root>& root) {
     if (!root) return nullptr;
-    return {{"real", ToH80(root->real)}, {"imaginary", ToH80(root->imaginary)}};
+    return {{"real", ToH80(root->real.ToExtended())}, {"imaginary", ToH80(root->imaginary.ToExtended())}};
 }
 
 json Digits(const std::optional<int>& digits) { return digits ? json(*digits) : json(nullptr); }

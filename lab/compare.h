@@ -16,7 +16,9 @@
 
 namespace kvadrat::lab {
 
-enum class Method { Button1, Button2, Button3, Stable, Exact };
+// The last is the lab's own: the textbook formula computed in a format of
+// its choosing (format_compare.h).
+enum class Method { Button1, Button2, Button3, Stable, Exact, Textbook };
 
 struct RootsRow {
     explicit RootsRow(Method method_used) : method(method_used) {}
@@ -32,8 +34,13 @@ struct RootsRow {
     FailureClass failure = FailureClass::None;
     std::u16string failure_message, failure_gloss;
     // Against the exact roots: the significant decimal digits that are right,
-    // none where there is no root to measure; an exact answer counts 20.
+    // none where there is no root to measure; an answer equal to the exact
+    // root rounded to format counts AllDigits(format) (20 for extended).
     std::optional<int> x1_digits, x2_digits;
+    // The format of the exact roots the row is measured against, and for
+    // the lab's rows in a format of its choosing the one it computed in.
+    Format format = Format::Extended;
+    bool in_format = false;
     // Whether the kind is right, judged only where the exact roots are known:
     // not where the coefficients could not be read.
     bool kind_judged = false, kind_right = false;

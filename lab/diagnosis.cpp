@@ -67,8 +67,8 @@ class Names {
 public:
     std::optional<ReplayOperand> Resolve(std::string_view text) const {
         text = Unwrapped(text);
-        if (text == "kFour") return ReplayOperand{.given = Extended(4.0)};
-        if (text == "kTwo") return ReplayOperand{.given = Extended(2.0)};
+        if (text == "kFour") return ReplayOperand{.given = Number(4.0)};
+        if (text == "kTwo") return ReplayOperand{.given = Number(2.0)};
         if (text.size() == 1 && text[0] >= 'a' && text[0] <= 'c') {
             const auto it = coefficients_.find(Variable(text[0] - 'a'));
             if (it == coefficients_.end()) return std::nullopt;
@@ -114,13 +114,13 @@ private:
 };
 
 // The operand's value as the program had it.
-Extended ProgramValue(const ReplayOperand& operand, const std::vector<ReplayStep>& steps) {
+Number ProgramValue(const ReplayOperand& operand, const std::vector<ReplayStep>& steps) {
     if (operand.step < 0) return operand.given;
-    const Extended value = steps[static_cast<std::size_t>(operand.step)].result;
+    const Number value = steps[static_cast<std::size_t>(operand.step)].result;
     return operand.negated ? -value : value;
 }
 
-bool SameImage(Extended x, Extended y) { return ToH80(x) == ToH80(y); }
+bool SameImage(const Number& x, Extended y) { return x.Same(Number(y)); }
 
 // The text a step's operand is written as, by the step's kind.
 std::optional<std::pair<std::string_view, std::string_view>> OperandTexts(const TraceStep& step) {
@@ -139,20 +139,24 @@ std::optional<std::pair<std::string_view, std::string_view>> OperandTexts(const 
     return operands;
 }
 
-ObservedStep AsObserved(const ReplayStep& step, const std::vector<ReplayStep>& steps) {
-    const auto operation = [](StepKind kind) {
-        switch (kind) {
-            case Add: return StepOperation::Add;
-            case Subtract: return StepOperation::Subtract;
-            case Multiply: return StepOperation::Multiply;
-            case Divide: return StepOperation::Divide;
-            case Sqrt: return StepOperation::Sqrt;
-            default: break;
-        }
-        return StepOperation::Store;
-    };
-    return {operation(step.kind), ProgramValue(step.left, steps), ProgramValue(step.right, steps), step.result,
-            step.failure};
+StepOperation OperationOf(StepKind kind) {
+    switch (kind) {
+        case Add: return StepOperation::Add;
+        case Subtract: return StepOperation::Subtract;
+        case Multiply: return StepOperation::Multiply;
+        case Divide: return StepOperation::Divide;
+        case Sqrt: return StepOperation::Sqrt;
+        default: break;
+    }
+    return StepOperation::Store;
+}
+
+// The step's own rounding error in ulps of the format it rounded to.
+std::optional<UlpError> StepError(const ReplayStep& step, const Replay& replay) {
+    if (step.failure != FailureClass::None) return std::nullopt;
+    const Format format = step.kind == Store ? Format::Double : replay.step_format;
+    return ErrorInUlps(OperationOf(step.kind), ProgramValue(step.left, replay.steps),
+                       ProgramValue(step.right, replay.steps), step.result, format);
 }
 
 // ---- The replay ----
@@ -213,7 +217,7 @@ private:
         const int sign = mpfr_sgn(x.get());
         return replay.branch_at_zero ? sign : sign < 0;
     }
-    static int Branch(Extended x, const Replay& replay) { return Branch(Big(x), replay); }
+    static int Branch(const Number& x, const Replay& replay) { return Branch(Big(x), replay); }
 
     std::vector<Big> values_;
     int computed_ = 0;
@@ -228,12 +232,12 @@ long PrecisionFor(const Replay& replay) {
     for (const ReplayStep& step : replay.steps)
         for (const ReplayOperand* operand : {&step.left, &step.right})
             if (operand->step < 0 && operand->given.IsFinite() && !operand->given.IsZero()) {
-                const int e = BinaryExponent(operand->given);
+                const int e = static_cast<int>(operand->given.BinaryExponent());
                 low = any ? std::min(low, e) : e;
                 high = any ? std::max(high, e) : e;
                 any = true;
             }
-    return 320 + 4L * (high - low);
+    return 320 + 4L * (high - low) + 4L * std::max<long>(0, Traits(replay.step_format).precision - 64);
 }
 
 // Each step's own rounding: the program's result less the exact outcome of
@@ -366,7 +370,7 @@ void FindCause(const Replay& replay, const std::vector<int>& measured, Diagnosis
     const ReplayStep& step = replay.steps[static_cast<std::size_t>(cause)];
     out.cause_step = step.number;
     out.cause_expression = step.expression;
-    out.cause_error = ErrorInUlps(AsObserved(step, replay.steps));
+    out.cause_error = StepError(step, replay);
     out.cause_tie = out.cause_error && out.cause_error->exponent == -1 &&
                     (out.cause_error->significand == 5 || out.cause_error->significand == -5);
     // The largest cancellation between the cause and what was measured.
@@ -389,12 +393,10 @@ void FindCause(const Replay& replay, const std::vector<int>& measured, Diagnosis
 // Whether a root, as given, is its exact value correctly rounded to format:
 // its real part, then its imaginary part (which x2 gives negated).
 bool RightlyRounded(const Root& given, const std::vector<int>& steps, const Run& exact, Format format, bool negated) {
-    const Extended parts[2] = {given.real, negated ? -given.imaginary : given.imaginary};
+    const Number parts[2] = {given.real, negated ? -given.imaginary : given.imaginary};
     for (std::size_t k = 0; k < steps.size() && k < 2; ++k) {
         if (!exact.Has(steps[k])) return false;
-        const mpfr_srcptr x = exact.Value(steps[k]).get();
-        const Extended rounded = format == Format::Double ? Extended(mpfr_get_d(x, MPFR_RNDN)) : ToExtended(x);
-        if (!(parts[k] == rounded)) return false;
+        if (!(parts[k] == RoundToFormat(exact.Value(steps[k]).get(), format))) return false;
     }
     return true;
 }
@@ -460,6 +462,7 @@ std::optional<Diagnosis> Diagnose(const Replay& replay, const RootsRow& row, con
     out.kind_given = row.kind;
     out.kind_exact = roots.kind;
     out.failure = row.failure;
+    out.format = replay.step_format;
 
     if (row.failure != FailureClass::None) {
         out.harm = Harm::Failure;
@@ -497,12 +500,12 @@ std::optional<Diagnosis> Diagnose(const Replay& replay, const RootsRow& row, con
     const Run exact(replay, precision, none, -1);
     if (row.kind != roots.kind && replay.discriminant_step >= 0 && exact.Has(replay.discriminant_step)) {
         const ReplayStep& d = replay.steps[static_cast<std::size_t>(replay.discriminant_step)];
-        const int given_sign = d.result.IsZero() ? 0 : d.result.SignBit() ? -1 : 1;
+        const int given_sign = d.result.Sign();
         const Big& exact_d = exact.Value(replay.discriminant_step);
         if (given_sign != SignOf(exact_d)) {
             out.harm = Harm::Kind;
             out.discriminant_given = d.result;
-            out.discriminant_exact = ToExtended(exact_d.get());
+            out.discriminant_exact = RoundToFormat(exact_d.get(), replay.step_format);
             FindCause(replay, {replay.discriminant_step}, out);
             return out;
         }

@@ -63,15 +63,17 @@ struct Diagnosis {
     // Kind: the kind given and the kind of the exact roots; the
     // discriminant as computed and exactly (rounded to extended).
     RootKind kind_given = RootKind::Failure, kind_exact = RootKind::Failure;
-    Extended discriminant_given{}, discriminant_exact{};
+    Number discriminant_given{}, discriminant_exact{};
     // Failure: the step that failed, its kind, failure and operand (the
     // divisor of a division); the box whose text failed to convert.
     std::optional<int> failed_step;
     std::string failed_expression;
     StepKind failed_kind = StepKind::Convert;
     FailureClass failure = FailureClass::None;
-    Extended failed_operand{};
+    Number failed_operand{};
     std::optional<Box> failed_box;
+    // The format the steps computed in, for their values' texts.
+    Format format = Format::Extended;
     // The sentence a student reads (lab_text's DiagnosisSentence).
     std::u16string sentence;
 };
@@ -81,13 +83,13 @@ struct Diagnosis {
 struct ReplayOperand {
     int step = -1;
     bool negated = false;
-    Extended given{};
+    Number given{};
 };
 
 struct ReplayStep {
     StepKind kind;
     ReplayOperand left{}, right{};
-    Extended result{};  // as the program rounded it
+    Number result{};  // as the computation rounded it
     FailureClass failure = FailureClass::None;
     int number = 0;  // as its trace numbers it
     std::string expression;
@@ -105,7 +107,8 @@ struct Replay {
     // The discriminant's step, and the roots' (real, then imaginary part).
     int discriminant_step = -1;
     std::vector<int> x1_steps, x2_steps;
-    Format format = Format::Double;  // of the roots
+    Format format = Format::Double;         // of the roots
+    Format step_format = Format::Extended;  // of every other step
 };
 
 // A button's click as a replay, its operands followed through the code's

@@ -3,6 +3,7 @@
 // stores them, and how many significant digits of an answer agree with them.
 #pragma once
 
+#include "lab/number.h"
 #include "solver/extended.h"
 
 namespace kvadrat::lab {
@@ -19,28 +20,29 @@ enum class RootKind {
 };
 
 struct Root {
-    Extended real, imaginary;  // imaginary is +0 for a real root
+    Number real, imaginary;  // imaginary is +0 for a real root
 };
 
 // The roots as the buttons name them, x1 = (−b + √D)/2a and x2 = (−b − √D)/2a
 // (−b/2a ± i·√|D|/2a for a complex pair, −c/b for a line), each rounded once
-// to extended; the coefficients they come from.
+// to format; the coefficients they come from.
 struct ExactRoots {
     RootKind kind;
     Root x1, x2;
-    double a, b, c;
+    Number a, b, c;
+    Format format = Format::Extended;
 };
 
-ExactRoots SolveExactly(double a, double b, double c);
+ExactRoots SolveExactly(const Number& a, const Number& b, const Number& c, Format format = Format::Extended);
 
-// The digits an answer equal to the rounded root counts.
+// The digits an answer equal to the root rounded to extended counts.
 inline constexpr int kAllDigits = 20;
 
 // The significant digits of answer that agree with the exact root x1 (first)
-// or x2 itself, not its rounding: the largest k up to 19 with
-// |answer − root| ≤ 10^−k·|root|, complex values included, decided exactly;
-// kAllDigits for an answer equal to the root rounded to extended. For a kind
-// of roots that has an x1 and an x2.
+// or x2 itself, not its rounding: the largest k below AllDigits(roots.format)
+// with |answer − root| ≤ 10^−k·|root|, complex values included, decided
+// exactly; AllDigits for an answer equal to the root rounded to the roots'
+// format. For a kind of roots that has an x1 and an x2.
 int RightDigits(const Root& answer, const ExactRoots& roots, bool first);
 
 }  // namespace kvadrat::lab

@@ -19,9 +19,9 @@ namespace {
 
 std::u16string Utf16(const std::string& text) { return Utf8ToUtf16(text).value_or(Ascii(text)); }
 
-std::u16string DigitsText(const std::optional<int>& digits) {
+std::u16string DigitsText(const std::optional<int>& digits, Format format) {
     if (!digits) return u"\u2013";
-    if (*digits >= kAllDigits) return u"všechny";
+    if (*digits >= AllDigits(format)) return u"všechny";
     return Ascii(std::to_string(*digits));
 }
 
@@ -51,9 +51,12 @@ std::u16string KindText(const RootsRow& row) {
 
 // The stable formula by the name a Czech textbook gives it, its algebra on a
 // line of its own.
-std::u16string MethodTitle(Method method) {
-    if (method == Method::Stable) return MethodCaption(method) + u"\nq = −(b + sgn b·√D)/2; kořeny q/a a c/q";
-    return MethodCaption(method);
+std::u16string MethodTitle(const RootsRow& row) {
+    std::u16string title = MethodCaption(row.method);
+    if (row.in_format) title += u" (" + Ascii(Traits(row.format).standard) + u")";
+    if (row.method == Method::Stable) return title + u"\nq = −(b + sgn b·√D)/2; kořeny q/a a c/q";
+    if (row.method == Method::Textbook) return title + u"\nx = (−b ± √D)/2a";
+    return title;
 }
 
 // A decimal in C notation ("-0.25", "3.5e-4790") with the user's separator
@@ -144,8 +147,15 @@ std::u16string Grouped(const std::u16string& number, char16_t separator) {
     return out + number.substr(end);
 }
 
-std::u16string GroupedDecimal(Extended value, Format format, const TFormatSettings& settings) {
+std::u16string GroupedDecimal(const Number& value, Format format, const TFormatSettings& settings) {
     return Grouped(DecimalText(value, format, settings), settings.DecimalSeparator);
+}
+
+// An operation on its operands, with the operation's sign.
+std::u16string OperationText(StepKind kind, const Number& left, const Number& right, Format format,
+                             const TFormatSettings& settings) {
+    if (kind == StepKind::Sqrt) return u"√" + GroupedDecimal(left, format, settings);
+    return GroupedDecimal(left, format, settings) + Symbol(kind) + GroupedDecimal(right, format, settings);
 }
 
 // What a step worked on: its box, or its operands with the operation's sign.
@@ -156,13 +166,12 @@ std::u16string OperandsText(const TraceStep& step, const TFormatSettings& settin
         case StepKind::Write: return Ascii(BoxName(*step.box));
         case StepKind::Message:
         case StepKind::Convert: return {};
-        case StepKind::Sqrt: return u"√" + decimal(step.left);
         case StepKind::Store:
             return decimal(step.left) + u" → " +
                    (step.variable ? Ascii(VariableName(*step.variable)) : std::u16string());
         default: break;
     }
-    return decimal(step.left) + Symbol(step.kind) + decimal(step.right);
+    return OperationText(step.kind, step.left, step.right, Format::Extended, settings);
 }
 
 // The coefficient a box holds, as the window labels it.
@@ -258,7 +267,7 @@ std::vector<LabColumn> TraceColumns() {
 
 std::vector<std::u16string> ComparisonCells(const RootsRow& row, const TFormatSettings&) {
     const bool measured = row.method != Method::Exact;
-    return {MethodTitle(row.method),
+    return {MethodTitle(row),
             row.x1_text.empty() ? u"\u2013" : row.x1_text,
             row.x2_text.empty() ? u"\u2013" : row.x2_text,
             KindText(row),
@@ -266,8 +275,8 @@ std::vector<std::u16string> ComparisonCells(const RootsRow& row, const TFormatSe
             : !row.kind_judged ? u"nelze posoudit"
             : row.kind_right   ? u"ano"
                                : u"ne",
-            measured ? DigitsText(row.x1_digits) : u"\u2013",
-            measured ? DigitsText(row.x2_digits) : u"\u2013"};
+            measured ? DigitsText(row.x1_digits, row.format) : u"\u2013",
+            measured ? DigitsText(row.x2_digits, row.format) : u"\u2013"};
 }
 
 std::vector<std::u16string> TraceCells(const TraceStep& step, int number, const TFormatSettings& settings) {
@@ -308,6 +317,20 @@ std::u16string FailureGloss(const TraceStep& step, int number, const TFormatSett
 }
 
 std::u16string ReadingGloss(Box box) { return u"selhalo při čtení koeficientu " + CoefficientName(box); }
+
+std::u16string FailedStepGloss(StepKind kind, const Number& left, const Number& right, int number, Format format,
+                               const TFormatSettings& settings) {
+    return u"selhalo v kroku " + Ascii(std::to_string(number)) + u": " +
+           OperationText(kind, left, right, format, settings);
+}
+
+std::u16string BeyondFormatGloss(Box box, Format format) {
+    return u"koeficient " + CoefficientName(box) + u" se do formátu " + Ascii(Traits(format).standard) + u" nevejde";
+}
+
+std::u16string FormatValueText(const Number& value, Format format, const TFormatSettings& settings) {
+    return GroupedDecimal(value, format, settings);
+}
 
 std::string ComparisonText(const Comparison& comparison, const TFormatSettings& settings) {
     std::vector<std::vector<std::u16string>> rows;
@@ -388,18 +411,18 @@ std::u16string Consequence(const Diagnosis& d, const TFormatSettings& settings, 
     if (d.magnifier_step)
         text += std::u16string(lead) + u"zesílil " + StepName(d, *d.magnifier_step, d.magnifier_expression, false) +
                 u", který odečtením blízkých čísel ztratil " + Ascii(std::to_string(d.magnifier_cancelled_bits)) +
-                u" z 64 bitů";
+                u" z " + Ascii(std::to_string(Traits(d.format).precision)) + u" bitů";
     text += u": ";
     if (d.harm == Harm::Kind)
-        return text + u"D vyšlo " + GroupedDecimal(d.discriminant_given, Format::Extended, settings) + u" místo " +
-               GroupedDecimal(d.discriminant_exact, Format::Extended, settings) + u", a tak místo " +
-               KindWords(d.kind_exact) + u" vyšel " + KindWords(d.kind_given) + u".";
+        return text + u"D vyšlo " + GroupedDecimal(d.discriminant_given, d.format, settings) + u" místo " +
+               GroupedDecimal(d.discriminant_exact, d.format, settings) + u", a tak místo " + KindWords(d.kind_exact) +
+               u" vyšel " + KindWords(d.kind_given) + u".";
     return text + u"chybná je " + (d.magnifier_step ? u"už " : u"") + Ascii(std::to_string(d.right_digits + 1)) +
            u". platná číslice " + (d.first_root ? u"x1." : u"x2.");
 }
 
 std::u16string FailureReason(const Diagnosis& d, const TFormatSettings& settings) {
-    const std::u16string operand = GroupedDecimal(d.failed_operand, Format::Extended, settings);
+    const std::u16string operand = GroupedDecimal(d.failed_operand, d.format, settings);
     if (d.failed_kind == StepKind::Sqrt) return u"odmocnina ze záporného čísla " + operand;
     if (d.failed_kind == StepKind::Divide)
         return d.failure == FailureClass::ZeroDivide ? u"dělení nulou" : u"nula dělená nulou";
@@ -479,6 +502,7 @@ std::u16string MethodCaption(Method method) {
         }
         case Method::Stable: return u"Viètovy vztahy";
         case Method::Exact: return u"Přesné kořeny uložených koeficientů";
+        case Method::Textbook: return u"Učebnicový vzorec";
     }
     return {};
 }

@@ -50,6 +50,14 @@ std::vector<std::u16string> TraceCells(const TraceStep& step, int number, const 
 std::u16string FailureGloss(const TraceStep& step, int number, const TFormatSettings& settings);
 // The same for a row that could not read a coefficient from its box.
 std::u16string ReadingGloss(Box box);
+// The same for an operation of the lab's in a format of its own.
+std::u16string FailedStepGloss(StepKind kind, const Number& left, const Number& right, int number, Format format,
+                               const TFormatSettings& settings);
+// For a coefficient beyond a format's range.
+std::u16string BeyondFormatGloss(Box box, Format format);
+// A value of the lab's in its format: every digit that tells it apart,
+// grouped by threes.
+std::u16string FormatValueText(const Number& value, Format format, const TFormatSettings& settings);
 
 // The diagnosis of a row in one Czech sentence, its numbers with the
 // separator given.

@@ -6,12 +6,23 @@
 #include <gmp.h>
 #include <mpfr.h>
 
+#include <algorithm>
 #include <string>
 
+#include "lab/number.h"
 #include "solver/extended.h"
 #include "solver/extended_mpfr.h"
 
 namespace kvadrat::lab {
+
+// x exactly where it has 128 bits or fewer, else rounded to 128 bits.
+Number NumberOf(mpfr_srcptr x);
+// value exactly, into x of at least value.SignificantBits() bits.
+void SetNumber(mpfr_ptr x, const Number& value);
+// x rounded once to format, exponent range and subnormals included: an
+// infinity beyond its largest value (for a finite x: overflow). Called inside
+// a WideExponents scope; leaves it as it was.
+Number RoundToFormat(mpfr_srcptr x, Format format);
 
 class Big {
 public:
@@ -24,6 +35,10 @@ public:
     explicit Big(double value) {
         mpfr_init2(x_, kExtendedPrecision);
         mpfr_set_d(x_, value, MPFR_RNDN);
+    }
+    explicit Big(const Number& value) {
+        mpfr_init2(x_, std::max<mpfr_prec_t>(kExtendedPrecision, value.SignificantBits()));
+        SetNumber(x_, value);
     }
     ~Big() { mpfr_clear(x_); }
     Big(const Big&) = delete;

@@ -140,10 +140,10 @@ bool IsQuadraticKind(RootKind kind) {
 
 // A root as the boxes write it: re+i·im, re–i·im for a pair.
 std::u16string RootText(const Root& root, const TFormatSettings& settings) {
-    const std::u16string real = RealToGeneralText(root.real, settings);
+    const std::u16string real = RealToGeneralText(root.real.ToExtended(), settings);
     if (root.imaginary.IsZero()) return real;
-    if (root.imaginary.SignBit()) return real + u"\u2013i" + RealToGeneralText(-root.imaginary, settings);
-    return real + u"+i" + RealToGeneralText(root.imaginary, settings);
+    if (root.imaginary.SignBit()) return real + u"\u2013i" + RealToGeneralText(-root.imaginary.ToExtended(), settings);
+    return real + u"+i" + RealToGeneralText(root.imaginary.ToExtended(), settings);
 }
 
 PlotAnswer Answer(Method method, int root, std::u16string text) {
@@ -155,7 +155,7 @@ PlotAnswer Answer(Method method, int root, std::u16string text) {
 }
 
 // Where a root lands on the axis: re + im (im with its sign).
-Q Position(const Root& root) { return Q::Of(root.real) + Q::Of(root.imaginary); }
+Q Position(const Root& root) { return Q::Of(root.real.ToExtended()) + Q::Of(root.imaginary.ToExtended()); }
 
 // The interval holding points, widened to at least relative·max|point| (and
 // to 1 when everything is zero) and padded by an eighth on each side; a
@@ -367,7 +367,7 @@ Plot MakePlot(const Comparison& comparison, double a, double b, double c, const 
         plot.no_plot = NoPlotSentence(RootKind::Failure);
         return plot;
     }
-    const ExactRoots roots = SolveExactly(a, b, c);
+    const ExactRoots roots = SolveExactly(Number(a), Number(b), Number(c));
     plot.kind = roots.kind;
     if (roots.kind == RootKind::None || roots.kind == RootKind::Every) {
         plot.no_plot = NoPlotSentence(roots.kind);
@@ -407,7 +407,7 @@ Plot MakePlot(const Comparison& comparison, double a, double b, double c, const 
             if (!*values[k]) continue;
             const Root& value = **values[k];
             const bool finite = value.real.IsFinite() && value.imaginary.IsFinite();
-            const Extended& odd = value.real.IsFinite() ? value.imaginary : value.real;
+            const Number& odd = value.real.IsFinite() ? value.imaginary : value.real;
             PlotAnswer answer = Answer(row.method, k + 1,
                                        finite ? RootText(value, settings) : NotFiniteWords(odd.IsNaN(), odd.SignBit()));
             answer.finite = finite;

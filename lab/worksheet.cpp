@@ -10,7 +10,7 @@
 namespace kvadrat::lab {
 namespace {
 
-std::u16string Number(std::size_t n) {
+std::u16string Counted(std::size_t n) {
     const std::string digits = std::to_string(n);
     return {digits.begin(), digits.end()};
 }
@@ -82,12 +82,12 @@ Worksheet LayOutWorksheet(std::u16string_view text) {
     for (auto& read : ReadWorksheet(text)) {
         if (!read.coefficients) {
             sheet.skipped.push_back({read.line_number, read.line,
-                                     u"Řádek " + Number(read.line_number) + u": " + read.line + u" \u2013 " +
+                                     u"Řádek " + Counted(read.line_number) + u": " + read.line + u" \u2013 " +
                                          std::u16string(kBadCase) + u", netiskne se"});
             continue;
         }
         const LabCase& line = *read.coefficients;
-        SheetCase printed{std::u16string(kWorksheetCase) + u" " + Number(sheet.cases.size() + 1),
+        SheetCase printed{std::u16string(kWorksheetCase) + u" " + Counted(sheet.cases.size() + 1),
                           read.line_number,
                           line,
                           CompareFormulas(line.a, line.b, line.c),

@@ -210,7 +210,7 @@ Rational F(const Prepared& p, const Rational& x) {
 }
 
 // Where a row's root lands on the axis: re + im.
-Rational Landing(const lab::Root& root) { return Exact(root.real) + Exact(root.imaginary); }
+Rational Landing(const lab::Root& root) { return Exact(root.real.ToExtended()) + Exact(root.imaginary.ToExtended()); }
 
 // No "NAN", "INF" or alike as a word of any text or attribute.
 void ExpectNoNonFinite(const Node& node) {
@@ -413,7 +413,7 @@ TEST(PlotTest, AbsurdlyFarAnswerGetsAnArrow) {
     EXPECT_TRUE(arrow.left);
     // log10(1.5736E137 / half the zoom's width), decided exactly.
     const Rational half = (Exact(zoom.x_max) - Exact(zoom.x_min)) / Rational(2);
-    const Rational distance = (Exact(arrow.value) - Exact(prepared.comparison.rows.back().x1->real)).Abs() / half;
+    const Rational distance = (Exact(arrow.value) - Exact(prepared.comparison.rows.back().x1->real.ToExtended())).Abs() / half;
     EXPECT_EQ(arrow.orders, FloorLog10(distance));
     EXPECT_EQ(arrow.orders, 291);
     const std::optional<Node> svg = Parse(lab::PlotSvg(plot));
