@@ -15,6 +15,7 @@
 #include "lab/compare.h"
 #include "lab/golden_cases.h"
 #include "lab/lab_text.h"
+#include "lab/number.h"
 #include "lab/plot.h"
 #include "lab/plot_request.h"
 #include "lab/trace.h"
@@ -193,9 +194,27 @@ json ClickAnswer(int procedure, bool show_code, bool trace, BoxModel& boxes, con
     return answer;
 }
 
-json RootImages(const std::optional<lab::Root>& root) {
+// A root's parts as images: the program's as extended ones, a format's row's
+// in that format's bits.
+json RootImages(const std::optional<lab::Root>& root, const lab::RootsRow& row) {
     if (!root) return nullptr;
+    if (row.in_format)
+        return {{"real", lab::ImageText(root->real, row.format)},
+                {"imaginary", lab::ImageText(root->imaginary, row.format)}};
     return {{"real", ToH80(root->real.ToExtended())}, {"imaginary", ToH80(root->imaginary.ToExtended())}};
+}
+
+// A format as the lab's choice of it shows it.
+json FormatAnswer(lab::Format format) {
+    const lab::FormatTraits& traits = lab::Traits(format);
+    return {{"name", traits.name},
+            {"standard", traits.standard},
+            {"label", Utf16ToUtf8(lab::FormatLabel(format))},
+            {"bits", traits.bits},
+            {"precision", traits.precision},
+            {"all_digits", lab::AllDigits(format)},
+            {"emin", traits.emin},
+            {"emax", traits.emax}};
 }
 
 json Digits(const std::optional<int>& digits) { return digits ? json(*digits) : json(nullptr); }
@@ -246,8 +265,8 @@ json ComparisonAnswer(const lab::Comparison& comparison, const TFormatSettings& 
                         {"kind", KindName(row.kind)},
                         {"x1", Utf16ToUtf8(row.x1_text)},
                         {"x2", Utf16ToUtf8(row.x2_text)},
-                        {"x1_value", RootImages(row.x1)},
-                        {"x2_value", RootImages(row.x2)},
+                        {"x1_value", RootImages(row.x1, row)},
+                        {"x2_value", RootImages(row.x2, row)},
                         {"failure", FailureName(row.failure)},
                         {"kind_right", row.kind_right},
                         {"kind_judged", row.kind_judged},
@@ -259,13 +278,32 @@ json ComparisonAnswer(const lab::Comparison& comparison, const TFormatSettings& 
     }
     json answer = Columns(lab::ComparisonColumns(), "columns", "on_request");
     answer["rows"] = std::move(rows);
+    if (comparison.format) {
+        json format = FormatAnswer(*comparison.format);
+        json coefficients = json::array();
+        for (std::size_t k = 0; k < comparison.coefficients.size(); ++k)
+            coefficients.push_back({{"value", Utf16ToUtf8(comparison.coefficient_texts[k])},
+                                    {"image", lab::ImageText(comparison.coefficients[k], *comparison.format)},
+                                    {"error", Utf16ToUtf8(comparison.coefficient_errors[k])}});
+        format["coefficients"] = std::move(coefficients);
+        answer["format"] = std::move(format);
+    }
     return answer;
 }
 
 json CompareAnswer(const std::u16string& a, const std::u16string& b, const std::u16string& c, bool traces,
-                   const TFormatSettings& settings) {
+                   std::optional<lab::Format> format, const TFormatSettings& settings) {
     const SettingsInstalled installed(settings);
-    return ComparisonAnswer(lab::CompareFormulas(a, b, c, traces), settings);
+    return ComparisonAnswer(lab::CompareFormulas(a, b, c, traces, format), settings);
+}
+
+// The lab's format, where a request names one.
+std::optional<lab::Format> FormatField(const json& request) {
+    if (!request.contains("format")) return std::nullopt;
+    const json& field = request.at("format");
+    if (field.is_string())
+        if (const auto format = lab::FormatNamed(field.get<std::string>())) return format;
+    throw BadRequest("\"format\" must be one of half, bfloat16, single, double, extended, quad");
 }
 
 // A worksheet part's kind and print by name, in their enums' order.
@@ -357,8 +395,8 @@ json PanelAnswer(const lab::PlotPanel& panel) {
 // The picture as the page and the window draw it, and what it maps: each
 // panel's ranges and each mark's value, as images.
 json PlotAnswer(const std::u16string& a, const std::u16string& b, const std::u16string& c, int procedure,
-                const TFormatSettings& settings) {
-    const lab::Plot plot = lab::PlotTyped(a, b, c, procedure, settings).plot;
+                std::optional<lab::Format> format, const TFormatSettings& settings) {
+    const lab::Plot plot = lab::PlotTyped(a, b, c, procedure, settings, format).plot;
     json panels = json::array();
     for (const auto& panel : plot.panels) panels.push_back(PanelAnswer(panel));
     const auto image = [](const std::optional<Extended>& x) { return x ? json(ToH80(*x)) : json(nullptr); };
@@ -470,12 +508,19 @@ json Answer(const json& request, BoxModel& boxes, TFormatSettings& settings, Ban
         if (op == "plot") {
             // Whose reading of the coefficients; the comparison's by default.
             const int procedure = request.contains("procedure") ? ProcedureField(request) : 1;
+            const auto format = FormatField(request);
             apply_separator();
-            return PlotAnswer(texts[0], texts[1], texts[2], procedure, settings);
+            return PlotAnswer(texts[0], texts[1], texts[2], procedure, format, settings);
         }
         const bool traces = BooleanField(request, "trace");
+        const auto format = FormatField(request);
         apply_separator();
-        return CompareAnswer(texts[0], texts[1], texts[2], traces, settings);
+        return CompareAnswer(texts[0], texts[1], texts[2], traces, format, settings);
+    }
+    if (op == "formats") {
+        json formats = json::array();
+        for (const lab::Format format : lab::AllFormats()) formats.push_back(FormatAnswer(format));
+        return {{"formats", std::move(formats)}};
     }
     if (op == "worksheet") {
         const std::u16string text = TextField(request, "text");

@@ -111,7 +111,11 @@ RootsRow StableRow(const double (&stored)[3], Replay& replay) {
 
 }  // namespace
 
-Comparison CompareFormulas(const std::u16string& a, const std::u16string& b, const std::u16string& c, bool traces) {
+namespace {
+
+// The program's rows, and the formula free of cancellation and the exact
+// roots from the coefficients as the program stores them.
+Comparison ProgramComparison(const std::u16string& a, const std::u16string& b, const std::u16string& c, bool traces) {
     const WorkingValuesKept kept;
     Comparison comparison;
     // The diagnosis replays each button's trace, kept only when asked for.
@@ -166,6 +170,25 @@ Comparison CompareFormulas(const std::u16string& a, const std::u16string& b, con
         if (!traces) row.trace.reset();
     }
     comparison.rows.push_back(exact);
+    return comparison;
+}
+
+}  // namespace
+
+Comparison CompareFormulas(const std::u16string& a, const std::u16string& b, const std::u16string& c, bool traces,
+                           std::optional<Format> format) {
+    Comparison comparison = ProgramComparison(a, b, c, traces);
+    if (!format) return comparison;
+    FormatComparison in_format = CompareInFormat(a, b, c, *format);
+    comparison.rows.erase(comparison.rows.begin() + 3, comparison.rows.end());
+    for (RootsRow& row : in_format.rows) comparison.rows.push_back(std::move(row));
+    comparison.format = format;
+    if (in_format.read)
+        for (const FormatCoefficient& coefficient : in_format.coefficients) {
+            comparison.coefficients.push_back(coefficient.value);
+            comparison.coefficient_texts.push_back(coefficient.value_text);
+            comparison.coefficient_errors.push_back(coefficient.error_text);
+        }
     return comparison;
 }
 

@@ -51,9 +51,15 @@ struct RootsRow {
     std::optional<Diagnosis> diagnosis;
 };
 
+// The coefficients of a comparison in a format of the lab's.
 struct Comparison {
-    // The five rows in Method's order.
+    // The five rows in Method's order; in a format of the lab's the
+    // buttons' three, then the format's Textbook, Stable and Exact.
     std::vector<RootsRow> rows;
+    // Only in a format of the lab's: which, and the coefficients it holds.
+    std::optional<Format> format;
+    std::vector<std::u16string> coefficient_texts, coefficient_errors;
+    std::vector<Number> coefficients;
 };
 
 // a, b and c read as procedures 1 and 2 read them (CurrentFormatSettings).
@@ -61,7 +67,9 @@ struct Comparison {
 // value of the procedures as it found it.
 // With traces, each button's row also carries the trace of its click. Each
 // row that is not right carries its diagnosis with its sentence.
+// With a format, the formula free of cancellation and the exact roots are
+// the format's (format_compare.h) and the textbook formula joins them.
 Comparison CompareFormulas(const std::u16string& a, const std::u16string& b, const std::u16string& c,
-                           bool traces = false);
+                           bool traces = false, std::optional<Format> format = std::nullopt);
 
 }  // namespace kvadrat::lab

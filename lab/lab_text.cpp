@@ -328,6 +328,22 @@ std::u16string BeyondFormatGloss(Box box, Format format) {
     return u"koeficient " + CoefficientName(box) + u" se do formátu " + Ascii(Traits(format).standard) + u" nevejde";
 }
 
+std::u16string FormatLabel(Format format) {
+    const auto named = [format](std::u16string_view words) {
+        return Ascii(Traits(format).standard) + u" \u2013 " + std::u16string(words) + u" (" +
+               Ascii(std::to_string(Traits(format).bits)) + u" bitů)";
+    };
+    switch (format) {
+        case Format::Half: return named(u"poloviční přesnost");
+        case Format::BFloat16: return named(u"zkrácená přesnost pro strojové učení");
+        case Format::Single: return named(u"jednoduchá přesnost");
+        case Format::Double: return named(u"dvojitá přesnost, jak program ukládá čísla");
+        case Format::Extended: return named(u"rozšířená přesnost, jak program počítá");
+        case Format::Quad: return named(u"čtyřnásobná přesnost");
+    }
+    return {};
+}
+
 std::u16string FormatValueText(const Number& value, Format format, const TFormatSettings& settings) {
     return GroupedDecimal(value, format, settings);
 }

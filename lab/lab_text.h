@@ -55,6 +55,8 @@ std::u16string FailedStepGloss(StepKind kind, const Number& left, const Number& 
                                const TFormatSettings& settings);
 // For a coefficient beyond a format's range.
 std::u16string BeyondFormatGloss(Box box, Format format);
+// A format as a student chooses it: "binary16 – poloviční přesnost (16 bitů)".
+std::u16string FormatLabel(Format format);
 // A value of the lab's in its format: every digit that tells it apart,
 // grouped by threes.
 std::u16string FormatValueText(const Number& value, Format format, const TFormatSettings& settings);

@@ -49,13 +49,14 @@ public:
         mpq_set_d(x.q_, value);
         return x;
     }
-    // A finite extended value, exactly.
-    static Q Of(Extended value) {
+    // A finite value of any format, exactly.
+    static Q Of(const Number& value) {
         Q x;
         const Big big(value);
         mpfr_get_q(x.q_, big.get());
         return x;
     }
+    static Q Of(Extended value) { return Of(Number(value)); }
     static Q Pow10(long k) {
         Q x;
         mpz_ui_pow_ui(mpq_numref(x.q_), 10, static_cast<unsigned long>(k < 0 ? -k : k));
@@ -155,7 +156,7 @@ PlotAnswer Answer(Method method, int root, std::u16string text) {
 }
 
 // Where a root lands on the axis: re + im (im with its sign).
-Q Position(const Root& root) { return Q::Of(root.real.ToExtended()) + Q::Of(root.imaginary.ToExtended()); }
+Q Position(const Root& root) { return Q::Of(root.real) + Q::Of(root.imaginary); }
 
 // The interval holding points, widened to at least relative·max|point| (and
 // to 1 when everything is zero) and padded by an eighth on each side; a
@@ -358,23 +359,24 @@ private:
 
 }  // namespace
 
-Plot MakePlot(const Comparison& comparison, double a, double b, double c, const TFormatSettings& settings) {
+Plot MakePlot(const Comparison& comparison, const Number& a, const Number& b, const Number& c,
+              const TFormatSettings& settings) {
     Plot plot;
     const bool read = !comparison.rows.empty() && comparison.rows.back().method == Method::Exact &&
                       comparison.rows.back().kind != RootKind::Failure &&
                       comparison.rows.back().kind != RootKind::InputError;
-    if (!read || !std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c)) {
+    if (!read || !a.IsFinite() || !b.IsFinite() || !c.IsFinite()) {
         plot.no_plot = NoPlotSentence(RootKind::Failure);
         return plot;
     }
-    const ExactRoots roots = SolveExactly(Number(a), Number(b), Number(c));
+    const ExactRoots roots = SolveExactly(a, b, c, comparison.format.value_or(Format::Extended));
     plot.kind = roots.kind;
     if (roots.kind == RootKind::None || roots.kind == RootKind::Every) {
         plot.no_plot = NoPlotSentence(roots.kind);
         return plot;
     }
-    plot.title = PlotTitle(RealToGeneralText(Extended(a), settings), RealToGeneralText(Extended(b), settings),
-                           RealToGeneralText(Extended(c), settings));
+    plot.title = PlotTitle(RealToGeneralText(a.ToExtended(), settings), RealToGeneralText(b.ToExtended(), settings),
+                           RealToGeneralText(c.ToExtended(), settings));
 
     Scene scene;
     scene.a = Q::Of(a);

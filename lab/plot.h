@@ -104,7 +104,11 @@ struct Plot {
 
 // The coefficients as the program stores them (the comparison reads them so);
 // ticks and texts use settings' separator.
-Plot MakePlot(const Comparison& comparison, double a, double b, double c, const TFormatSettings& settings);
+Plot MakePlot(const Comparison& comparison, const Number& a, const Number& b, const Number& c,
+              const TFormatSettings& settings);
+inline Plot MakePlot(const Comparison& comparison, double a, double b, double c, const TFormatSettings& settings) {
+    return MakePlot(comparison, Number(a), Number(b), Number(c), settings);
+}
 
 // A well-formed SVG document with role="img", a <title> and a <desc>; with
 // no picture, the document says why in its one text.

@@ -9,6 +9,12 @@ namespace kvadrat::lab {
 
 Plot PlotOfComparison(const Comparison& comparison, const std::u16string& a, const std::u16string& b,
                       const std::u16string& c, const TFormatSettings& settings) {
+    // In a format of the lab's, the coefficients it holds.
+    if (comparison.format) {
+        if (comparison.coefficients.size() != 3) return MakePlot(comparison, 0.0, 0.0, 0.0, settings);
+        return MakePlot(comparison, comparison.coefficients[0], comparison.coefficients[1], comparison.coefficients[2],
+                        settings);
+    }
     double stored[3] = {0, 0, 0};
     const std::u16string* texts[] = {&a, &b, &c};
     try {
@@ -20,12 +26,12 @@ Plot PlotOfComparison(const Comparison& comparison, const std::u16string& a, con
 }
 
 TypedPlot PlotTyped(const std::u16string& a, const std::u16string& b, const std::u16string& c, int procedure,
-                    const TFormatSettings& settings) {
+                    const TFormatSettings& settings, std::optional<Format> format) {
     const TFormatSettings read = procedure == 3 ? TFormatSettings{u'.'} : settings;
     TypedPlot out;
     {
         const FormatSettingsInstalled installed(read);
-        out.comparison = CompareFormulas(a, b, c);
+        out.comparison = CompareFormulas(a, b, c, false, format);
     }
     // A failure of button 3 after its reading still leaves the exact curve.
     if (procedure == 3 && out.comparison.rows[2].kind == RootKind::InputError) {

@@ -6,6 +6,7 @@
 //   PlotTyped(u"1,5", u"1", u"1", 3, {','}).plot.no_plot  ->  why there is none
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "lab/compare.h"
@@ -23,8 +24,9 @@ struct TypedPlot {
 // CompareFormulas does; procedure 3 reads them, and the picture writes its
 // numbers, with a decimal point, and a text it refuses leaves no picture.
 // Every working value of the procedures stays as it was.
+// With a format, the comparison's and the curve's are that format's.
 TypedPlot PlotTyped(const std::u16string& a, const std::u16string& b, const std::u16string& c, int procedure,
-                    const TFormatSettings& settings);
+                    const TFormatSettings& settings, std::optional<Format> format = std::nullopt);
 
 // The picture of a comparison made of these texts under settings (CompareFormulas
 // with CurrentFormatSettings set so), the coefficients stored as it read them.
