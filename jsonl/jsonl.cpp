@@ -286,6 +286,7 @@ json ComparisonAnswer(const lab::Comparison& comparison, const TFormatSettings& 
                                     {"image", lab::ImageText(comparison.coefficients[k], *comparison.format)},
                                     {"error", Utf16ToUtf8(comparison.coefficient_errors[k])}});
         format["coefficients"] = std::move(coefficients);
+        format["coefficients_line"] = Utf16ToUtf8(lab::FormatCoefficientsLine(comparison, settings));
         answer["format"] = std::move(format);
     }
     return answer;

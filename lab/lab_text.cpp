@@ -344,6 +344,21 @@ std::u16string FormatLabel(Format format) {
     return {};
 }
 
+std::u16string ProgramFormatLabel() { return u"jak počítá program (80 bitů, ukládá double)"; }
+
+std::u16string FormatCoefficientsLine(const Comparison& comparison, const TFormatSettings&) {
+    if (!comparison.format) return {};
+    std::u16string line = u"Koeficienty ve formátu " + Ascii(Traits(*comparison.format).standard);
+    if (comparison.coefficients.size() != 3) return line + u": nejde je přečíst.";
+    const char16_t* names[] = {u"a", u"b", u"c"};
+    for (std::size_t k = 0; k < 3; ++k) {
+        line += std::u16string(k == 0 ? u": " : u"; ") + names[k] + u" = " + comparison.coefficient_texts[k];
+        const std::u16string& error = comparison.coefficient_errors[k];
+        line += error.empty() ? u" (nevejde se)" : error == u"0" ? u" (přesně)" : u" (chyba " + error + u")";
+    }
+    return line + u".";
+}
+
 std::u16string FormatValueText(const Number& value, Format format, const TFormatSettings& settings) {
     return GroupedDecimal(value, format, settings);
 }
@@ -486,6 +501,8 @@ std::vector<std::pair<std::string, std::u16string>> LabTexts() {
          u"výsledek, chybu zaokrouhlení v jednotkách posledního místa (ulp) i absolutně a bity, které se "
          u"ztratily odečtením blízkých čísel."},
         {"compare", u"Porovnat postupy"},
+        {"format_choice", u"Formát výpočtu"},
+        {"format_program", ProgramFormatLabel()},
         {"comparison_caption", u"Porovnání postupů"},
         {"trace_caption", u"Průběh výpočtu krok za krokem"},
         {"show_trace", u"Ukázat kroky"},

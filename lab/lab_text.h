@@ -57,6 +57,12 @@ std::u16string FailedStepGloss(StepKind kind, const Number& left, const Number& 
 std::u16string BeyondFormatGloss(Box box, Format format);
 // A format as a student chooses it: "binary16 – poloviční přesnost (16 bitů)".
 std::u16string FormatLabel(Format format);
+// The choice of the program's own comparison beside the formats.
+std::u16string ProgramFormatLabel();
+// How a comparison in a format holds the coefficients, in one sentence:
+// "Koeficienty ve formátu binary16: a = 1 (přesně); b = 0,1 (chyba ≈ …)…";
+// empty for the program's own comparison.
+std::u16string FormatCoefficientsLine(const Comparison& comparison, const TFormatSettings& settings);
 // A value of the lab's in its format: every digit that tells it apart,
 // grouped by threes.
 std::u16string FormatValueText(const Number& value, Format format, const TFormatSettings& settings);
