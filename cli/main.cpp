@@ -17,6 +17,7 @@
 #include "lab/lab_text.h"
 #include "lab/plot.h"
 #include "lab/plot_request.h"
+#include "lab/precision_line.h"
 #include "lab/trace.h"
 #include "solver/box_model.h"
 #include "solver/extended.h"
@@ -30,6 +31,7 @@ constexpr const char* kUsage =
     "Usage: kvadrat-cli [OPTION]... [--] A B C\n"
     "       kvadrat-cli --compare [OPTION]... [--] A B C\n"
     "       kvadrat-cli --plot FILE.svg [OPTION]... [--] A B C\n"
+    "       kvadrat-cli --precision [OPTION]... [--] A B C\n"
     "       kvadrat-cli --jsonl\n"
     "\n"
     "Solves A·x² + B·x + C = 0 as the program's button 1, 2 or 3 does (default 3)\n"
@@ -44,6 +46,12 @@ constexpr const char* kUsage =
     "                 the bits it lost to cancellation\n"
     "  --compare      print the three buttons' answers, a formula free of\n"
     "                 cancellation and the exact roots side by side\n"
+    "  --format=F, --format F   with --compare or --plot: the formula free of\n"
+    "                 cancellation, the textbook formula and the exact roots in\n"
+    "                 the binary format F: half, bfloat16, single, double,\n"
+    "                 extended or quad, the coefficients rounded once to it\n"
+    "  --precision    print how many digits of each root the textbook formula\n"
+    "                 and the formula free of cancellation get in every format\n"
     "  --plot=FILE, --plot FILE   write the lab's picture of the parabola, the\n"
     "                 exact roots and every answer as SVG to FILE ('-': standard\n"
     "                 output); the coefficients are read as --compare reads them,\n"
@@ -112,7 +120,8 @@ int main(int argc, char** argv) {
     std::optional<std::string> plot_file;
     bool run_jsonl = false;
     bool trace = false;
-    bool compare = false;
+    bool compare = false, precision = false;
+    std::optional<lab::Format> format;
     bool options_ended = false;
     std::vector<std::u16string> coefficients;
     for (int i = 1; i < argc; ++i) {
@@ -136,7 +145,9 @@ int main(int argc, char** argv) {
                 trace = true;
             } else if (arg == "--compare") {
                 compare = true;
-            } else if (name == "--procedure" || name == "--separator" || name == "--plot") {
+            } else if (arg == "--precision") {
+                precision = true;
+            } else if (name == "--procedure" || name == "--separator" || name == "--plot" || name == "--format") {
                 std::string_view value;
                 if (equals != std::string_view::npos) {
                     value = arg.substr(equals + 1);
@@ -149,6 +160,9 @@ int main(int argc, char** argv) {
                         return UsageError("--procedure must be 1, 2 or 3");
                     procedure = value[0] - '0';
                     procedure_given = true;
+                } else if (name == "--format") {
+                    format = lab::FormatNamed(value);
+                    if (!format) return UsageError("--format must be half, bfloat16, single, double, extended or quad");
                 } else if (name == "--plot") {
                     if (value.empty()) return UsageError("--plot needs a file name or '-'");
                     plot_file = std::string(value);
@@ -169,18 +183,27 @@ int main(int argc, char** argv) {
 
     if (run_jsonl) {
         if (!coefficients.empty()) return UsageError("--jsonl takes no coefficients");
-        if (trace || compare) return UsageError("--jsonl asks for traces and comparisons in its requests");
+        if (trace || compare || precision || format)
+            return UsageError("--jsonl asks for traces and comparisons in its requests");
         if (plot_file) return UsageError("--jsonl asks for pictures in its requests");
         std::ios::sync_with_stdio(false);
         jsonl::RunJsonl(std::cin, std::cout, CurrentFormatSettings);
         return Finish(0, std::cout ? 0 : errno);
     }
     if (coefficients.size() != 3) return UsageError("expected three coefficients A B C");
+    if (format && !compare && !plot_file) return UsageError("--format goes with --compare or --plot");
+    if (precision) {
+        if (trace || compare || plot_file)
+            return UsageError("--precision, --plot, --compare and --trace go one at a time");
+        std::cout << lab::PrecisionText(lab::PrecisionLine(coefficients[0], coefficients[1], coefficients[2]),
+                                        CurrentFormatSettings);
+        return Finish(0);
+    }
     if (plot_file) {
         if (trace || compare) return UsageError("--plot, --compare and --trace go one at a time");
         // Without --procedure, the comparison's reading, not button 3's.
         const lab::Plot plot = lab::PlotTyped(coefficients[0], coefficients[1], coefficients[2],
-                                              procedure_given ? procedure : 1, CurrentFormatSettings)
+                                              procedure_given ? procedure : 1, CurrentFormatSettings, format)
                                    .plot;
         const std::string document = lab::PlotSvg(plot);
         if (*plot_file == "-") {
@@ -199,8 +222,11 @@ int main(int argc, char** argv) {
     }
     if (compare) {
         if (trace) return UsageError("--compare and --trace go one at a time");
-        const lab::Comparison comparison = lab::CompareFormulas(coefficients[0], coefficients[1], coefficients[2]);
+        const lab::Comparison comparison =
+            lab::CompareFormulas(coefficients[0], coefficients[1], coefficients[2], false, format);
         std::cout << lab::ComparisonText(comparison, CurrentFormatSettings);
+        if (comparison.format)
+            std::cout << '\n' << Utf16ToUtf8(lab::FormatCoefficientsLine(comparison, CurrentFormatSettings)) << '\n';
         // The sentences that say which rounding made each wrong row wrong.
         if (const std::string sentences = lab::DiagnosisText(comparison); !sentences.empty())
             std::cout << '\n' << sentences;

@@ -18,6 +18,7 @@
 #include "lab/number.h"
 #include "lab/plot.h"
 #include "lab/plot_request.h"
+#include "lab/precision_line.h"
 #include "lab/trace.h"
 #include "lab/worksheet.h"
 #include "solver/banner.h"
@@ -517,6 +518,29 @@ json Answer(const json& request, BoxModel& boxes, TFormatSettings& settings, Ban
         const auto format = FormatField(request);
         apply_separator();
         return CompareAnswer(texts[0], texts[1], texts[2], traces, format, settings);
+    }
+    if (op == "precision") {
+        std::u16string texts[3];
+        const char* names[] = {"a", "b", "c"};
+        for (int k = 0; k < 3; ++k)
+            texts[k] = request.contains(names[k]) ? TextField(request, names[k]) : boxes.Text(static_cast<Box>(k));
+        apply_separator();
+        const SettingsInstalled installed(settings);
+        const auto line = lab::PrecisionLine(texts[0], texts[1], texts[2]);
+        json rows = json::array();
+        for (const auto& point : line)
+            rows.push_back({{"format", lab::Traits(point.format).name},
+                            {"textbook",
+                             {{"x1_digits", Digits(point.textbook.x1_digits)},
+                              {"x2_digits", Digits(point.textbook.x2_digits)},
+                              {"failure", FailureName(point.textbook.failure)}}},
+                            {"stable",
+                             {{"x1_digits", Digits(point.stable.x1_digits)},
+                              {"x2_digits", Digits(point.stable.x2_digits)},
+                              {"failure", FailureName(point.stable.failure)}}},
+                            {"cells", Texts(lab::PrecisionCells(point))}});
+        return {
+            {"columns", Texts(lab::PrecisionHeadings())}, {"rows", std::move(rows)}, {"svg", lab::PrecisionSvg(line)}};
     }
     if (op == "formats") {
         json formats = json::array();

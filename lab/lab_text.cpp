@@ -53,6 +53,7 @@ std::u16string KindText(const RootsRow& row) {
 // line of its own.
 std::u16string MethodTitle(const RootsRow& row) {
     std::u16string title = MethodCaption(row.method);
+    if (row.in_format && row.method == Method::Exact) title = u"Přesné kořeny zaokrouhlených koeficientů";
     if (row.in_format) title += u" (" + Ascii(Traits(row.format).standard) + u")";
     if (row.method == Method::Stable) return title + u"\nq = −(b + sgn b·√D)/2; kořeny q/a a c/q";
     if (row.method == Method::Textbook) return title + u"\nx = (−b ± √D)/2a";
@@ -344,6 +345,11 @@ std::u16string FormatLabel(Format format) {
     return {};
 }
 
+std::string TextTable(const std::vector<std::u16string>& columns,
+                      const std::vector<std::vector<std::u16string>>& rows) {
+    return Table(columns, rows);
+}
+
 std::u16string ProgramFormatLabel() { return u"jak počítá program (80 bitů, ukládá double)"; }
 
 std::u16string FormatCoefficientsLine(const Comparison& comparison, const TFormatSettings&) {
@@ -459,7 +465,9 @@ std::u16string FailureReason(const Diagnosis& d, const TFormatSettings& settings
         return d.failure == FailureClass::ZeroDivide ? u"dělení nulou" : u"nula dělená nulou";
     if (d.failure == FailureClass::Overflow)
         return d.failed_kind == StepKind::Store ? operand + u" se do čísla double nevejde"
-                                                : u"výsledek přesahuje rozsah 80bitového čísla";
+               : d.format == Format::Extended
+                   ? u"výsledek přesahuje rozsah 80bitového čísla"
+                   : u"výsledek přesahuje rozsah formátu " + Ascii(Traits(d.format).standard);
     return {};
 }
 

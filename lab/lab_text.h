@@ -57,6 +57,8 @@ std::u16string FailedStepGloss(StepKind kind, const Number& left, const Number& 
 std::u16string BeyondFormatGloss(Box box, Format format);
 // A format as a student chooses it: "binary16 – poloviční přesnost (16 bitů)".
 std::u16string FormatLabel(Format format);
+// Columns padded to their widest line, in UTF-8, for a terminal.
+std::string TextTable(const std::vector<std::u16string>& columns, const std::vector<std::vector<std::u16string>>& rows);
 // The choice of the program's own comparison beside the formats.
 std::u16string ProgramFormatLabel();
 // How a comparison in a format holds the coefficients, in one sentence:
