@@ -323,7 +323,7 @@ std::optional<FormatCoefficient> ReadInFormat(const std::u16string& text, Format
         mpfr_subnormalize(rounded.get(), ternary, MPFR_RNDN);
     }
     out.value = NumberOf(rounded.get());
-    out.value_text = DecimalText(out.value, format, CurrentFormatSettings);
+    out.value_text = FormatValueText(out.value, format, CurrentFormatSettings);
     if (!out.value.IsFinite()) return out;
     // value − mantissa·10^power as a rational, then in ulps of value.
     mpq_t exact, held;

@@ -554,7 +554,7 @@ Plot MakePlot(const Comparison& comparison, const Number& a, const Number& b, co
     plot.desc = desc;
 
     long legend_lines = 0;
-    for (Method method : {Method::Button1, Method::Button2, Method::Button3, Method::Stable})
+    for (Method method : {Method::Button1, Method::Button2, Method::Button3, Method::Textbook, Method::Stable})
         for (const PlotAnswer& answer : plot.answers)
             if (answer.method == method) {
                 ++legend_lines;

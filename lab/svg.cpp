@@ -120,10 +120,9 @@ Element Shape(Method method) {
         const char* colour;
     };
     static constexpr Outline kOutlines[] = {
-        {Method::Button1, "M-5 -5H5V5H-5Z", "#d62728"},
-        {Method::Button2, "M0 -7L6 4H-6Z", "#1f77b4"},
-        {Method::Button3, "M0 -7L7 0L0 7L-7 0Z", "#2ca02c"},
-        {Method::Stable, "M-6 -6L6 6M-6 6L6 -6", "#9467bd"},
+        {Method::Button1, "M-5 -5H5V5H-5Z", "#d62728"},      {Method::Button2, "M0 -7L6 4H-6Z", "#1f77b4"},
+        {Method::Button3, "M0 -7L7 0L0 7L-7 0Z", "#2ca02c"}, {Method::Stable, "M-6 -6L6 6M-6 6L6 -6", "#9467bd"},
+        {Method::Textbook, "M-7 0H7M0 -7V7", "#e07000"},
     };
     Element shape("path");
     for (const Outline& outline : kOutlines)
@@ -257,7 +256,8 @@ Element Legend(const Plot& plot) {
             Element("g").Set("transform", Translate(24, y)).Add(std::move(shape)).Add(TextAt(16, 4, text, "legend"))));
         y += 18;
     };
-    for (Method method : {Method::Exact, Method::Button1, Method::Button2, Method::Button3, Method::Stable}) {
+    for (Method method :
+         {Method::Exact, Method::Button1, Method::Button2, Method::Button3, Method::Textbook, Method::Stable}) {
         const bool present = method == Method::Exact ||
                              std::any_of(plot.answers.begin(), plot.answers.end(),
                                          [method](const PlotAnswer& answer) { return answer.method == method; });

@@ -280,5 +280,57 @@ TEST(JsonlSessionTest, PlotRefusesBadFieldsAndLeavesTheBoxes) {
     EXPECT_EQ(json::parse(session.Answer(R"({"op":"click","procedure":2})"))["x1"], "2");
 }
 
+// A comparison in a format: the buttons' rows as before, the format's rows
+// with images in its own bits, the coefficients as it holds them; without a
+// format the answer is as it always was. A format's exponent range does not
+// stay behind for the program's arithmetic.
+TEST(JsonlSessionTest, CompareInAFormatKeepsTheButtonsAndTheCoresRange) {
+    jsonl::JsonlSession session(TFormatSettings{u','});
+    const std::string click = R"({"op":"click","procedure":1,"a":"1","b":"1E154","c":"1"})";
+    const std::string before = session.Answer(click);
+    const json plain = json::parse(session.Answer(R"({"op":"compare","a":"1","b":"100","c":"1"})"));
+    EXPECT_FALSE(plain.contains("format"));
+    const json half = json::parse(session.Answer(R"({"op":"compare","a":"1","b":"100","c":"1","format":"half"})"));
+    ASSERT_EQ(half["rows"].size(), 6u);
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(half["rows"][k], plain["rows"][k]);
+    const json& textbook = half["rows"][3];
+    EXPECT_EQ(textbook["method"], "textbook");
+    EXPECT_EQ(textbook["x1"], "0");
+    EXPECT_EQ(textbook["x1_digits"], 0);
+    EXPECT_EQ(textbook["x1_value"]["real"], "0000");
+    EXPECT_EQ(half["rows"][4]["x1_value"]["real"], "a11f");  // -0.010002 in half
+    EXPECT_EQ(half["format"]["name"], "half");
+    EXPECT_EQ(half["format"]["precision"], 11);
+    EXPECT_EQ(half["format"]["coefficients"][1]["image"], "5640");
+    EXPECT_EQ(half["format"]["coefficients"][1]["error"], "0");
+    // Subnormal and overflowing steps in half, then the program again.
+    session.Answer(R"({"op":"compare","a":"1E-5","b":"300","c":"1E-7","format":"half"})");
+    EXPECT_EQ(session.Answer(click), before);
+    EXPECT_EQ(json::parse(session.Answer(R"({"op":"compare","a":"1","b":"100","c":"1"})")), plain);
+    for (const char* bad : {R"({"op":"compare","format":"octuple"})", R"({"op":"compare","format":16})",
+                            R"({"op":"plot","format":"Half"})"})
+        EXPECT_TRUE(json::parse(session.Answer(bad)).contains("error")) << bad;
+}
+
+TEST(JsonlSessionTest, FormatsAndThePrecisionLine) {
+    jsonl::JsonlSession session(TFormatSettings{u','});
+    const json formats = json::parse(session.Answer(R"({"op":"formats"})"))["formats"];
+    ASSERT_EQ(formats.size(), 6u);
+    const char* names[] = {"half", "bfloat16", "single", "double", "extended", "quad"};
+    const int precisions[] = {11, 8, 24, 53, 64, 113};
+    for (std::size_t k = 0; k < 6; ++k) {
+        EXPECT_EQ(formats[k]["name"], names[k]);
+        EXPECT_EQ(formats[k]["precision"], precisions[k]);
+        EXPECT_FALSE(formats[k]["label"].get<std::string>().empty());
+    }
+    const json line = json::parse(session.Answer(R"({"op":"precision","a":"1","b":"100","c":"1"})"));
+    ASSERT_EQ(line["rows"].size(), 6u);
+    EXPECT_EQ(line["rows"][0]["format"], "half");
+    EXPECT_EQ(line["rows"][0]["textbook"]["x1_digits"], 0);
+    EXPECT_EQ(line["rows"][5]["stable"]["x1_digits"], 35);
+    EXPECT_EQ(line["columns"].size(), line["rows"][0]["cells"].size());
+    EXPECT_NE(line["svg"].get<std::string>().find("<polyline class=\"textbook\""), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kvadrat

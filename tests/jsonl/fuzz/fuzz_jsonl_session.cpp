@@ -109,10 +109,12 @@ bool IsCNumberOrNull(const json& value) {
 }
 
 // An 80-bit image as ToH80 writes it: 20 lower-case hexadecimal digits.
-bool IsImage(const json& value) {
+// An 80-bit image, or with a width given another format's (4 hex digits for
+// half … 32 for quad).
+bool IsImage(const json& value, std::size_t width = 20) {
     if (!value.is_string()) return false;
     const std::string& text = value.get_ref<const std::string&>();
-    if (text.size() != 20) return false;
+    if (text.size() != width) return false;
     for (const char c : text)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
     return true;
@@ -167,12 +169,13 @@ void CheckTrace(const Exchange& at, const json& trace) {
     }
 }
 
-bool IsRoot(const json& value) {
-    return value.is_null() ||
-           (HasKeys(value, {"real", "imaginary"}) && IsImage(value["real"]) && IsImage(value["imaginary"]));
+bool IsRoot(const json& value, std::size_t width = 20) {
+    return value.is_null() || (HasKeys(value, {"real", "imaginary"}) && IsImage(value["real"], width) &&
+                               IsImage(value["imaginary"], width));
 }
 
-bool IsDigits(const json& value) { return value.is_null() || (value.is_number_integer() && value >= 0 && value <= 20); }
+// Up to the digits the widest format holds (35 for quad; 20 for the program).
+bool IsDigits(const json& value) { return value.is_null() || (value.is_number_integer() && value >= 0 && value <= 35); }
 
 // Five rows in the lab's order; the buttons' rows with their traces if asked.
 // Why a row is not right: its sentence, what went wrong and the steps that
@@ -187,25 +190,53 @@ bool IsDiagnosis(const json& d) {
            is_step(d["cause"]) && is_step(d["magnifier"]) && d["shares"].is_array() && is_step(d["failed"]);
 }
 
+// A format as the formats' list and a comparison in one name it.
+bool IsFormat(const json& format) {
+    return format.is_object() && format.contains("name") &&
+           IsOneOf(format["name"], {"half", "bfloat16", "single", "double", "extended", "quad"}) &&
+           format["standard"].is_string() && format["label"].is_string() && format["bits"].is_number_integer() &&
+           format["precision"].is_number_integer() && format["all_digits"].is_number_integer() &&
+           format["emin"].is_number_integer() && format["emax"].is_number_integer();
+}
+
 void CheckComparison(const Exchange& at, const json& comparison, bool traced) {
+    const bool in_format = comparison.contains("format");
     at.Check(comparison.contains("columns") && IsStrings(comparison["columns"]) &&
                  IsFlagsOf(comparison["on_request"], comparison["columns"]) && comparison.contains("rows") &&
-                 comparison["rows"].is_array() && comparison["rows"].size() == 5,
-             "a comparison is columns and five rows");
+                 comparison["rows"].is_array() && comparison["rows"].size() == (in_format ? 6u : 5u),
+             "a comparison is columns and its rows");
+    if (in_format) {
+        const json& format = comparison["format"];
+        at.Check(IsFormat(format) && format.size() == 10 && format["coefficients"].is_array() &&
+                     (format["coefficients"].empty() || format["coefficients"].size() == 3) &&
+                     format["coefficients_line"].is_string(),
+                 "a comparison in a format names it and its coefficients");
+        for (const auto& coefficient : format["coefficients"])
+            at.Check(coefficient.is_object() && coefficient.size() == 3 && coefficient["value"].is_string() &&
+                         coefficient["image"].is_string() && coefficient["error"].is_string(),
+                     "a coefficient in a format");
+    }
+    // The format's rows write their images in its own bits.
+    const std::size_t width = in_format && comparison["format"]["bits"].is_number_integer()
+                                  ? comparison["format"]["bits"].get<std::size_t>() / 4
+                                  : 20;
     const char* methods[] = {"button1", "button2", "button3", "stable", "exact"};
-    for (std::size_t k = 0; k < 5; ++k) {
+    const char* format_methods[] = {"button1", "button2", "button3", "textbook", "stable", "exact"};
+    for (std::size_t k = 0; k < comparison["rows"].size(); ++k) {
         const json& row = comparison["rows"][k];
         const bool with_trace = traced && k < 3;
-        at.Check(
-            row.is_object() && row.size() == 13u + with_trace && row["method"] == methods[k] &&
-                IsOneOf(row["kind"],
-                        {"two_real", "double", "complex_pair", "linear", "none", "every", "input_error", "failure"}) &&
-                row["x1"].is_string() && row["x2"].is_string() && IsRoot(row["x1_value"]) && IsRoot(row["x2_value"]) &&
-                IsStringOrNull(row["failure"]) && row["kind_right"].is_boolean() && row["kind_judged"].is_boolean() &&
-                (row["kind_judged"] == true || row["kind_right"] == false) && IsDigits(row["x1_digits"]) &&
-                IsDigits(row["x2_digits"]) && IsRowOf(row["cells"], comparison["columns"]) &&
-                (row["diagnosis"].is_null() || (k < 4 && IsDiagnosis(row["diagnosis"]))),
-            "a comparison row has its fields");
+        const bool measured = k + 1 < comparison["rows"].size();
+        at.Check(row.is_object() && row.size() == 13u + with_trace &&
+                     row["method"] == (in_format ? format_methods[k] : methods[k]) &&
+                     IsOneOf(row["kind"], {"two_real", "double", "complex_pair", "linear", "none", "every",
+                                           "input_error", "failure"}) &&
+                     row["x1"].is_string() && row["x2"].is_string() && IsRoot(row["x1_value"], k < 3 ? 20 : width) &&
+                     IsRoot(row["x2_value"], k < 3 ? 20 : width) && IsStringOrNull(row["failure"]) &&
+                     row["kind_right"].is_boolean() && row["kind_judged"].is_boolean() &&
+                     (row["kind_judged"] == true || row["kind_right"] == false) && IsDigits(row["x1_digits"]) &&
+                     IsDigits(row["x2_digits"]) && IsRowOf(row["cells"], comparison["columns"]) &&
+                     (row["diagnosis"].is_null() || (measured && IsDiagnosis(row["diagnosis"]))),
+                 "a comparison row has its fields");
         if (with_trace) CheckTrace(at, row["trace"]);
     }
 }
@@ -276,7 +307,8 @@ void CheckConversion(const Exchange& at, const json& answer, bool point) {
 std::string OpOf(const json& request, const json& answer) {
     if (request.is_object() && request.contains("op") && request["op"].is_string()) return request["op"];
     for (const auto& [key, op] :
-         {std::pair{"cases", "worksheet"}, std::pair{"rows", "compare"}, std::pair{"texts", "lab_texts"},
+         {std::pair{"cases", "worksheet"}, std::pair{"formats", "formats"}, std::pair{"panels", "plot"},
+          std::pair{"svg", "precision"}, std::pair{"rows", "compare"}, std::pair{"texts", "lab_texts"},
           std::pair{"index", "banner"}, std::pair{"x1", "click"}, std::pair{"position", "point"},
           std::pair{"text", "general"}})
         if (answer.contains(key)) return op;
@@ -302,7 +334,26 @@ void CheckAnswer(std::string_view line, const std::string& answer, const json& r
         CheckComparison(at, parsed,
                         parsed.contains("rows") && parsed["rows"].is_array() && !parsed["rows"].empty() &&
                             traced(parsed["rows"][0]));
-        at.Check(parsed.size() == 3, "a comparison is columns, their flags and rows alone");
+        at.Check(parsed.size() == 3u + parsed.contains("format"),
+                 "a comparison is columns, their flags, rows and its format alone");
+    } else if (op == "formats") {
+        at.Check(HasKeys(parsed, {"formats"}) && parsed.size() == 1 && parsed["formats"].is_array() &&
+                     parsed["formats"].size() == 6,
+                 "the formats are listed");
+        for (const auto& format : parsed["formats"]) at.Check(IsFormat(format), "a format has its fields");
+    } else if (op == "precision") {
+        at.Check(HasKeys(parsed, {"columns", "rows", "svg"}) && parsed.size() == 3 && IsStrings(parsed["columns"]) &&
+                     parsed["rows"].is_array() && parsed["rows"].size() == 6 && parsed["svg"].is_string(),
+                 "the precision line is its columns, a row per format and its picture");
+        for (const auto& row : parsed["rows"])
+            at.Check(row.is_object() && row["format"].is_string() && IsRowOf(row["cells"], parsed["columns"]) &&
+                         row["textbook"].is_object() && row["stable"].is_object() &&
+                         IsDigits(row["textbook"]["x1_digits"]) && IsDigits(row["stable"]["x2_digits"]),
+                     "a format's digits");
+    } else if (op == "plot") {
+        at.Check(HasKeys(parsed, {"svg", "no_plot", "kind", "vertex_x", "vertex_y", "panels"}) &&
+                     parsed["svg"].is_string() && parsed["panels"].is_array() && IsStringOrNull(parsed["no_plot"]),
+                 "a picture is its document and what it maps");
     } else if (op == "worksheet") {
         CheckWorksheet(at, parsed);
     } else if (op == "lab_texts") {
