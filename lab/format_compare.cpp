@@ -60,6 +60,7 @@ public:
     // An operand: 'a', 'b', 'c', '2', '4', or an earlier step's result.
     static ReplayOperand Given(const Number& value) { return {.given = value}; }
     ReplayOperand Coefficient(char name) const { return Given(given_[name - 'a']); }
+    ReplayOperand Negated(char name) const { return Given(-given_[name - 'a']); }
     static ReplayOperand Step(int index, bool negated = false) { return {.step = index, .negated = negated}; }
 
     // Runs one operation and returns its index; raises its failure as the
@@ -159,12 +160,27 @@ void SetRootTexts(RootsRow& row, Format format) {
     const auto text = [format](const Number& value) { return FormatValueText(value, format, CurrentFormatSettings); };
     if (!row.x1) return;
     if (row.kind == RootKind::ComplexPair) {
-        row.x1_text = ComplexRootText(text(row.x1->real), text(row.x1->imaginary), Box::Edit4);
-        row.x2_text = ComplexRootText(text(row.x2->real), text(-row.x2->imaginary), Box::Edit5);
+        // A wide format's pair is too long for one line of a table: a
+        // window may wrap it before its imaginary part (U+200B).
+        row.x1_text = ComplexRootText(text(row.x1->real) + u"\u200B", text(row.x1->imaginary), Box::Edit4);
+        row.x2_text = ComplexRootText(text(row.x2->real) + u"\u200B", text(-row.x2->imaginary), Box::Edit5);
         return;
     }
     row.x1_text = text(row.x1->real);
     if (row.x2) row.x2_text = text(row.x2->real);
+}
+
+// −b/2a ± i·√−D/2a, as both formulas have a pair.
+void ComplexPair(Arithmetic& run, int d, RootsRow& row) {
+    const int two_a = run.Run(Multiply, "2 * a", Arithmetic::Given(kTwoValue), run.Coefficient('a'));
+    const int real = run.Run(Divide, "-b / (2 * a)", run.Negated('b'), Arithmetic::Step(two_a));
+    const int root = run.Run(Sqrt, "Sqrt(-D)", Arithmetic::Step(d, true));
+    const int two_a_again = run.Run(Multiply, "2 * a", Arithmetic::Given(kTwoValue), run.Coefficient('a'));
+    const int imaginary = run.Run(Divide, "Sqrt(-D) / (2 * a)", Arithmetic::Step(root), Arithmetic::Step(two_a_again));
+    run.replay().x1_steps = run.replay().x2_steps = {real, imaginary};
+    row.kind = RootKind::ComplexPair;
+    row.x1 = Root{run.Result(real), run.Result(imaginary)};
+    row.x2 = Root{run.Result(real), -run.Result(imaginary)};
 }
 
 void SetRealRoots(RootsRow& row, const Number& x1, const Number& x2) {
@@ -186,16 +202,7 @@ FormatRun RunTextbook(const Number& a, const Number& b, const Number& c, Format 
         const int d = Discriminant(run);
         Replay& replay = run.replay();
         if (run.Result(d).Sign() < 0) {
-            const int two_a = run.Run(Multiply, "2 * a", Arithmetic::Given(kTwoValue), run.Coefficient('a'));
-            const int real = run.Run(Divide, "-b / (2 * a)", Arithmetic::Given(minus_b), Arithmetic::Step(two_a));
-            const int root = run.Run(Sqrt, "Sqrt(-D)", Arithmetic::Step(d, true));
-            const int two_a_again = run.Run(Multiply, "2 * a", Arithmetic::Given(kTwoValue), run.Coefficient('a'));
-            const int imaginary =
-                run.Run(Divide, "Sqrt(-D) / (2 * a)", Arithmetic::Step(root), Arithmetic::Step(two_a_again));
-            replay.x1_steps = replay.x2_steps = {real, imaginary};
-            out.row.kind = RootKind::ComplexPair;
-            out.row.x1 = Root{run.Result(real), run.Result(imaginary)};
-            out.row.x2 = Root{run.Result(real), -run.Result(imaginary)};
+            ComplexPair(run, d, out.row);
         } else {
             const int s1 = run.Run(Sqrt, "Sqrt(D)", Arithmetic::Step(d));
             const int n1 = run.Run(Add, "Sqrt(D) + -b", Arithmetic::Step(s1), Arithmetic::Given(minus_b));
@@ -232,16 +239,7 @@ FormatRun RunStable(const Number& a, const Number& b, const Number& c, Format fo
         Replay& replay = run.replay();
         const Number& discriminant = run.Result(d);
         if (discriminant.Sign() < 0) {
-            const int two_a = run.Run(Multiply, "2 * a", Arithmetic::Given(kTwoValue), run.Coefficient('a'));
-            const int real = run.Run(Divide, "-b / (2 * a)", Arithmetic::Given(minus_b), Arithmetic::Step(two_a));
-            const int root = run.Run(Sqrt, "Sqrt(-D)", Arithmetic::Step(d, true));
-            const int two_a_again = run.Run(Multiply, "2 * a", Arithmetic::Given(kTwoValue), run.Coefficient('a'));
-            const int imaginary =
-                run.Run(Divide, "Sqrt(-D) / (2 * a)", Arithmetic::Step(root), Arithmetic::Step(two_a_again));
-            replay.x1_steps = replay.x2_steps = {real, imaginary};
-            out.row.kind = RootKind::ComplexPair;
-            out.row.x1 = Root{run.Result(real), run.Result(imaginary)};
-            out.row.x2 = Root{run.Result(real), -run.Result(imaginary)};
+            ComplexPair(run, d, out.row);
         } else if (discriminant.IsZero()) {
             const int two_a = run.Run(Multiply, "2 * a", Arithmetic::Given(kTwoValue), run.Coefficient('a'));
             const int x = run.Run(Divide, "-b / (2 * a)", Arithmetic::Given(minus_b), Arithmetic::Step(two_a));

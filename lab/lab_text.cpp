@@ -195,8 +195,10 @@ enum TraceColumn : std::size_t {
 
 std::u16string Quoted(std::u16string_view text) { return u"„" + std::u16string(text) + u"“"; }
 
-// A cell's lines: a cell may hold a second line under its first.
-std::vector<std::u16string> Lines(const std::u16string& cell) {
+// A cell's lines: a cell may hold a second line under its first. A terminal
+// wraps nothing, so the places a window may wrap at (U+200B) go.
+std::vector<std::u16string> Lines(std::u16string cell) {
+    std::erase(cell, u'\u200B');
     std::vector<std::u16string> lines;
     std::size_t from = 0;
     for (std::size_t at; (at = cell.find(u'\n', from)) != std::u16string::npos; from = at + 1)
