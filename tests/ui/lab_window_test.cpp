@@ -219,19 +219,33 @@ private slots:
 
     // At the lab's default size every column of the comparison is in sight,
     // no scroll bar across, and a cell that cannot wrap (a root, a count of
-    // digits) is as wide as its column needs for it, whatever the example.
+    // digits) is as wide as its column needs for it, whatever the example
+    // and whatever the format.
     void comparisonFitsItsWidth_data() {
         QTest::addColumn<QStringList>("coefficients");
+        QTest::addColumn<int>("format");  // the chooser's index, 0 the program's
         for (const lab::LabCase& golden : lab::GoldenCases())
             QTest::addRow("%s", qPrintable(ToQString(lab::ExampleLabel(golden))))
-                << QStringList{ToQString(golden.a), ToQString(golden.b), ToQString(golden.c)};
-        QTest::newRow("a complex pair of long roots") << QStringList{"3", "1,1", "1E-300"};
+                << QStringList{ToQString(golden.a), ToQString(golden.b), ToQString(golden.c)} << 0;
+        QTest::newRow("a complex pair of long roots") << QStringList{"3", "1,1", "1E-300"} << 0;
+        // The formats narrower than the program's, whose roots show every
+        // digit that tells them apart, the six rows of a format's comparison.
+        for (const lab::Format narrow : {lab::Format::Half, lab::Format::BFloat16, lab::Format::Single}) {
+            const auto offered = std::find(lab::AllFormats().begin(), lab::AllFormats().end(), narrow);
+            const int index = static_cast<int>(offered - lab::AllFormats().begin()) + 1;
+            for (const auto& [name, coefficients] :
+                 {std::pair("long roots", QStringList{"7778742049", "-9615053952", "2971215073"}),
+                  std::pair("a complex pair", QStringList{"3", "1,1", "1E-300"})})
+                QTest::addRow("%s in %s", name, lab::Traits(narrow).name.data()) << coefficients << index;
+        }
     }
     void comparisonFitsItsWidth() {
         QFETCH(QStringList, coefficients);
+        QFETCH(int, format);
         // At the size it opens with where the screen has room for it; the
         // offscreen screen has not.
         LabWindow lab(app_, nullptr);
+        lab.FormatChooser->setCurrentIndex(format);
         lab.show();
         QVERIFY(QTest::qWaitForWindowExposed(&lab));
         lab.Compare({ToU16String(coefficients[0]), ToU16String(coefficients[1]), ToU16String(coefficients[2])});
