@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QColor>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -157,6 +158,16 @@ void FitColumns(QTableWidget& table) {
     table.horizontalHeader()->setFixedHeight(tallest + margin);
 }
 
+// Written whole or not at all, its folder made first.
+void Keep(const QString& file, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QSaveFile saved(file);
+    if (saved.open(QIODevice::WriteOnly)) {
+        saved.write(bytes);
+        saved.commit();
+    }
+}
+
 QLineEdit* CoefficientBox(const QString& name, QHBoxLayout& row, QWidget* parent) {
     auto* label = new QLabel(name + QStringLiteral(" ="), parent);
     auto* box = new QLineEdit(parent);
@@ -225,7 +236,30 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
     auto* comparison_caption = new QLabel(Text("comparison_caption"), comparison_part);
     ComparisonTable = MakeTable(lab::ComparisonColumns(), Text("comparison_caption"), comparison_part);
     comparison_caption->setBuddy(ComparisonTable);
-    comparison_layout->addWidget(comparison_caption);
+    // The format beside the caption: the program's own comparison, else the
+    // lab's in a format the student picks.
+    auto* format_label = new QLabel(Text("format_choice") + u':', comparison_part);
+    FormatChooser = new QComboBox(comparison_part);
+    FormatChooser->setAccessibleName(Text("format_choice"));
+    format_label->setBuddy(FormatChooser);
+    FormatChooser->addItem(Text("format_program"), QString());
+    for (const lab::Format format : lab::AllFormats())
+        FormatChooser->addItem(ToQString(lab::FormatLabel(format)), QString::fromUtf8(lab::Traits(format).name));
+    {
+        QFile kept(FormatFile());
+        if (kept.open(QIODevice::ReadOnly)) {
+            // A name this build does not know leaves the program's own.
+            const int found = FormatChooser->findData(QString::fromUtf8(kept.readAll()).trimmed());
+            FormatChooser->setCurrentIndex(std::max(0, found));
+        }
+    }
+    connect(FormatChooser, &QComboBox::currentIndexChanged, this,
+            [this] { Guarded(shell_, [this] { FormatChosen(); }); });
+    auto* comparison_heading = new QHBoxLayout;
+    comparison_heading->addWidget(comparison_caption, 1);
+    comparison_heading->addWidget(format_label);
+    comparison_heading->addWidget(FormatChooser);
+    comparison_layout->addLayout(comparison_heading);
     // The picture of the selected row beside the table; the core draws it.
     auto* comparison_row = new QHBoxLayout;
     comparison_row->addWidget(ComparisonTable, 1);
@@ -248,10 +282,16 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
                                                 "padding: 6px 8px; }")
                                      .arg(kCauseTint.name(), kCauseEdge.name()));
     DiagnosisText->hide();
+    FormatLine = new QLabel(comparison_part);
+    FormatLine->setWordWrap(true);
+    FormatLine->setTextFormat(Qt::PlainText);
+    FormatLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    FormatLine->hide();
     plot_part->addWidget(PlotView, 1);
     plot_part->addWidget(PlotNote);
     comparison_row->addLayout(plot_part, 0);
     comparison_layout->addLayout(comparison_row, 1);
+    comparison_layout->addWidget(FormatLine);
     comparison_layout->addWidget(DiagnosisText);
     auto* trace_part = new QWidget(splitter);
     auto* trace_layout = new QVBoxLayout(trace_part);
@@ -357,14 +397,25 @@ void LabWindow::WorksheetChanged() {
     WorksheetSkipped->setVisible(!skipped.isEmpty());
     PrintStudentsButton->setEnabled(!sheet.cases.empty());
     PrintKeyButton->setEnabled(!sheet.cases.empty());
-    QFile kept(WorksheetFile());
-    if (text.isEmpty() && !kept.exists()) return;
-    QDir().mkpath(QFileInfo(kept).absolutePath());
-    QSaveFile saved(WorksheetFile());
-    if (saved.open(QIODevice::WriteOnly)) {
-        saved.write(text.toUtf8());
-        saved.commit();
-    }
+    if (text.isEmpty() && !QFile::exists(WorksheetFile())) return;
+    Keep(WorksheetFile(), text.toUtf8());
+}
+
+QString LabWindow::FormatFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/lab_format.txt");
+}
+
+std::optional<lab::Format> LabWindow::ChosenFormat() const {
+    return lab::FormatNamed(FormatChooser->currentData().toString().toStdString());
+}
+
+// The comparison shown computed afresh in the format chosen, which the next
+// run starts with.
+void LabWindow::FormatChosen() {
+    const std::optional<lab::Format> format = ChosenFormat();
+    if (format) Keep(FormatFile(), QByteArray::fromStdString(std::string(lab::Traits(*format).name)));
+    else QFile::remove(FormatFile());
+    if (comparison_) Compare(coefficients_);
 }
 
 void LabWindow::PrintWorksheetTo(QPrinter& printer, lab::SheetPrint print) const {
@@ -386,7 +437,7 @@ void LabWindow::Compare(const Coefficients& coefficients) {
     EditB->setCursorPosition(0);
     EditC->setCursorPosition(0);
     const int selected = std::max(0, ComparisonTable->currentRow());
-    comparison_ = lab::CompareFormulas(coefficients[0], coefficients[1], coefficients[2], true);
+    comparison_ = lab::CompareFormulas(coefficients[0], coefficients[1], coefficients[2], true, ChosenFormat());
     coefficients_ = coefficients;
     plots_.clear();
 
@@ -397,6 +448,9 @@ void LabWindow::Compare(const Coefficients& coefficients) {
         FillRow(*ComparisonTable, row,
                 lab::ComparisonCells(comparison_->rows[static_cast<std::size_t>(row)], CurrentFormatSettings));
     ComparisonTable->setCurrentCell(std::min(selected, ComparisonTable->rowCount() - 1), 0);
+    const QString held = ToQString(lab::FormatCoefficientsLine(*comparison_, CurrentFormatSettings));
+    FormatLine->setText(held);
+    FormatLine->setVisible(!held.isEmpty());
     ShowRow(ComparisonTable->currentRow());
     // The picture's note changes the room the table has: fitted once that is
     // settled, the table gives what its columns leave over to the picture.
@@ -510,11 +564,11 @@ void LabWindow::ShowPlot(int row) {
     const int procedure = row == static_cast<int>(lab::Method::Button3) ? 3 : 1;
     auto found = plots_.find(procedure);
     if (found == plots_.end()) {
-        const lab::Plot plot =
-            procedure == 3
-                ? lab::PlotTyped(coefficients_[0], coefficients_[1], coefficients_[2], 3, CurrentFormatSettings).plot
-                : lab::PlotOfComparison(*comparison_, coefficients_[0], coefficients_[1], coefficients_[2],
-                                        CurrentFormatSettings);
+        const lab::Plot plot = procedure == 3 ? lab::PlotTyped(coefficients_[0], coefficients_[1], coefficients_[2], 3,
+                                                               CurrentFormatSettings, comparison_->format)
+                                                    .plot
+                                              : lab::PlotOfComparison(*comparison_, coefficients_[0], coefficients_[1],
+                                                                      coefficients_[2], CurrentFormatSettings);
         found = plots_
                     .emplace(procedure, ShownPlot{lab::PlotSvg(plot), plot.no_plot ? *plot.no_plot : plot.title,
                                                   plot.no_plot ? *plot.no_plot : plot.desc, plot.no_plot.has_value()})

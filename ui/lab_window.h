@@ -18,6 +18,7 @@
 #include "ui/shell.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -49,7 +50,13 @@ public:
     QLineEdit *EditA, *EditB, *EditC;
     QPushButton* CompareButton;
     std::vector<QPushButton*> ExampleButtons;  // GoldenCases' order
-    QTableWidget* ComparisonTable;             // one row per Method, in its order
+    // The format the comparison is computed in: first the program's own,
+    // then AllFormats() in their order; kept between runs.
+    QComboBox* FormatChooser;
+    // One row per row of the comparison, in its order.
+    QTableWidget* ComparisonTable;
+    // How the chosen format holds the coefficients, hidden for the program's own.
+    QLabel* FormatLine;
     QLabel* TraceCaption;
     QCheckBox* TraceDetails;   // shows the trace's columns kept for a request
     QTableWidget* TraceTable;  // the selected row's steps
@@ -75,6 +82,10 @@ public:
     void PrintWorksheetTo(QPrinter& printer, lab::SheetPrint print) const;
     // Where the cases are kept between runs.
     static QString WorksheetFile();
+    // Where the chosen format is kept, by its name; none for the program's own.
+    static QString FormatFile();
+    // The format chosen, none for the program's own comparison.
+    std::optional<lab::Format> ChosenFormat() const;
 
 private:
     // The selected row's picture, diagnosis and trace.
@@ -87,6 +98,7 @@ private:
     void MarkSteps(const lab::Diagnosis& diagnosis);
     void ScrollToNamedStep(int row);
     void WorksheetChanged();
+    void FormatChosen();
     void PrintWorksheetDialog(lab::SheetPrint print);
 
     struct ShownPlot {

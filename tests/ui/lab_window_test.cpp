@@ -6,6 +6,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +20,7 @@
 #include <QSvgRenderer>
 #include <QSvgWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <array>
@@ -63,6 +68,12 @@ QStringList RowTexts(const QTableWidget& table, int row) {
     return out;
 }
 
+QList<QStringList> TableTexts(const QTableWidget& table) {
+    QList<QStringList> out;
+    for (int row = 0; row < table.rowCount(); ++row) out << RowTexts(table, row);
+    return out;
+}
+
 QStringList Headers(const QTableWidget& table) {
     QStringList out;
     for (int column = 0; column < table.columnCount(); ++column) out << table.horizontalHeaderItem(column)->text();
@@ -102,8 +113,18 @@ public:
     explicit LabWindowTest(TApplication& app) : app_(app) {}
 
 private slots:
-    // A separator other than the C locale's: the cells must carry the user's.
-    void init() { CurrentFormatSettings.DecimalSeparator = u','; }
+    // The lab keeps its choices in a config folder of the test's own.
+    void initTestCase() {
+        QVERIFY(config_.isValid());
+        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+        QVERIFY(LabWindow::FormatFile().startsWith(config_.path()));
+    }
+    // A separator other than the C locale's: the cells must carry the user's;
+    // and the program's own comparison, as a first run has it.
+    void init() {
+        CurrentFormatSettings.DecimalSeparator = u',';
+        QFile::remove(LabWindow::FormatFile());
+    }
 
     void notMadeUntilAsked() {
         DataFolder folder;
@@ -198,19 +219,33 @@ private slots:
 
     // At the lab's default size every column of the comparison is in sight,
     // no scroll bar across, and a cell that cannot wrap (a root, a count of
-    // digits) is as wide as its column needs for it, whatever the example.
+    // digits) is as wide as its column needs for it, whatever the example
+    // and whatever the format.
     void comparisonFitsItsWidth_data() {
         QTest::addColumn<QStringList>("coefficients");
+        QTest::addColumn<int>("format");  // the chooser's index, 0 the program's
         for (const lab::LabCase& golden : lab::GoldenCases())
             QTest::addRow("%s", qPrintable(ToQString(lab::ExampleLabel(golden))))
-                << QStringList{ToQString(golden.a), ToQString(golden.b), ToQString(golden.c)};
-        QTest::newRow("a complex pair of long roots") << QStringList{"3", "1,1", "1E-300"};
+                << QStringList{ToQString(golden.a), ToQString(golden.b), ToQString(golden.c)} << 0;
+        QTest::newRow("a complex pair of long roots") << QStringList{"3", "1,1", "1E-300"} << 0;
+        // The formats narrower than the program's, whose roots show every
+        // digit that tells them apart, the six rows of a format's comparison.
+        for (const lab::Format narrow : {lab::Format::Half, lab::Format::BFloat16, lab::Format::Single}) {
+            const auto offered = std::find(lab::AllFormats().begin(), lab::AllFormats().end(), narrow);
+            const int index = static_cast<int>(offered - lab::AllFormats().begin()) + 1;
+            for (const auto& [name, coefficients] :
+                 {std::pair("long roots", QStringList{"7778742049", "-9615053952", "2971215073"}),
+                  std::pair("a complex pair", QStringList{"3", "1,1", "1E-300"})})
+                QTest::addRow("%s in %s", name, lab::Traits(narrow).name.data()) << coefficients << index;
+        }
     }
     void comparisonFitsItsWidth() {
         QFETCH(QStringList, coefficients);
+        QFETCH(int, format);
         // At the size it opens with where the screen has room for it; the
         // offscreen screen has not.
         LabWindow lab(app_, nullptr);
+        lab.FormatChooser->setCurrentIndex(format);
         lab.show();
         QVERIFY(QTest::qWaitForWindowExposed(&lab));
         lab.Compare({ToU16String(coefficients[0]), ToU16String(coefficients[1]), ToU16String(coefficients[2])});
@@ -472,8 +507,141 @@ private slots:
         QCOMPARE(traces, marked);
     }
 
+    // The chooser offers the program's own comparison first, then every
+    // format of the lab's, in the lab's words; a first run has the program's.
+    void formatChooserOffersEveryFormat() {
+        LabWindow lab(app_, nullptr);
+        QStringList expected{ToQString(lab::ProgramFormatLabel())};
+        for (const lab::Format format : lab::AllFormats()) expected << ToQString(lab::FormatLabel(format));
+        QStringList offered;
+        for (int k = 0; k < lab.FormatChooser->count(); ++k) offered << lab.FormatChooser->itemText(k);
+        QCOMPARE(offered, expected);
+        QCOMPARE(lab.FormatChooser->currentIndex(), 0);
+        QVERIFY(!lab.ChosenFormat());
+        QCOMPARE(lab.FormatChooser->accessibleName(), LabText("format_choice"));
+        const QList<QLabel*> labels = lab.findChildren<QLabel*>();
+        QVERIFY(std::any_of(labels.begin(), labels.end(), [&lab](const QLabel* label) {
+            return label->buddy() == lab.FormatChooser && label->text().startsWith(LabText("format_choice"));
+        }));
+    }
+
+    // A format chosen from the keyboard recomputes the table, the picture and
+    // the line of the coefficients in it; the program's entry brings back
+    // exactly what was there before.
+    void choosingAFormatComputesInIt() {
+        DataFolder folder;
+        auto form = CreateForm(app_);
+        form->show();
+        LabWindow* lab = form->OpenLab();
+        QVERIFY(QTest::qWaitForWindowExposed(lab));
+        const std::u16string a = u"1", b = u"100", c = u"1";
+        lab->Compare({a, b, c});
+        const QList<QStringList> program_rows = TableTexts(*lab->ComparisonTable);
+        const QByteArray program_plot = lab->PlotDocument;
+        QVERIFY(lab->FormatLine->isHidden());
+
+        // Half precision is the first of the formats.
+        lab->FormatChooser->setFocus();
+        QTest::keyClick(lab->FormatChooser, Qt::Key_Down);
+        QCOMPARE(lab->FormatChooser->currentText(), ToQString(lab::FormatLabel(lab::Format::Half)));
+        QCOMPARE(lab->ChosenFormat(), std::optional(lab::Format::Half));
+        const lab::Comparison expected = lab::CompareFormulas(a, b, c, true, lab::Format::Half);
+        QCOMPARE(lab->ComparisonTable->rowCount(), 6);
+        for (int row = 0; row < lab->ComparisonTable->rowCount(); ++row)
+            QCOMPARE(RowTexts(*lab->ComparisonTable, row),
+                     Texts(lab::ComparisonCells(expected.rows[static_cast<std::size_t>(row)], CurrentFormatSettings)));
+        // The textbook formula loses x1 = -0,01 entirely in half precision;
+        // the formula free of cancellation keeps four digits of it.
+        const QStringList textbook = RowTexts(*lab->ComparisonTable, 3), stable = RowTexts(*lab->ComparisonTable, 4);
+        QVERIFY2(textbook[0].contains(QStringLiteral("binary16")), qPrintable(textbook[0]));
+        QCOMPARE(textbook[1], QStringLiteral("0"));
+        QCOMPARE(textbook[5], QStringLiteral("0"));
+        QVERIFY2(stable[0].contains(QStringLiteral("binary16")), qPrintable(stable[0]));
+        // Four are all that half precision has: the cell says all of them.
+        QCOMPARE(expected.rows[4].x1_digits, std::optional(4));
+        QCOMPARE(lab::AllDigits(lab::Format::Half), 4);
+        QCOMPARE(stable[5], QStringLiteral("všechny"));
+        // The line says how half precision holds the coefficients.
+        QVERIFY(lab->FormatLine->isVisible());
+        QCOMPARE(lab->FormatLine->text(), ToQString(lab::FormatCoefficientsLine(expected, CurrentFormatSettings)));
+        QVERIFY2(lab->FormatLine->text().contains(QStringLiteral("a = 1 (přesně)")),
+                 qPrintable(lab->FormatLine->text()));
+        // The picture of the format's coefficients, button 3's too.
+        lab->ComparisonTable->setFocus();
+        QCOMPARE(lab->ComparisonTable->currentRow(), 0);
+        QCOMPARE(lab->PlotDocument, QByteArray::fromStdString(
+                                        lab::PlotSvg(lab::PlotOfComparison(expected, a, b, c, CurrentFormatSettings))));
+        QVERIFY(lab->PlotDocument != program_plot);
+        QTest::keyClick(lab->ComparisonTable, Qt::Key_Down);
+        QTest::keyClick(lab->ComparisonTable, Qt::Key_Down);
+        QCOMPARE(lab->PlotDocument, QByteArray::fromStdString(lab::PlotSvg(
+                                        lab::PlotTyped(a, b, c, 3, CurrentFormatSettings, lab::Format::Half).plot)));
+
+        lab->FormatChooser->setFocus();
+        QTest::keyClick(lab->FormatChooser, Qt::Key_Home);
+        QCOMPARE(lab->FormatChooser->currentText(), ToQString(lab::ProgramFormatLabel()));
+        QVERIFY(!lab->ChosenFormat());
+        QCOMPARE(TableTexts(*lab->ComparisonTable), program_rows);
+        QVERIFY(lab->FormatLine->isHidden());
+        lab->ComparisonTable->setCurrentCell(0, 0);
+        QCOMPARE(lab->PlotDocument, program_plot);
+    }
+
+    // The choice outlives its window: the next one opens with it and computes
+    // in it; a name kept that no format has leaves the program's own.
+    void chosenFormatSurvivesANewWindow_data() {
+        QTest::addColumn<int>("chosen");  // the chooser's index, 0 the program's
+        QTest::addRow("the program's own") << 0;
+        for (int k = 0; k < static_cast<int>(lab::AllFormats().size()); ++k)
+            QTest::addRow("%s", lab::Traits(lab::AllFormats()[static_cast<std::size_t>(k)]).name.data()) << k + 1;
+    }
+    void chosenFormatSurvivesANewWindow() {
+        QFETCH(int, chosen);
+        const std::optional<lab::Format> format =
+            chosen == 0 ? std::nullopt : std::optional(lab::AllFormats()[static_cast<std::size_t>(chosen - 1)]);
+        {
+            LabWindow first(app_, nullptr);
+            // From another choice, so that the one under test is a change.
+            first.FormatChooser->setCurrentIndex(chosen == 0 ? 1 : 0);
+            first.FormatChooser->setCurrentIndex(chosen);
+            QCOMPARE(first.ChosenFormat(), format);
+        }
+        LabWindow next(app_, nullptr);
+        QCOMPARE(next.FormatChooser->currentIndex(), chosen);
+        QCOMPARE(next.ChosenFormat(), format);
+        const lab::LabCase golden = lab::GoldenCases()[0];
+        next.Compare({golden.a, golden.b, golden.c});
+        QCOMPARE(TableTexts(*next.ComparisonTable), [&] {
+            QList<QStringList> rows;
+            for (const auto& row : lab::CompareFormulas(golden.a, golden.b, golden.c, true, format).rows)
+                rows << Texts(lab::ComparisonCells(row, CurrentFormatSettings));
+            return rows;
+        }());
+        QCOMPARE(!next.FormatLine->isHidden(), format.has_value());
+    }
+
+    void keptFormatIsReadByName_data() {
+        QTest::addColumn<QByteArray>("kept");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("a name and a new line") << QByteArray("quad\n") << static_cast<int>(lab::AllFormats().size());
+        QTest::newRow("the standard's name, not the lab's") << QByteArray("binary16") << 0;
+        QTest::newRow("empty") << QByteArray() << 0;
+    }
+    void keptFormatIsReadByName() {
+        QFETCH(QByteArray, kept);
+        QFETCH(int, chosen);
+        QDir().mkpath(QFileInfo(LabWindow::FormatFile()).absolutePath());
+        QFile file(LabWindow::FormatFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kept);
+        file.close();
+        LabWindow lab(app_, nullptr);
+        QCOMPARE(lab.FormatChooser->currentIndex(), chosen);
+    }
+
 private:
     TApplication& app_;
+    QTemporaryDir config_;
 };
 
 std::unique_ptr<QObject> kvadrat::test::MakeWindowTest(TApplication& app) {
