@@ -108,11 +108,12 @@ bool IsCNumberOrNull(const json& value) {
     return end == text.c_str() + text.size() && text.find_first_of("xXnNiI") == std::string::npos;
 }
 
-// An 80-bit image as ToH80 writes it: 20 lower-case hexadecimal digits.
-bool IsImage(const json& value) {
+// An image as so many lower-case hexadecimal digits: an 80-bit one as ToH80
+// writes it has 20, a format's one its bits' quarter.
+bool IsImage(const json& value, std::size_t digits = 20) {
     if (!value.is_string()) return false;
     const std::string& text = value.get_ref<const std::string&>();
-    if (text.size() != 20) return false;
+    if (text.size() != digits) return false;
     for (const char c : text)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
     return true;
@@ -167,14 +168,46 @@ void CheckTrace(const Exchange& at, const json& trace) {
     }
 }
 
-bool IsRoot(const json& value) {
-    return value.is_null() ||
-           (HasKeys(value, {"real", "imaginary"}) && IsImage(value["real"]) && IsImage(value["imaginary"]));
+bool IsRoot(const json& value, std::size_t digits) {
+    return value.is_null() || (HasKeys(value, {"real", "imaginary"}) && IsImage(value["real"], digits) &&
+                               IsImage(value["imaginary"], digits));
 }
 
-bool IsDigits(const json& value) { return value.is_null() || (value.is_number_integer() && value >= 0 && value <= 20); }
+bool IsDigits(const json& value, int most) {
+    return value.is_null() || (value.is_number_integer() && value >= 0 && value <= most);
+}
 
-// Five rows in the lab's order; the buttons' rows with their traces if asked.
+// A format as the lab lists it: its name, standard and label, its width and
+// precision in bits, the digits that tell its values apart, its exponents.
+bool IsFormat(const json& f) {
+    if (!f.is_object()) return false;
+    for (const char* key : {"name", "standard", "label", "bits", "precision", "all_digits", "emin", "emax"})
+        if (!f.contains(key)) return false;
+    for (const char* key : {"bits", "precision", "all_digits", "emin", "emax"})
+        if (!f[key].is_number_integer()) return false;
+    const int bits = f["bits"], precision = f["precision"], digits = f["all_digits"];
+    return IsOneOf(f["name"], {"half", "bfloat16", "single", "double", "extended", "quad"}) &&
+           f["standard"].is_string() && f["label"].is_string() && !f["label"].get<std::string>().empty() &&
+           bits % 16 == 0 && bits >= 16 && bits <= 128 && precision > 0 && precision < bits && digits > 0 &&
+           digits <= 40 && f["emin"] < 0 && f["emax"] > 0;
+}
+
+// The format a comparison computes in, with how it holds the coefficients:
+// each one's value, image and error (none when they do not read), and the
+// sentence that says so.
+void CheckFormatHeld(const Exchange& at, const json& format) {
+    at.Check(format.size() == 10 && IsFormat(format) && format.contains("coefficients") &&
+                 format["coefficients"].is_array() &&
+                 (format["coefficients"].empty() || format["coefficients"].size() == 3) &&
+                 format.contains("coefficients_line") && format["coefficients_line"].is_string() &&
+                 !format["coefficients_line"].get<std::string>().empty(),
+             "a comparison's format is the format, its coefficients and their line");
+    for (const auto& held : format["coefficients"])
+        at.Check(HasKeys(held, {"value", "image", "error"}) && held["value"].is_string() &&
+                     IsImage(held["image"], format["bits"].get<std::size_t>() / 4) && held["error"].is_string(),
+                 "a coefficient in the format is its value, image and error");
+}
+
 // Why a row is not right: its sentence, what went wrong and the steps that
 // did it; the exact row is never diagnosed.
 bool IsDiagnosis(const json& d) {
@@ -187,25 +220,36 @@ bool IsDiagnosis(const json& d) {
            is_step(d["cause"]) && is_step(d["magnifier"]) && d["shares"].is_array() && is_step(d["failed"]);
 }
 
+// Five rows in the lab's order; the buttons' rows with their traces if asked.
+// In a format six: the buttons' and the textbook, stable and exact rows in
+// the format, whose roots are its images and may have more digits right.
 void CheckComparison(const Exchange& at, const json& comparison, bool traced) {
+    const bool in_format = comparison.contains("format");
+    if (in_format) CheckFormatHeld(at, comparison["format"]);
+    const std::size_t count = in_format ? 6 : 5;
     at.Check(comparison.contains("columns") && IsStrings(comparison["columns"]) &&
                  IsFlagsOf(comparison["on_request"], comparison["columns"]) && comparison.contains("rows") &&
-                 comparison["rows"].is_array() && comparison["rows"].size() == 5,
-             "a comparison is columns and five rows");
-    const char* methods[] = {"button1", "button2", "button3", "stable", "exact"};
-    for (std::size_t k = 0; k < 5; ++k) {
+                 comparison["rows"].is_array() && comparison["rows"].size() == count,
+             "a comparison is columns and five rows, six in a format");
+    const char* program[] = {"button1", "button2", "button3", "stable", "exact"};
+    const char* formatted[] = {"button1", "button2", "button3", "textbook", "stable", "exact"};
+    const char* const* methods = in_format ? formatted : program;
+    for (std::size_t k = 0; k < count; ++k) {
         const json& row = comparison["rows"][k];
         const bool with_trace = traced && k < 3;
-        at.Check(
-            row.is_object() && row.size() == 13u + with_trace && row["method"] == methods[k] &&
-                IsOneOf(row["kind"],
-                        {"two_real", "double", "complex_pair", "linear", "none", "every", "input_error", "failure"}) &&
-                row["x1"].is_string() && row["x2"].is_string() && IsRoot(row["x1_value"]) && IsRoot(row["x2_value"]) &&
-                IsStringOrNull(row["failure"]) && row["kind_right"].is_boolean() && row["kind_judged"].is_boolean() &&
-                (row["kind_judged"] == true || row["kind_right"] == false) && IsDigits(row["x1_digits"]) &&
-                IsDigits(row["x2_digits"]) && IsRowOf(row["cells"], comparison["columns"]) &&
-                (row["diagnosis"].is_null() || (k < 4 && IsDiagnosis(row["diagnosis"]))),
-            "a comparison row has its fields");
+        const bool format_row = in_format && k >= 3;
+        const std::size_t image = format_row ? comparison["format"]["bits"].get<std::size_t>() / 4 : 20;
+        const int digits = format_row ? comparison["format"]["all_digits"].get<int>() : 20;
+        at.Check(row.is_object() && row.size() == 13u + with_trace && row["method"] == methods[k] &&
+                     IsOneOf(row["kind"], {"two_real", "double", "complex_pair", "linear", "none", "every",
+                                           "input_error", "failure"}) &&
+                     row["x1"].is_string() && row["x2"].is_string() && IsRoot(row["x1_value"], image) &&
+                     IsRoot(row["x2_value"], image) && IsStringOrNull(row["failure"]) &&
+                     row["kind_right"].is_boolean() && row["kind_judged"].is_boolean() &&
+                     (row["kind_judged"] == true || row["kind_right"] == false) && IsDigits(row["x1_digits"], digits) &&
+                     IsDigits(row["x2_digits"], digits) && IsRowOf(row["cells"], comparison["columns"]) &&
+                     (row["diagnosis"].is_null() || (k + 1 < count && IsDiagnosis(row["diagnosis"]))),
+                 "a comparison row has its fields");
         if (with_trace) CheckTrace(at, row["trace"]);
     }
 }
@@ -277,8 +321,8 @@ std::string OpOf(const json& request, const json& answer) {
     if (request.is_object() && request.contains("op") && request["op"].is_string()) return request["op"];
     for (const auto& [key, op] :
          {std::pair{"cases", "worksheet"}, std::pair{"rows", "compare"}, std::pair{"texts", "lab_texts"},
-          std::pair{"index", "banner"}, std::pair{"x1", "click"}, std::pair{"position", "point"},
-          std::pair{"text", "general"}})
+          std::pair{"formats", "formats"}, std::pair{"index", "banner"}, std::pair{"x1", "click"},
+          std::pair{"position", "point"}, std::pair{"text", "general"}})
         if (answer.contains(key)) return op;
     return "locale";
 }
@@ -302,7 +346,15 @@ void CheckAnswer(std::string_view line, const std::string& answer, const json& r
         CheckComparison(at, parsed,
                         parsed.contains("rows") && parsed["rows"].is_array() && !parsed["rows"].empty() &&
                             traced(parsed["rows"][0]));
-        at.Check(parsed.size() == 3, "a comparison is columns, their flags and rows alone");
+        // The request parsed here names a format; else the answer tells.
+        const bool in_format = request.is_object() ? request.contains("format") : parsed.contains("format");
+        at.Check(parsed.size() == 3u + in_format && parsed.contains("format") == in_format,
+                 "a comparison is columns, their flags and rows alone, and its format if asked");
+    } else if (op == "formats") {
+        at.Check(HasKeys(parsed, {"formats"}) && parsed["formats"].is_array() && !parsed["formats"].empty(),
+                 "the formats are a list");
+        for (const auto& format : parsed["formats"])
+            at.Check(format.size() == 8 && IsFormat(format), "a listed format has its fields");
     } else if (op == "worksheet") {
         CheckWorksheet(at, parsed);
     } else if (op == "lab_texts") {
