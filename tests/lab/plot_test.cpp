@@ -413,7 +413,8 @@ TEST(PlotTest, AbsurdlyFarAnswerGetsAnArrow) {
     EXPECT_TRUE(arrow.left);
     // log10(1.5736E137 / half the zoom's width), decided exactly.
     const Rational half = (Exact(zoom.x_max) - Exact(zoom.x_min)) / Rational(2);
-    const Rational distance = (Exact(arrow.value) - Exact(prepared.comparison.rows.back().x1->real.ToExtended())).Abs() / half;
+    const Rational distance =
+        (Exact(arrow.value) - Exact(prepared.comparison.rows.back().x1->real.ToExtended())).Abs() / half;
     EXPECT_EQ(arrow.orders, FloorLog10(distance));
     EXPECT_EQ(arrow.orders, 291);
     const std::optional<Node> svg = Parse(lab::PlotSvg(plot));
