@@ -154,8 +154,9 @@ ExactRoots SolveExactly(const Number& stored_a, const Number& stored_b, const Nu
         }
         // q = −(b + sgn b·√D)/2 has no cancellation; its roots q/a and c/q.
         const bool b_negative = b.Sign() < 0;
-        // With an exact root, q is exact at the width of both its terms.
-        const long span = mpfr_get_exp(b.get()) - mpfr_get_exp(s.get());
+        // With an exact root, q is exact at the width of both its terms; a
+        // zero b has no exponent to span.
+        const long span = b.Sign() == 0 ? 0 : mpfr_get_exp(b.get()) - mpfr_get_exp(s.get());
         q.SetPrecision(square ? precision + mpfr_get_prec(b.get()) + std::labs(span) + 2 : precision);
         if (b_negative) {
             mpfr_sub(q.get(), s.get(), b.get(), MPFR_RNDN);

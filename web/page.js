@@ -257,9 +257,15 @@
     const labStyle = document.createElement("style");
     labStyle.textContent = $("kvadrat-lab-style").textContent;
     document.head.append(labStyle);
-    const compare = (a, b, c, trace) => ask({ op: "compare", a, b, c, locale_separator: localeSeparator(), trace });
-    const plot = (a, b, c) => labPlot(ask({ op: "plot", a, b, c, locale_separator: localeSeparator() }).svg);
+    // The format the comparison and its picture compute in; none is the
+    // program's own arithmetic, as the worksheet always shows it.
+    const inFormat = (request, format) => (format ? { ...request, format } : request);
+    const compare = (a, b, c, trace, format) =>
+      ask(inFormat({ op: "compare", a, b, c, locale_separator: localeSeparator(), trace }, format));
+    const plot = (a, b, c, format) =>
+      labPlot(ask(inFormat({ op: "plot", a, b, c, locale_separator: localeSeparator() }, format)).svg);
     const { texts, examples } = ask({ op: "lab_texts" });
+    const { formats } = ask({ op: "formats" });
     const button = (text, attributes) => labPart("button", { type: "button", ...attributes }, text);
     const section = $("lab");
     const result = labPart("div", { id: "lab-result" });
@@ -316,7 +322,7 @@
       close.addEventListener("click", () => { open(false); toggle.focus(); });
       return { toggle, box };
     };
-    const show = (reply, coefficients) => {
+    const show = (reply, coefficients, format) => {
       const traces = [];
       const rows = reply.rows.map((row) => {
         const [title, ...cells] = row.cells;
@@ -338,16 +344,41 @@
       for (const part of table.querySelectorAll("tr")) part.setAttribute("role", "row");
       for (const part of table.querySelectorAll("th, td"))
         part.setAttribute("role", part.tagName === "TD" ? "cell" : part.scope === "row" ? "rowheader" : "columnheader");
+      // Under the table, in a format, how the format holds the coefficients.
+      const held = reply.format ? labPart("p", { class: "lab-format-line" }, reply.format.coefficients_line) : [];
       // The picture goes beside the comparison where both fit, else below it.
       result.replaceChildren(diagnoses(reply.rows),
-                             labPart("div", { class: "lab-overview" }, labPart("div", { class: "lab-scroll" }, table),
-                                     plot(...coefficients)), ...traces);
+                             labPart("div", { class: "lab-overview" },
+                                     labPart("div", {}, labPart("div", { class: "lab-scroll" }, table), held),
+                                     plot(...coefficients, format)), ...traces);
     };
+
+    // The student's choice of format, kept for the next visit like the
+    // worksheet's list; the program's own comparison first.
+    const formatChoice = labPart("select", { id: "lab-format" },
+      labPart("option", { value: "" }, texts.format_program),
+      formats.map(({ name, label }) => labPart("option", { value: name }, label)));
+    const formatStored = "kvadrat-format";
+    try {
+      const kept = localStorage.getItem(formatStored);
+      if (formats.some(({ name }) => name === kept)) formatChoice.value = kept;
+    } catch (e) { /* no storage: the program's own for this visit */ }
     // The caption names the coefficients compared: the boxes may change since.
-    const compareBoxes = () => {
-      const coefficients = edits.slice(0, 3).map((edit) => edit.value);
-      show(compare(...coefficients, true), coefficients);
+    let compared = null;
+    const compareShown = () => {
+      const format = formatChoice.value;
+      show(compare(...compared, true, format), compared, format);
     };
+    const compareBoxes = () => {
+      compared = edits.slice(0, 3).map((edit) => edit.value);
+      compareShown();
+    };
+    formatChoice.addEventListener("change", () => {
+      try { localStorage.setItem(formatStored, formatChoice.value); } catch (e) { /* kept for this visit only */ }
+      if (compared) compareShown();
+    });
+    const formatPart = labPart("p", { class: "lab-format" },
+                               labPart("label", { for: "lab-format" }, texts.format_choice), " ", formatChoice);
     const compareButton = button(texts.compare, { id: "lab-compare" });
     compareButton.addEventListener("click", compareBoxes);
     // An example goes into the window's boxes, where its buttons can then
@@ -437,8 +468,8 @@
     });
     if (cases.value) drawSheet();
 
-    section.append(labPart("h2", { id: "lab-title" }, texts.title), labPart("p", {}, texts.intro), compareButton,
-      picks, result, labPart("h3", {}, texts.worksheet), labPart("label", { for: "lab-cases" }, texts.worksheet_cases),
+    section.append(labPart("h2", { id: "lab-title" }, texts.title), labPart("p", {}, texts.intro), formatPart,
+      compareButton, picks, result, labPart("h3", {}, texts.worksheet), labPart("label", { for: "lab-cases" }, texts.worksheet_cases),
       cases, print, printKey, skipped, sheet);
     section.hidden = false;
     // Beside the window, outside its frame, a link says the lab is there.

@@ -365,6 +365,33 @@ TEST(LabCompareTest, ExactRootsAreWithinHalfAnUlp) {
         EXPECT_GT(kinds[kind], 0) << "no exact row of kind " << kind;
 }
 
+// With b = 0 the roots are ±√(−c/a): whole when D is a square, where q is
+// exact, and in every format the lab offers as in the program's.
+TEST(LabCompareTest, ExactRootsWithoutALinearTerm) {
+    jsonl::JsonlSession session(TFormatSettings{u'.'});
+    const struct {
+        const char *a, *c, *x1, *x2;  // the exact row's real roots in half, if two
+    } cases[] = {
+        {"1", "-4", "4000", "c000"},   // D = 16: ±2
+        {"4", "-1", "3800", "b800"},   // D = 16: ±0,5
+        {"-1", "9", "c200", "4200"},   // D = 36: ∓3
+        {"1", "-2", "3da8", "bda8"},   // √8, no square: ±1,414…
+        {"1", "4", nullptr, nullptr},  // complex: ±2i
+        {"3", "0", nullptr, nullptr},  // D = 0: the double root 0
+    };
+    for (const auto& row : cases) {
+        const std::string label = std::string(row.a) + " 0 " + row.c;
+        CheckExactRow(label, Compare(session, row.a, "0", row.c, '.', true));
+        const json request = {{"op", "compare"}, {"a", row.a}, {"b", "0"}, {"c", row.c}, {"format", "half"}};
+        const json answer = json::parse(session.Answer(request.dump()));
+        ASSERT_FALSE(answer.contains("error")) << label << ": " << answer.dump();
+        if (!row.x1) continue;
+        const json& exact = Row(answer, "exact");
+        EXPECT_EQ(exact["x1_value"]["real"], std::string(row.x1)) << label;
+        EXPECT_EQ(exact["x2_value"]["real"], std::string(row.x2)) << label;
+    }
+}
+
 // Each table in the answers carries, beside its headings, one flag per column
 // that says whether the page shows it only on request: the lab's own.
 TEST(LabCompareTest, ColumnsOnRequestAreTheLabs) {

@@ -108,13 +108,12 @@ bool IsCNumberOrNull(const json& value) {
     return end == text.c_str() + text.size() && text.find_first_of("xXnNiI") == std::string::npos;
 }
 
-// An 80-bit image as ToH80 writes it: 20 lower-case hexadecimal digits.
-// An 80-bit image, or with a width given another format's (4 hex digits for
-// half … 32 for quad).
-bool IsImage(const json& value, std::size_t width = 20) {
+// An image as so many lower-case hexadecimal digits: an 80-bit one as ToH80
+// writes it has 20, a format's one its bits' quarter.
+bool IsImage(const json& value, std::size_t digits = 20) {
     if (!value.is_string()) return false;
     const std::string& text = value.get_ref<const std::string&>();
-    if (text.size() != width) return false;
+    if (text.size() != digits) return false;
     for (const char c : text)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
     return true;
@@ -169,15 +168,46 @@ void CheckTrace(const Exchange& at, const json& trace) {
     }
 }
 
-bool IsRoot(const json& value, std::size_t width = 20) {
-    return value.is_null() || (HasKeys(value, {"real", "imaginary"}) && IsImage(value["real"], width) &&
-                               IsImage(value["imaginary"], width));
+bool IsRoot(const json& value, std::size_t digits) {
+    return value.is_null() || (HasKeys(value, {"real", "imaginary"}) && IsImage(value["real"], digits) &&
+                               IsImage(value["imaginary"], digits));
 }
 
-// Up to the digits the widest format holds (35 for quad; 20 for the program).
-bool IsDigits(const json& value) { return value.is_null() || (value.is_number_integer() && value >= 0 && value <= 35); }
+bool IsDigits(const json& value, int most) {
+    return value.is_null() || (value.is_number_integer() && value >= 0 && value <= most);
+}
 
-// Five rows in the lab's order; the buttons' rows with their traces if asked.
+// A format as the lab lists it: its name, standard and label, its width and
+// precision in bits, the digits that tell its values apart, its exponents.
+bool IsFormat(const json& f) {
+    if (!f.is_object()) return false;
+    for (const char* key : {"name", "standard", "label", "bits", "precision", "all_digits", "emin", "emax"})
+        if (!f.contains(key)) return false;
+    for (const char* key : {"bits", "precision", "all_digits", "emin", "emax"})
+        if (!f[key].is_number_integer()) return false;
+    const int bits = f["bits"], precision = f["precision"], digits = f["all_digits"];
+    return IsOneOf(f["name"], {"half", "bfloat16", "single", "double", "extended", "quad"}) &&
+           f["standard"].is_string() && f["label"].is_string() && !f["label"].get<std::string>().empty() &&
+           bits % 16 == 0 && bits >= 16 && bits <= 128 && precision > 0 && precision < bits && digits > 0 &&
+           digits <= 40 && f["emin"] < 0 && f["emax"] > 0;
+}
+
+// The format a comparison computes in, with how it holds the coefficients:
+// each one's value, image and error (none when they do not read), and the
+// sentence that says so.
+void CheckFormatHeld(const Exchange& at, const json& format) {
+    at.Check(format.size() == 10 && IsFormat(format) && format.contains("coefficients") &&
+                 format["coefficients"].is_array() &&
+                 (format["coefficients"].empty() || format["coefficients"].size() == 3) &&
+                 format.contains("coefficients_line") && format["coefficients_line"].is_string() &&
+                 !format["coefficients_line"].get<std::string>().empty(),
+             "a comparison's format is the format, its coefficients and their line");
+    for (const auto& held : format["coefficients"])
+        at.Check(HasKeys(held, {"value", "image", "error"}) && held["value"].is_string() &&
+                     IsImage(held["image"], format["bits"].get<std::size_t>() / 4) && held["error"].is_string(),
+                 "a coefficient in the format is its value, image and error");
+}
+
 // Why a row is not right: its sentence, what went wrong and the steps that
 // did it; the exact row is never diagnosed.
 bool IsDiagnosis(const json& d) {
@@ -190,52 +220,35 @@ bool IsDiagnosis(const json& d) {
            is_step(d["cause"]) && is_step(d["magnifier"]) && d["shares"].is_array() && is_step(d["failed"]);
 }
 
-// A format as the formats' list and a comparison in one name it.
-bool IsFormat(const json& format) {
-    return format.is_object() && format.contains("name") &&
-           IsOneOf(format["name"], {"half", "bfloat16", "single", "double", "extended", "quad"}) &&
-           format["standard"].is_string() && format["label"].is_string() && format["bits"].is_number_integer() &&
-           format["precision"].is_number_integer() && format["all_digits"].is_number_integer() &&
-           format["emin"].is_number_integer() && format["emax"].is_number_integer();
-}
-
+// Five rows in the lab's order; the buttons' rows with their traces if asked.
+// In a format six: the buttons' and the textbook, stable and exact rows in
+// the format, whose roots are its images and may have more digits right.
 void CheckComparison(const Exchange& at, const json& comparison, bool traced) {
     const bool in_format = comparison.contains("format");
+    if (in_format) CheckFormatHeld(at, comparison["format"]);
+    const std::size_t count = in_format ? 6 : 5;
     at.Check(comparison.contains("columns") && IsStrings(comparison["columns"]) &&
                  IsFlagsOf(comparison["on_request"], comparison["columns"]) && comparison.contains("rows") &&
-                 comparison["rows"].is_array() && comparison["rows"].size() == (in_format ? 6u : 5u),
-             "a comparison is columns and its rows");
-    if (in_format) {
-        const json& format = comparison["format"];
-        at.Check(IsFormat(format) && format.size() == 10 && format["coefficients"].is_array() &&
-                     (format["coefficients"].empty() || format["coefficients"].size() == 3) &&
-                     format["coefficients_line"].is_string(),
-                 "a comparison in a format names it and its coefficients");
-        for (const auto& coefficient : format["coefficients"])
-            at.Check(coefficient.is_object() && coefficient.size() == 3 && coefficient["value"].is_string() &&
-                         coefficient["image"].is_string() && coefficient["error"].is_string(),
-                     "a coefficient in a format");
-    }
-    // The format's rows write their images in its own bits.
-    const std::size_t width = in_format && comparison["format"]["bits"].is_number_integer()
-                                  ? comparison["format"]["bits"].get<std::size_t>() / 4
-                                  : 20;
-    const char* methods[] = {"button1", "button2", "button3", "stable", "exact"};
-    const char* format_methods[] = {"button1", "button2", "button3", "textbook", "stable", "exact"};
-    for (std::size_t k = 0; k < comparison["rows"].size(); ++k) {
+                 comparison["rows"].is_array() && comparison["rows"].size() == count,
+             "a comparison is columns and five rows, six in a format");
+    const char* program[] = {"button1", "button2", "button3", "stable", "exact"};
+    const char* formatted[] = {"button1", "button2", "button3", "textbook", "stable", "exact"};
+    const char* const* methods = in_format ? formatted : program;
+    for (std::size_t k = 0; k < count; ++k) {
         const json& row = comparison["rows"][k];
         const bool with_trace = traced && k < 3;
-        const bool measured = k + 1 < comparison["rows"].size();
-        at.Check(row.is_object() && row.size() == 13u + with_trace &&
-                     row["method"] == (in_format ? format_methods[k] : methods[k]) &&
+        const bool format_row = in_format && k >= 3;
+        const std::size_t image = format_row ? comparison["format"]["bits"].get<std::size_t>() / 4 : 20;
+        const int digits = format_row ? comparison["format"]["all_digits"].get<int>() : 20;
+        at.Check(row.is_object() && row.size() == 13u + with_trace && row["method"] == methods[k] &&
                      IsOneOf(row["kind"], {"two_real", "double", "complex_pair", "linear", "none", "every",
                                            "input_error", "failure"}) &&
-                     row["x1"].is_string() && row["x2"].is_string() && IsRoot(row["x1_value"], k < 3 ? 20 : width) &&
-                     IsRoot(row["x2_value"], k < 3 ? 20 : width) && IsStringOrNull(row["failure"]) &&
+                     row["x1"].is_string() && row["x2"].is_string() && IsRoot(row["x1_value"], image) &&
+                     IsRoot(row["x2_value"], image) && IsStringOrNull(row["failure"]) &&
                      row["kind_right"].is_boolean() && row["kind_judged"].is_boolean() &&
-                     (row["kind_judged"] == true || row["kind_right"] == false) && IsDigits(row["x1_digits"]) &&
-                     IsDigits(row["x2_digits"]) && IsRowOf(row["cells"], comparison["columns"]) &&
-                     (row["diagnosis"].is_null() || (measured && IsDiagnosis(row["diagnosis"]))),
+                     (row["kind_judged"] == true || row["kind_right"] == false) && IsDigits(row["x1_digits"], digits) &&
+                     IsDigits(row["x2_digits"], digits) && IsRowOf(row["cells"], comparison["columns"]) &&
+                     (row["diagnosis"].is_null() || (k + 1 < count && IsDiagnosis(row["diagnosis"]))),
                  "a comparison row has its fields");
         if (with_trace) CheckTrace(at, row["trace"]);
     }
@@ -307,8 +320,8 @@ void CheckConversion(const Exchange& at, const json& answer, bool point) {
 std::string OpOf(const json& request, const json& answer) {
     if (request.is_object() && request.contains("op") && request["op"].is_string()) return request["op"];
     for (const auto& [key, op] :
-         {std::pair{"cases", "worksheet"}, std::pair{"formats", "formats"}, std::pair{"panels", "plot"},
-          std::pair{"svg", "precision"}, std::pair{"rows", "compare"}, std::pair{"texts", "lab_texts"},
+         {std::pair{"cases", "worksheet"}, std::pair{"panels", "plot"}, std::pair{"svg", "precision"},
+          std::pair{"rows", "compare"}, std::pair{"texts", "lab_texts"}, std::pair{"formats", "formats"},
           std::pair{"index", "banner"}, std::pair{"x1", "click"}, std::pair{"position", "point"},
           std::pair{"text", "general"}})
         if (answer.contains(key)) return op;
@@ -334,21 +347,24 @@ void CheckAnswer(std::string_view line, const std::string& answer, const json& r
         CheckComparison(at, parsed,
                         parsed.contains("rows") && parsed["rows"].is_array() && !parsed["rows"].empty() &&
                             traced(parsed["rows"][0]));
-        at.Check(parsed.size() == 3u + parsed.contains("format"),
-                 "a comparison is columns, their flags, rows and its format alone");
+        // The request parsed here names a format; else the answer tells.
+        const bool in_format = request.is_object() ? request.contains("format") : parsed.contains("format");
+        at.Check(parsed.size() == 3u + in_format && parsed.contains("format") == in_format,
+                 "a comparison is columns, their flags and rows alone, and its format if asked");
     } else if (op == "formats") {
-        at.Check(HasKeys(parsed, {"formats"}) && parsed.size() == 1 && parsed["formats"].is_array() &&
-                     parsed["formats"].size() == 6,
-                 "the formats are listed");
-        for (const auto& format : parsed["formats"]) at.Check(IsFormat(format), "a format has its fields");
+        at.Check(HasKeys(parsed, {"formats"}) && parsed["formats"].is_array() && !parsed["formats"].empty(),
+                 "the formats are a list");
+        for (const auto& format : parsed["formats"])
+            at.Check(format.size() == 8 && IsFormat(format), "a listed format has its fields");
     } else if (op == "precision") {
-        at.Check(HasKeys(parsed, {"columns", "rows", "svg"}) && parsed.size() == 3 && IsStrings(parsed["columns"]) &&
+        at.Check(HasKeys(parsed, {"columns", "rows", "svg"}) && IsStrings(parsed["columns"]) &&
                      parsed["rows"].is_array() && parsed["rows"].size() == 6 && parsed["svg"].is_string(),
                  "the precision line is its columns, a row per format and its picture");
         for (const auto& row : parsed["rows"])
-            at.Check(row.is_object() && row["format"].is_string() && IsRowOf(row["cells"], parsed["columns"]) &&
-                         row["textbook"].is_object() && row["stable"].is_object() &&
-                         IsDigits(row["textbook"]["x1_digits"]) && IsDigits(row["stable"]["x2_digits"]),
+            at.Check(row.is_object() && row.size() == 4 && row["format"].is_string() &&
+                         IsRowOf(row["cells"], parsed["columns"]) && row["textbook"].is_object() &&
+                         row["stable"].is_object() && IsDigits(row["textbook"]["x1_digits"], 35) &&
+                         IsDigits(row["stable"]["x2_digits"], 35),
                      "a format's digits");
     } else if (op == "plot") {
         at.Check(HasKeys(parsed, {"svg", "no_plot", "kind", "vertex_x", "vertex_y", "panels"}) &&
