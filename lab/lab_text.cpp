@@ -344,6 +344,17 @@ std::u16string FormatLabel(Format format) {
     return {};
 }
 
+std::u16string TrapLabel(Trap trap) {
+    switch (trap) {
+        case Trap::Cancellation: return u"odečtení blízkých čísel";
+        case Trap::DiscriminantSign: return u"diskriminant se špatným znaménkem";
+        case Trap::Overflow: return u"přetečení b²";
+        case Trap::Underflow: return u"podtečení mezivýsledku";
+        case Trap::DoubleRoot: return u"dvojnásobný kořen";
+    }
+    return {};
+}
+
 std::u16string ProgramFormatLabel() { return u"jak počítá program (80 bitů, ukládá double)"; }
 
 std::u16string FormatCoefficientsLine(const Comparison& comparison, const TFormatSettings&) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lab/compare.h"
+#include "lab/drawn_cases.h"
 #include "lab/golden_cases.h"
 #include "lab/trace.h"
 #include "solver/format_settings.h"
@@ -57,6 +58,8 @@ std::u16string FailedStepGloss(StepKind kind, const Number& left, const Number& 
 std::u16string BeyondFormatGloss(Box box, Format format);
 // A format as a student chooses it: "binary16 – poloviční přesnost (16 bitů)".
 std::u16string FormatLabel(Format format);
+// A trap as a teacher picks one to draw: "odečtení blízkých čísel".
+std::u16string TrapLabel(Trap trap);
 // The choice of the program's own comparison beside the formats.
 std::u16string ProgramFormatLabel();
 // How a comparison in a format holds the coefficients, in one sentence:
