@@ -280,6 +280,11 @@ bool DrawUntilShown(DrawnCase& out, std::uint64_t seed, int first, int count) {
 
 }  // namespace
 
+std::uint64_t SessionSeed(std::uint64_t n) {
+    Generator draw(n);
+    return draw.Next() % 1000000;
+}
+
 DrawnCase FixedCase(Trap trap, Format format) {
     // Drawn from attempts no seed's draws reach.
     DrawnCase out{.texts = {}, .trap = trap, .format = format, .fallback = true};

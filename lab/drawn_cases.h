@@ -41,6 +41,9 @@ struct DrawnCase {
 
 // The same trap, format and seed give the same texts everywhere.
 DrawnCase Draw(Trap trap, Format format, std::uint64_t seed);
+// The seed for a session's draw number n (from 0) that names none: short
+// enough to read out (below a million), the same in every session.
+std::uint64_t SessionSeed(std::uint64_t n);
 // The trap's fixed case for the format, which Draw falls back to (seed 0).
 DrawnCase FixedCase(Trap trap, Format format);
 
