@@ -71,7 +71,7 @@ struct Decimal {
     long exponent = 0;
 };
 
-std::u16string Text(Decimal value) {
+std::u16string Text(Decimal value, char16_t separator) {
     while (value.mantissa % 10 == 0) {
         value.mantissa /= 10;
         ++value.exponent;
@@ -79,7 +79,6 @@ std::u16string Text(Decimal value) {
     const std::string digits = std::to_string(value.mantissa);
     const long count = static_cast<long>(digits.size());
     const long point = count + value.exponent;  // digits before the separator
-    const char16_t separator = CurrentFormatSettings.DecimalSeparator;
     std::u16string out = value.negative ? u"-" : u"";
     const auto append = [&out](const std::string& ascii) { out.append(ascii.begin(), ascii.end()); };
     if (value.exponent >= 0 && point <= 6) {
@@ -140,8 +139,8 @@ std::array<Decimal, 3> Coefficients(Trap trap, Format format, Generator& draw) {
             Decimal{a.negative, a.mantissa * r.mantissa * r.mantissa, a.exponent + 2 * r.exponent}};
 }
 
-std::array<std::u16string, 3> Texts(const std::array<Decimal, 3>& coefficients) {
-    return {Text(coefficients[0]), Text(coefficients[1]), Text(coefficients[2])};
+std::array<std::u16string, 3> Texts(const std::array<Decimal, 3>& coefficients, char16_t separator) {
+    return {Text(coefficients[0], separator), Text(coefficients[1], separator), Text(coefficients[2], separator)};
 }
 
 // The exact value of a text written as Text writes them, as a rational.
@@ -267,15 +266,25 @@ bool ShowsTrap(Trap trap, Format format, const std::array<std::u16string, 3>& te
 
 namespace {
 
-// The first of a trap's draws that shows it, from attempt on.
+// The first of a trap's draws that shows it, from attempt first on; the
+// last drawn if none does. They are judged with a point for the separator, so
+// that a draw is the same numbers whatever separator writes them (one that
+// is a digit or a sign would make every text unreadable).
 bool DrawUntilShown(DrawnCase& out, std::uint64_t seed, int first, int count) {
-    for (int attempt = first; attempt < first + count; ++attempt) {
-        Generator draw = StreamFor(out.trap, out.format, seed, attempt);
-        out.texts = Texts(Coefficients(out.trap, out.format, draw));
-        const auto& t = out.texts;
-        if (ShowsTrap(out.trap, out.format, t, CompareInFormat(t[0], t[1], t[2], out.format))) return true;
+    const char16_t separator = CurrentFormatSettings.DecimalSeparator;
+    std::array<Decimal, 3> drawn;
+    bool shown = false;
+    {
+        const FormatSettingsInstalled point(TFormatSettings{u'.'});
+        for (int attempt = first; attempt < first + count && !shown; ++attempt) {
+            Generator draw = StreamFor(out.trap, out.format, seed, attempt);
+            drawn = Coefficients(out.trap, out.format, draw);
+            const auto t = Texts(drawn, u'.');
+            shown = ShowsTrap(out.trap, out.format, t, CompareInFormat(t[0], t[1], t[2], out.format));
+        }
     }
-    return false;
+    out.texts = Texts(drawn, separator);
+    return shown;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <tuple>
@@ -157,10 +158,16 @@ TEST(DrawnCasesTest, SameSeedSameTexts) {
         EXPECT_FALSE(drawn.fallback);
         for (int k = 0; k < 3; ++k) EXPECT_EQ(U8(drawn.texts[static_cast<std::size_t>(k)]), c.texts[k]) << k;
     }
-    // With a point the same numbers, written with it.
-    const FormatSettingsInstalled point(TFormatSettings{u'.'});
-    const DrawnCase drawn = Draw(Trap::DoubleRoot, Format::Double, 1);
-    EXPECT_EQ(U8(drawn.texts[1]) + " " + U8(drawn.texts[2]), "0.064 -0.00128");
+    // Any other separator writes the same numbers, even one the program
+    // could not read them with.
+    for (const char16_t separator : {u'.', u'\u066B', u'5'}) {
+        const FormatSettingsInstalled other(TFormatSettings{separator});
+        const DrawnCase drawn = Draw(Trap::DoubleRoot, Format::Double, 1);
+        EXPECT_FALSE(drawn.fallback);
+        std::u16string expected = u"0,064 -0,00128";
+        std::replace(expected.begin(), expected.end(), u',', separator);
+        EXPECT_EQ(drawn.texts[1] + u" " + drawn.texts[2], expected);
+    }
 }
 
 }  // namespace
