@@ -345,14 +345,10 @@ std::u16string FormatLabel(Format format) {
 }
 
 std::u16string TrapLabel(Trap trap) {
-    switch (trap) {
-        case Trap::Cancellation: return u"odečtení blízkých čísel";
-        case Trap::DiscriminantSign: return u"diskriminant se špatným znaménkem";
-        case Trap::Overflow: return u"přetečení b²";
-        case Trap::Underflow: return u"podtečení mezivýsledku";
-        case Trap::DoubleRoot: return u"dvojnásobný kořen";
-    }
-    return {};
+    // In Trap's order.
+    static constexpr std::u16string_view kLabels[] = {u"odečtení blízkých čísel", u"diskriminant se špatným znaménkem",
+                                                      u"přetečení b²", u"podtečení mezivýsledku", u"dvojnásobný kořen"};
+    return std::u16string(kLabels[static_cast<std::size_t>(trap)]);
 }
 
 std::u16string ProgramFormatLabel() { return u"jak počítá program (80 bitů, ukládá double)"; }
