@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lab/compare.h"
+#include "lab/drawn_cases.h"
 #include "lab/golden_cases.h"
 #include "lab/lab_text.h"
 #include "lab/number.h"
@@ -299,13 +300,15 @@ json CompareAnswer(const std::u16string& a, const std::u16string& b, const std::
     return ComparisonAnswer(lab::CompareFormulas(a, b, c, traces, format), settings);
 }
 
+constexpr const char* kFormatRefused = "\"format\" must be one of half, bfloat16, single, double, extended, quad";
+
 // The lab's format, where a request names one.
 std::optional<lab::Format> FormatField(const json& request) {
     if (!request.contains("format")) return std::nullopt;
     const json& field = request.at("format");
     if (field.is_string())
         if (const auto format = lab::FormatNamed(field.get<std::string>())) return format;
-    throw BadRequest("\"format\" must be one of half, bfloat16, single, double, extended, quad");
+    throw BadRequest(kFormatRefused);
 }
 
 // A worksheet part's kind and print by name, in their enums' order.
@@ -460,7 +463,56 @@ json BannerAnswer(const json& request, Banner& banner) {
             {"red", stroke.red ? json(*stroke.red) : json(nullptr)}};
 }
 
-json Answer(const json& request, BoxModel& boxes, TFormatSettings& settings, Banner& banner) {
+// A draw's trap, format and seed, if it names one; checked before the draw
+// changes anything.
+struct DrawRequest {
+    lab::Trap trap;
+    lab::Format format;
+    std::optional<std::uint64_t> seed;
+};
+
+DrawRequest DrawRequestOf(const json& request) {
+    const auto trap_it = request.find("trap");
+    const auto trap = trap_it != request.end() && trap_it->is_string()
+                          ? lab::TrapNamed(trap_it->get_ref<const std::string&>())
+                          : std::nullopt;
+    if (!trap)
+        throw BadRequest("\"trap\" must be one of cancellation, discriminant_sign, overflow, underflow, double_root");
+    const auto format = FormatField(request);
+    if (!format) throw BadRequest(kFormatRefused);
+    // Up to 2^53 − 1, which the page's numbers carry exactly.
+    constexpr std::uint64_t kLargestSeed = (std::uint64_t{1} << 53) - 1;
+    const auto seed_it = request.find("seed");
+    if (seed_it == request.end()) return {*trap, *format, std::nullopt};
+    if (!seed_it->is_number_unsigned() || seed_it->get<std::uint64_t>() > kLargestSeed)
+        throw BadRequest("\"seed\" must be an integer from 0 to 9007199254740991");
+    return {*trap, *format, seed_it->get<std::uint64_t>()};
+}
+
+// Coefficients drawn to show a trap in a format. Without a seed the
+// session's count of such draws picks one, and the answer says so.
+json DrawAnswer(const DrawRequest& request, std::uint64_t& draws, const TFormatSettings& settings) {
+    const std::uint64_t seed = request.seed ? *request.seed : lab::SessionSeed(draws++);
+    const SettingsInstalled installed(settings);
+    const lab::DrawnCase drawn = lab::Draw(request.trap, request.format, seed);
+    return {{"a", Utf16ToUtf8(drawn.texts[0])},
+            {"b", Utf16ToUtf8(drawn.texts[1])},
+            {"c", Utf16ToUtf8(drawn.texts[2])},
+            {"trap", lab::TrapName(drawn.trap)},
+            {"format", lab::Traits(drawn.format).name},
+            {"seed", drawn.seed},
+            {"seed_picked", !request.seed},
+            {"label", Utf16ToUtf8(lab::TrapLabel(drawn.trap))}};
+}
+
+json TrapsAnswer() {
+    json traps = json::array();
+    for (const lab::Trap trap : lab::AllTraps())
+        traps.push_back({{"name", lab::TrapName(trap)}, {"label", Utf16ToUtf8(lab::TrapLabel(trap))}});
+    return {{"traps", std::move(traps)}};
+}
+
+json Answer(const json& request, BoxModel& boxes, TFormatSettings& settings, Banner& banner, std::uint64_t& draws) {
     if (!request.is_object()) throw BadRequest("a request must be a JSON object");
     const auto op_it = request.find("op");
     if (op_it == request.end() || !op_it->is_string()) throw BadRequest("\"op\" must be a string");
@@ -547,6 +599,12 @@ json Answer(const json& request, BoxModel& boxes, TFormatSettings& settings, Ban
         for (const lab::Format format : lab::AllFormats()) formats.push_back(FormatAnswer(format));
         return {{"formats", std::move(formats)}};
     }
+    if (op == "draw") {
+        const DrawRequest drawn = DrawRequestOf(request);
+        apply_separator();
+        return DrawAnswer(drawn, draws, settings);
+    }
+    if (op == "traps") return TrapsAnswer();
     if (op == "worksheet") {
         const std::u16string text = TextField(request, "text");
         apply_separator();
@@ -634,7 +692,7 @@ std::string JsonlSession::Answer(const std::string& line) {
                              : json::parse(line, nullptr, /*allow_exceptions=*/false);
     if (request.is_discarded()) return json{{"error", "not valid JSON"}}.dump();
     try {
-        return jsonl::Answer(request, boxes_, settings_, banner_).dump();
+        return jsonl::Answer(request, boxes_, settings_, banner_, draws_).dump();
     } catch (const BadRequest& e) {
         return json{{"error", e.what()}}.dump();
     }

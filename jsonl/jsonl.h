@@ -3,6 +3,7 @@
 // one JSON request per line in, one JSON answer per line out.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 
@@ -21,7 +22,8 @@ enum class LoneSurrogates { Refuse, Mend };
 // The box model, the decimal separator and the credit line carry over from
 // line to line, so a sequence of clicks behaves like clicks in one window. The
 // separator is the session's own: it starts as the one given and changes only
-// by request. The credit line's shades start from a seed of the clock.
+// by request. The credit line's shades start from a seed of the clock. Draws
+// that name no seed take theirs from the session's count of them.
 class JsonlSession {
 public:
     explicit JsonlSession(const TFormatSettings& settings, LoneSurrogates lone = LoneSurrogates::Refuse)
@@ -35,6 +37,8 @@ private:
     TFormatSettings settings_;
     Banner banner_;
     LoneSurrogates lone_;
+    // The draws that named no seed so far.
+    std::uint64_t draws_ = 0;
 };
 
 // Reads requests until the end of in, answering and flushing each at once.

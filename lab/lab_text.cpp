@@ -352,6 +352,13 @@ std::string TextTable(const std::vector<std::u16string>& columns,
     return Table(columns, rows);
 }
 
+std::u16string TrapLabel(Trap trap) {
+    // In Trap's order.
+    static constexpr std::u16string_view kLabels[] = {u"odečtení blízkých čísel", u"diskriminant se špatným znaménkem",
+                                                      u"přetečení b²", u"podtečení mezivýsledku", u"dvojnásobný kořen"};
+    return std::u16string(kLabels[static_cast<std::size_t>(trap)]);
+}
+
 std::u16string ProgramFormatLabel() { return u"jak počítá program (80 bitů, ukládá double)"; }
 
 std::u16string FormatCoefficientsLine(const Comparison& comparison, const TFormatSettings&) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lab/compare.h"
+#include "lab/drawn_cases.h"
 #include "lab/golden_cases.h"
 #include "lab/trace.h"
 #include "solver/format_settings.h"
@@ -59,6 +60,8 @@ std::u16string BeyondFormatGloss(Box box, Format format);
 std::u16string FormatLabel(Format format);
 // Columns padded to their widest line, in UTF-8, for a terminal.
 std::string TextTable(const std::vector<std::u16string>& columns, const std::vector<std::vector<std::u16string>>& rows);
+// A trap as a teacher picks one to draw: "odečtení blízkých čísel".
+std::u16string TrapLabel(Trap trap);
 // The choice of the program's own comparison beside the formats.
 std::u16string ProgramFormatLabel();
 // How a comparison in a format holds the coefficients, in one sentence:

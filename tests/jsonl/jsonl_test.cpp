@@ -7,8 +7,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "jsonl/jsonl.h"
+#include "lab/drawn_cases.h"
+#include "lab/lab_text.h"
 #include "report_cases.h"
 #include "solver/extended.h"
 #include "solver/format_settings.h"
@@ -330,6 +333,90 @@ TEST(JsonlSessionTest, FormatsAndThePrecisionLine) {
     EXPECT_EQ(line["rows"][5]["stable"]["x1_digits"], 35);
     EXPECT_EQ(line["columns"].size(), line["rows"][0]["cells"].size());
     EXPECT_NE(line["svg"].get<std::string>().find("<polyline class=\"textbook\""), std::string::npos);
+}
+
+// A draw answers the lab's case for its trap, format and seed, its texts
+// with the session's separator.
+TEST(JsonlSessionTest, DrawAnswersTheLabsCase) {
+    jsonl::JsonlSession session(TFormatSettings{u','});
+    EXPECT_EQ(session.Answer(R"({"op":"draw","trap":"cancellation","format":"half","seed":123})"),
+              R"({"a":"-1","b":"-50","c":"-0,5","format":"half","label":"odečtení blízkých čísel","seed":123,)"
+              R"("seed_picked":false,"trap":"cancellation"})");
+    const FormatSettingsInstalled point(TFormatSettings{u'.'});
+    for (const lab::Trap trap : lab::AllTraps()) {
+        const lab::DrawnCase drawn = lab::Draw(trap, lab::Format::Single, 9007199254740991u);
+        const json answer = json::parse(session.Answer(R"({"op":"draw","format":"single","seed":9007199254740991,)"
+                                                       R"("separator":".","trap":")" +
+                                                       std::string(lab::TrapName(trap)) + R"("})"));
+        EXPECT_EQ(answer, json({{"a", U8(drawn.texts[0])},
+                                {"b", U8(drawn.texts[1])},
+                                {"c", U8(drawn.texts[2])},
+                                {"trap", lab::TrapName(trap)},
+                                {"format", "single"},
+                                {"seed", 9007199254740991u},
+                                {"seed_picked", false},
+                                {"label", U8(lab::TrapLabel(trap))}}));
+    }
+}
+
+// Without a seed each session picks the same seeds in the same order, says
+// it picked them, and a picked seed given back draws the same case.
+TEST(JsonlSessionTest, DrawWithoutSeedPicksOneFromTheSession) {
+    jsonl::JsonlSession first(TFormatSettings{u','}), second(TFormatSettings{u','});
+    const std::string request = R"({"op":"draw","trap":"double_root","format":"double"})";
+    std::vector<json> picked;
+    for (int k = 0; k < 3; ++k) {
+        const json answer = json::parse(first.Answer(request));
+        EXPECT_EQ(answer, json::parse(second.Answer(request)));
+        EXPECT_EQ(answer["seed_picked"], true);
+        EXPECT_LT(answer["seed"].get<std::uint64_t>(), 1000000u);
+        picked.push_back(answer);
+    }
+    EXPECT_NE(picked[0]["seed"], picked[1]["seed"]);
+    EXPECT_NE(picked[1]["seed"], picked[2]["seed"]);
+    json again = json::parse(second.Answer(R"({"op":"draw","trap":"double_root","format":"double","seed":)" +
+                                           picked[1]["seed"].dump() + "}"));
+    EXPECT_EQ(again["seed_picked"], false);
+    again["seed_picked"] = true;
+    EXPECT_EQ(again, picked[1]);
+}
+
+// A bad trap, format or seed is refused before anything changes, the
+// separator included; the traps are listed with their labels.
+TEST(JsonlSessionTest, DrawRefusesBadFieldsAndTrapsListsThem) {
+    const char* trap_refused =
+        R"({"error":"\"trap\" must be one of cancellation, discriminant_sign, overflow, underflow, double_root"})";
+    const char* format_refused =
+        R"({"error":"\"format\" must be one of half, bfloat16, single, double, extended, quad"})";
+    const char* seed_refused = R"({"error":"\"seed\" must be an integer from 0 to 9007199254740991"})";
+    const struct {
+        const char* request;
+        const char* answer;
+    } cases[] = {
+        {R"({"op":"draw","format":"half"})", trap_refused},
+        {R"({"op":"draw","trap":"Overflow","format":"half"})", trap_refused},
+        {R"({"op":"draw","trap":3,"format":"half"})", trap_refused},
+        {R"({"op":"draw","trap":"overflow"})", format_refused},
+        {R"({"op":"draw","trap":"overflow","format":"float"})", format_refused},
+        {R"({"op":"draw","trap":"overflow","format":"half","seed":-1})", seed_refused},
+        {R"({"op":"draw","trap":"overflow","format":"half","seed":1.5})", seed_refused},
+        {R"({"op":"draw","trap":"overflow","format":"half","seed":"7"})", seed_refused},
+        {R"({"op":"draw","trap":"overflow","format":"half","seed":9007199254740992})", seed_refused},
+    };
+    jsonl::JsonlSession session(TFormatSettings{u','});
+    const std::string general = R"({"op":"general","value":"4004000000000000"})";  // 2.5
+    for (const auto& c : cases) {
+        std::string request = c.request;
+        request.insert(1, R"("separator":";",)");
+        EXPECT_EQ(session.Answer(request), c.answer) << request;
+        EXPECT_EQ(session.Answer(general), R"({"text":"2,5"})") << request;
+    }
+    json expected = json::array();
+    for (const lab::Trap trap : lab::AllTraps())
+        expected.push_back({{"name", lab::TrapName(trap)}, {"label", U8(lab::TrapLabel(trap))}});
+    EXPECT_EQ(json::parse(session.Answer(R"({"op":"traps"})")), json({{"traps", expected}}));
+    EXPECT_EQ(expected.size(), 5u);
+    EXPECT_EQ(expected[2]["name"], "overflow");
 }
 
 }  // namespace

@@ -307,6 +307,24 @@ void CheckBanner(const Exchange& at, const json& answer) {
              "a banner step has its fields");
 }
 
+void CheckDraw(const Exchange& at, const json& answer) {
+    at.Check(
+        HasKeys(answer, {"a", "b", "c", "trap", "format", "seed", "seed_picked", "label"}) && answer["a"].is_string() &&
+            answer["b"].is_string() && answer["c"].is_string() &&
+            IsOneOf(answer["trap"], {"cancellation", "discriminant_sign", "overflow", "underflow", "double_root"}) &&
+            IsOneOf(answer["format"], {"half", "bfloat16", "single", "double", "extended", "quad"}) &&
+            answer["seed"].is_number_unsigned() && answer["seed_picked"].is_boolean() && answer["label"].is_string(),
+        "a draw is its texts, trap, format, seed and label");
+}
+
+void CheckTraps(const Exchange& at, const json& answer) {
+    at.Check(HasKeys(answer, {"traps"}) && answer["traps"].is_array() && answer["traps"].size() == 5,
+             "the traps are a list of five");
+    for (const auto& trap : answer["traps"])
+        at.Check(HasKeys(trap, {"name", "label"}) && trap["name"].is_string() && trap["label"].is_string(),
+                 "a trap is its name and label");
+}
+
 // {"value"} or a failure for a locale read; a point read adds its position.
 void CheckConversion(const Exchange& at, const json& answer, bool point) {
     if (HasKeys(answer, {"failure"})) return at.Check(IsFailure(answer["failure"]), "a conversion's failure");
@@ -323,7 +341,7 @@ std::string OpOf(const json& request, const json& answer) {
          {std::pair{"cases", "worksheet"}, std::pair{"panels", "plot"}, std::pair{"svg", "precision"},
           std::pair{"rows", "compare"}, std::pair{"texts", "lab_texts"}, std::pair{"formats", "formats"},
           std::pair{"index", "banner"}, std::pair{"x1", "click"}, std::pair{"position", "point"},
-          std::pair{"text", "general"}})
+          std::pair{"text", "general"}, std::pair{"seed_picked", "draw"}, std::pair{"traps", "traps"}})
         if (answer.contains(key)) return op;
     return "locale";
 }
@@ -380,6 +398,10 @@ void CheckAnswer(std::string_view line, const std::string& answer, const json& r
         at.Check(HasKeys(parsed, {"text"}) && parsed["text"].is_string(), "a general text");
     } else if (op == "locale" || op == "point") {
         CheckConversion(at, parsed, op == "point");
+    } else if (op == "draw") {
+        CheckDraw(at, parsed);
+    } else if (op == "traps") {
+        CheckTraps(at, parsed);
     } else {
         at.Check(false, "an unknown op is an error");
     }
