@@ -472,6 +472,15 @@ struct DrawRequest {
 };
 
 DrawRequest DrawRequestOf(const json& request) {
+    // A case's number names its trap, format and seed at once.
+    if (const auto number_it = request.find("number"); number_it != request.end()) {
+        for (const char* other : {"trap", "format", "seed"})
+            if (request.contains(other)) throw BadRequest(std::string("\"number\" goes without \"") + other + "\"");
+        if (!number_it->is_number_unsigned() || number_it->get<std::uint64_t>() > lab::kLargestCaseNumber)
+            throw BadRequest("\"number\" must be an integer from 0 to 9007199254740991");
+        const auto drawn = lab::DrawNumbered(number_it->get<std::uint64_t>());
+        return {drawn->trap, drawn->format, drawn->seed};
+    }
     const auto trap_it = request.find("trap");
     const auto trap = trap_it != request.end() && trap_it->is_string()
                           ? lab::TrapNamed(trap_it->get_ref<const std::string&>())
@@ -480,12 +489,12 @@ DrawRequest DrawRequestOf(const json& request) {
         throw BadRequest("\"trap\" must be one of cancellation, discriminant_sign, overflow, underflow, double_root");
     const auto format = FormatField(request);
     if (!format) throw BadRequest(kFormatRefused);
-    // Up to 2^53 − 1, which the page's numbers carry exactly.
-    constexpr std::uint64_t kLargestSeed = (std::uint64_t{1} << 53) - 1;
+    // So that the case's number stays one the page's numbers carry exactly.
+    constexpr std::uint64_t kLargestSeed = lab::kLargestSeed;
     const auto seed_it = request.find("seed");
     if (seed_it == request.end()) return {*trap, *format, std::nullopt};
     if (!seed_it->is_number_unsigned() || seed_it->get<std::uint64_t>() > kLargestSeed)
-        throw BadRequest("\"seed\" must be an integer from 0 to 9007199254740991");
+        throw BadRequest("\"seed\" must be an integer from 0 to " + std::to_string(kLargestSeed));
     return {*trap, *format, seed_it->get<std::uint64_t>()};
 }
 
@@ -502,6 +511,8 @@ json DrawAnswer(const DrawRequest& request, std::uint64_t& draws, const TFormatS
             {"format", lab::Traits(drawn.format).name},
             {"seed", drawn.seed},
             {"seed_picked", !request.seed},
+            {"number", lab::CaseNumber(drawn.trap, drawn.format, drawn.seed)},
+            {"number_text", Utf16ToUtf8(lab::CaseNumberText(lab::CaseNumber(drawn.trap, drawn.format, drawn.seed)))},
             {"label", Utf16ToUtf8(lab::TrapLabel(drawn.trap))}};
 }
 

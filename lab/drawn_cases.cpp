@@ -309,4 +309,24 @@ DrawnCase Draw(Trap trap, Format format, std::uint64_t seed) {
     return out;
 }
 
+std::uint64_t CaseNumber(Trap trap, Format format, std::uint64_t seed) {
+    const auto traps = AllTraps();
+    const auto formats = AllFormats();
+    const auto trap_place = static_cast<std::uint64_t>(std::find(traps.begin(), traps.end(), trap) - traps.begin());
+    const auto format_place =
+        static_cast<std::uint64_t>(std::find(formats.begin(), formats.end(), format) - formats.begin());
+    return seed * (traps.size() * formats.size()) + trap_place * formats.size() + format_place;
+}
+
+std::optional<DrawnCase> DrawNumbered(std::uint64_t number) {
+    static_assert(kLargestSeed * 30 + 29 <= kLargestCaseNumber, "every case of the largest seed has a number");
+    if (number > kLargestCaseNumber) return std::nullopt;
+    const auto traps = AllTraps();
+    const auto formats = AllFormats();
+    const std::uint64_t kinds = traps.size() * formats.size();
+    const auto trap_place = static_cast<std::size_t>(number % kinds / formats.size());
+    const auto format_place = static_cast<std::size_t>(number % formats.size());
+    return Draw(traps[trap_place], formats[format_place], number / kinds);
+}
+
 }  // namespace kvadrat::lab

@@ -44,6 +44,18 @@ DrawnCase Draw(Trap trap, Format format, std::uint64_t seed);
 // The seed for a session's draw number n (from 0) that names none: short
 // enough to read out (below a million), the same in every session.
 std::uint64_t SessionSeed(std::uint64_t n);
+// One number for a trap, a format and a seed, which a teacher reads out or
+// writes on a worksheet ("seed:N"): seed·30 + the trap's place·6 + the
+// format's place in AllFormats. A seed from SessionSeed gives a number below
+// thirty million.
+std::uint64_t CaseNumber(Trap trap, Format format, std::uint64_t seed);
+// The largest number CaseNumber gives that the page's numbers carry exactly.
+inline constexpr std::uint64_t kLargestCaseNumber = (std::uint64_t{1} << 53) - 1;
+// The largest seed whose every case has such a number.
+inline constexpr std::uint64_t kLargestSeed = (kLargestCaseNumber + 1) / 30 - 1;
+// The case a number names; none above kLargestCaseNumber.
+std::optional<DrawnCase> DrawNumbered(std::uint64_t number);
+
 // The trap's fixed case for the format, which Draw falls back to (seed 0).
 DrawnCase FixedCase(Trap trap, Format format);
 

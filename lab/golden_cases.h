@@ -3,8 +3,11 @@
 // its window and page open with, its tests run and the README describes.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "lab/number.h"
 
 namespace kvadrat::lab {
 
@@ -14,6 +17,8 @@ namespace kvadrat::lab {
 struct LabCase {
     std::u16string a, b, c;
     std::u16string shows{};
+    // A drawn case is compared in the format it was drawn for.
+    std::optional<Format> format{};
 };
 
 // As typed with a decimal comma; each reads the same with a point.

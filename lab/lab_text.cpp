@@ -359,6 +359,11 @@ std::u16string TrapLabel(Trap trap) {
     return std::u16string(kLabels[static_cast<std::size_t>(trap)]);
 }
 
+std::u16string CaseNumberText(std::uint64_t number) {
+    const std::u16string digits = Ascii(std::to_string(number));
+    return u"Číslo případu " + digits + u" (do pracovního listu: seed:" + digits + u")";
+}
+
 std::u16string ProgramFormatLabel() { return u"jak počítá program (80 bitů, ukládá double)"; }
 
 std::u16string FormatCoefficientsLine(const Comparison& comparison, const TFormatSettings&) {

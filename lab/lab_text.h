@@ -4,6 +4,7 @@
 // same as plain text for a terminal.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -62,6 +63,9 @@ std::u16string FormatLabel(Format format);
 std::string TextTable(const std::vector<std::u16string>& columns, const std::vector<std::vector<std::u16string>>& rows);
 // A trap as a teacher picks one to draw: "odečtení blízkých čísel".
 std::u16string TrapLabel(Trap trap);
+// Beside a drawn case, its number and the worksheet's line for it:
+// "Číslo případu 37 (do pracovního listu: seed:37)".
+std::u16string CaseNumberText(std::uint64_t number);
 // The choice of the program's own comparison beside the formats.
 std::u16string ProgramFormatLabel();
 // How a comparison in a format holds the coefficients, in one sentence:

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
+#include "lab/drawn_cases.h"
 #include "lab/lab_text.h"
 #include "solver/format_settings.h"
 
@@ -22,9 +24,28 @@ std::u16string Trimmed(std::u16string_view part) {
     return std::u16string(part);
 }
 
-// A line's case: three parts "a; b; c". A seeded case ("seed:N") is to be
-// read here too, into the coefficients its seed gives.
+// A drawn case, "seed:N" with the number the lab showed beside it: its
+// coefficients, written with the separator of the sheet's reading.
+std::optional<LabCase> ReadSeeded(std::u16string_view line) {
+    constexpr std::u16string_view kSeed = u"seed:";
+    if (line.size() <= kSeed.size()) return std::nullopt;
+    for (std::size_t k = 0; k < kSeed.size(); ++k)
+        if ((line[k] | 0x20) != kSeed[k]) return std::nullopt;
+    const std::u16string digits = Trimmed(line.substr(kSeed.size()));
+    if (digits.empty() || digits.size() > 16) return std::nullopt;
+    std::uint64_t number = 0;
+    for (const char16_t digit : digits) {
+        if (digit < u'0' || digit > u'9') return std::nullopt;
+        number = number * 10 + static_cast<std::uint64_t>(digit - u'0');
+    }
+    const auto drawn = DrawNumbered(number);
+    if (!drawn) return std::nullopt;
+    return LabCase{drawn->texts[0], drawn->texts[1], drawn->texts[2], TrapLabel(drawn->trap), drawn->format};
+}
+
+// A line's case: three parts "a; b; c", or a drawn case's number.
 std::optional<LabCase> ReadCase(std::u16string_view line) {
+    if (const auto seeded = ReadSeeded(line)) return seeded;
     std::vector<std::u16string> parts;
     for (std::u16string_view rest = line;;) {
         const std::size_t semicolon = rest.find(u';');
@@ -61,7 +82,7 @@ std::vector<WorksheetCase> ReadWorksheet(std::u16string_view text) {
 std::vector<std::pair<std::string, std::u16string>> WorksheetTexts() {
     return {
         {"worksheet", u"Pracovní list"},
-        {"worksheet_cases", u"Případy pro pracovní list, jeden na řádek: a; b; c"},
+        {"worksheet_cases", u"Případy pro pracovní list, jeden na řádek: a; b; c, nebo seed:N pro vylosovaný případ"},
         {"worksheet_print", u"Vytisknout pracovní list pro žáky"},
         {"worksheet_print_key", u"Vytisknout klíč pro učitele"},
         {"worksheet_case", std::u16string(kWorksheetCase)},
@@ -90,11 +111,16 @@ Worksheet LayOutWorksheet(std::u16string_view text) {
         SheetCase printed{std::u16string(kWorksheetCase) + u" " + Counted(sheet.cases.size() + 1),
                           read.line_number,
                           line,
-                          CompareFormulas(line.a, line.b, line.c),
+                          CompareFormulas(line.a, line.b, line.c, false, line.format),
                           {}};
+        // A drawn case says what it shows and in which format, on both prints.
+        std::u16string about;
+        if (line.format)
+            about = line.shows + u", počítáno ve formátu " + Ascii(Traits(*line.format).standard) + u" (" + read.line +
+                    u")";
         printed.parts.push_back({SheetPartKind::Coefficients,
                                  SheetPrint::Both,
-                                 {},
+                                 std::move(about),
                                  {{u"a =", line.a}, {u"b =", line.b}, {u"c =", line.c}}});
         printed.parts.push_back({SheetPartKind::Question, SheetPrint::Students, std::u16string(kQuestion), {}});
         // Room for each guess of its own: a root to a line, the kind, the digits, why.

@@ -340,12 +340,13 @@ TEST(JsonlSessionTest, FormatsAndThePrecisionLine) {
 TEST(JsonlSessionTest, DrawAnswersTheLabsCase) {
     jsonl::JsonlSession session(TFormatSettings{u','});
     EXPECT_EQ(session.Answer(R"({"op":"draw","trap":"cancellation","format":"half","seed":123})"),
-              R"({"a":"-1","b":"-50","c":"-0,5","format":"half","label":"odečtení blízkých čísel","seed":123,)"
-              R"("seed_picked":false,"trap":"cancellation"})");
+              R"({"a":"-1","b":"-50","c":"-0,5","format":"half","label":"odečtení blízkých čísel",)"
+              R"x("number":3690,"number_text":"Číslo případu 3690 (do pracovního listu: seed:3690)",)x"
+              R"("seed":123,"seed_picked":false,"trap":"cancellation"})");
     const FormatSettingsInstalled point(TFormatSettings{u'.'});
     for (const lab::Trap trap : lab::AllTraps()) {
-        const lab::DrawnCase drawn = lab::Draw(trap, lab::Format::Single, 9007199254740991u);
-        const json answer = json::parse(session.Answer(R"({"op":"draw","format":"single","seed":9007199254740991,)"
+        const lab::DrawnCase drawn = lab::Draw(trap, lab::Format::Single, 300239975158032u);
+        const json answer = json::parse(session.Answer(R"({"op":"draw","format":"single","seed":300239975158032,)"
                                                        R"("separator":".","trap":")" +
                                                        std::string(lab::TrapName(trap)) + R"("})"));
         EXPECT_EQ(answer, json({{"a", U8(drawn.texts[0])},
@@ -353,9 +354,17 @@ TEST(JsonlSessionTest, DrawAnswersTheLabsCase) {
                                 {"c", U8(drawn.texts[2])},
                                 {"trap", lab::TrapName(trap)},
                                 {"format", "single"},
-                                {"seed", 9007199254740991u},
+                                {"seed", 300239975158032u},
                                 {"seed_picked", false},
+                                {"number", answer["number"]},
+                                {"number_text", answer["number_text"]},
                                 {"label", U8(lab::TrapLabel(trap))}}));
+        // The number draws the same case again.
+        json again = json::parse(session.Answer(R"({"op":"draw","number":)" + answer["number"].dump() + "}"));
+        EXPECT_EQ(again["a"], answer["a"]);
+        EXPECT_EQ(again["trap"], answer["trap"]);
+        EXPECT_EQ(again["seed"], answer["seed"]);
+        EXPECT_LE(answer["number"].get<std::uint64_t>(), lab::kLargestCaseNumber);
     }
 }
 
@@ -388,7 +397,7 @@ TEST(JsonlSessionTest, DrawRefusesBadFieldsAndTrapsListsThem) {
         R"({"error":"\"trap\" must be one of cancellation, discriminant_sign, overflow, underflow, double_root"})";
     const char* format_refused =
         R"({"error":"\"format\" must be one of half, bfloat16, single, double, extended, quad"})";
-    const char* seed_refused = R"({"error":"\"seed\" must be an integer from 0 to 9007199254740991"})";
+    const char* seed_refused = R"({"error":"\"seed\" must be an integer from 0 to 300239975158032"})";
     const struct {
         const char* request;
         const char* answer;

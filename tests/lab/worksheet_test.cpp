@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "lab/drawn_cases.h"
 #include "lab/lab_text.h"
+#include "solver/format_settings.h"
 #include "solver/utf.h"
 
 namespace kvadrat::lab {
@@ -81,6 +83,39 @@ TEST(WorksheetTest, LayOutWorksheet) {
 }
 
 // The prints a part goes on.
+// A drawn case's line, "seed:N" with the number the lab showed beside it:
+// its coefficients and format are the draw's, on both prints; a number that
+// names no case, or is no number, is skipped.
+TEST(WorksheetTest, SeededLinesAreTheDrawnCases) {
+    const FormatSettingsInstalled comma(TFormatSettings{u','});
+    const std::uint64_t number = CaseNumber(Trap::Overflow, Format::Half, 41);
+    const auto drawn = DrawNumbered(number);
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->trap, Trap::Overflow);
+    EXPECT_EQ(drawn->format, Format::Half);
+    EXPECT_EQ(drawn->seed, 41u);
+    const std::u16string line = u"seed:" + Utf8ToUtf16(std::to_string(number)).value();
+    const Worksheet sheet = LayOutWorksheet(line + u"\n SEED: " + Utf8ToUtf16(std::to_string(number)).value() +
+                                            u"\nseed:\nseed:12x\nseed:99999999999999999");
+    ASSERT_EQ(sheet.cases.size(), 2u);
+    for (const SheetCase& printed : sheet.cases) {
+        EXPECT_EQ(printed.coefficients.a, drawn->texts[0]);
+        EXPECT_EQ(printed.coefficients.c, drawn->texts[2]);
+        ASSERT_TRUE(printed.comparison.format);
+        EXPECT_EQ(*printed.comparison.format, Format::Half);
+        ASSERT_EQ(printed.comparison.rows.size(), 6u);
+        // The trap it was drawn for: b·b overflows in half.
+        EXPECT_EQ(printed.comparison.rows[3].failure, FailureClass::Overflow);
+        const SheetPart& about = printed.parts.front();
+        EXPECT_EQ(about.kind, SheetPartKind::Coefficients);
+        EXPECT_EQ(about.print, SheetPrint::Both);
+        EXPECT_NE(U8(about.text).find("binary16"), std::string::npos) << U8(about.text);
+        EXPECT_NE(U8(about.text).find(U8(TrapLabel(Trap::Overflow))), std::string::npos);
+    }
+    ASSERT_EQ(sheet.skipped.size(), 3u);
+    EXPECT_EQ(sheet.skipped[0].line_number, 3u);
+}
+
 TEST(WorksheetTest, OnPrint) {
     EXPECT_TRUE(OnPrint(SheetPrint::Both, SheetPrint::Students));
     EXPECT_TRUE(OnPrint(SheetPrint::Both, SheetPrint::Key));

@@ -269,7 +269,7 @@ void CheckWorksheet(const Exchange& at, const json& answer) {
                  answer["cases"].is_array() && answer["skipped"].is_array(),
              "a worksheet is its prints' titles, its cases and the lines skipped");
     for (const auto& sheet : answer["cases"]) {
-        at.Check(sheet.is_object() && sheet.size() == 9 && sheet["heading"].is_string() &&
+        at.Check(sheet.is_object() && sheet.size() == 9u + sheet.contains("format") && sheet["heading"].is_string() &&
                      sheet["line_number"].is_number_unsigned() && sheet["a"].is_string() && sheet["b"].is_string() &&
                      sheet["c"].is_string() && sheet["parts"].is_array(),
                  "a case has its heading, line number, a, b, c, parts and the comparison");
@@ -309,11 +309,12 @@ void CheckBanner(const Exchange& at, const json& answer) {
 
 void CheckDraw(const Exchange& at, const json& answer) {
     at.Check(
-        HasKeys(answer, {"a", "b", "c", "trap", "format", "seed", "seed_picked", "label"}) && answer["a"].is_string() &&
-            answer["b"].is_string() && answer["c"].is_string() &&
+        HasKeys(answer, {"a", "b", "c", "trap", "format", "seed", "seed_picked", "number", "number_text", "label"}) &&
+            answer["a"].is_string() && answer["b"].is_string() && answer["c"].is_string() &&
             IsOneOf(answer["trap"], {"cancellation", "discriminant_sign", "overflow", "underflow", "double_root"}) &&
             IsOneOf(answer["format"], {"half", "bfloat16", "single", "double", "extended", "quad"}) &&
-            answer["seed"].is_number_unsigned() && answer["seed_picked"].is_boolean() && answer["label"].is_string(),
+            answer["seed"].is_number_unsigned() && answer["seed_picked"].is_boolean() && answer["label"].is_string() &&
+            answer["number"].is_number_unsigned() && answer["number_text"].is_string(),
         "a draw is its texts, trap, format, seed and label");
 }
 
