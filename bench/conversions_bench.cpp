@@ -15,6 +15,7 @@
 #include <exception>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -25,6 +26,7 @@
 #include "lab/golden_cases.h"
 #include "lab/plot.h"
 #include "lab/plot_request.h"
+#include "lab/precision_line.h"
 #include "lab/trace.h"
 #include "solver/box_model.h"
 #include "solver/extended.h"
@@ -322,6 +324,51 @@ void GoldenArguments(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(BM_LabPicture)->Apply(GoldenArguments)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Button1Click)->Apply(GoldenArguments);
 
+// The same click after the lab has computed in every format: the formats are
+// the lab's, and a click of the three buttons should not pay for them.
+void BM_ClickAfterFormats(benchmark::State& state) {
+    for (const kvadrat::lab::Format format : kvadrat::lab::AllFormats()) {
+        const kvadrat::lab::Comparison comparison =
+            kvadrat::lab::CompareFormulas(u"1", u"1E-5", u"1E-7", false, format);
+        benchmark::DoNotOptimize(comparison.rows.data());
+    }
+    kvadrat::BoxModel boxes;
+    for (auto _ : state) kvadrat::Click(2, boxes);
+}
+BENCHMARK(BM_ClickAfterFormats);
+
+// The first example in each format, as the lab shows it there: the
+// comparison with its diagnoses and its picture; the same goal as the
+// program's own comparison.
+void BM_LabFormat(benchmark::State& state) {
+    const kvadrat::lab::Format format = kvadrat::lab::AllFormats()[static_cast<std::size_t>(state.range(0))];
+    const kvadrat::lab::LabCase example = kvadrat::lab::GoldenCases().front();
+    for (auto _ : state) {
+        const kvadrat::lab::Comparison comparison =
+            kvadrat::lab::CompareFormulas(example.a, example.b, example.c, true, format);
+        const std::string svg = kvadrat::lab::PlotSvg(kvadrat::lab::PlotOfComparison(
+            comparison, example.a, example.b, example.c, kvadrat::CurrentFormatSettings));
+        benchmark::DoNotOptimize(svg.data());
+    }
+    state.SetLabel(std::string(kvadrat::lab::Traits(format).name));
+}
+BENCHMARK(BM_LabFormat)
+    ->DenseRange(0, 5)
+    ->Repetitions(kLabRepetitions)
+    ->ReportAggregatesOnly()
+    ->Unit(benchmark::kMillisecond);
+
+// The precision line of the first example: every format at once.
+void BM_PrecisionLine(benchmark::State& state) {
+    const kvadrat::lab::LabCase example = kvadrat::lab::GoldenCases().front();
+    for (auto _ : state) {
+        const std::string svg =
+            kvadrat::lab::PrecisionSvg(kvadrat::lab::PrecisionLine(example.a, example.b, example.c));
+        benchmark::DoNotOptimize(svg.data());
+    }
+}
+BENCHMARK(BM_PrecisionLine)->Repetitions(kLabRepetitions)->ReportAggregatesOnly()->Unit(benchmark::kMillisecond);
+
 // The usual console table, then each of ours against its baseline.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -350,9 +397,13 @@ public:
         PrintRatio("RealToGeneralText(string) / to_chars", "BM_RealToGeneralText_string", "BM_to_chars_g15");
         PrintRatio("checked operations / rounding alone", "BM_CheckedArithmetic", "BM_RoundingAlone");
         PrintRatio("traced click / click", "BM_TracedClick", "BM_Click");
+        PrintRatio("click after the lab's formats / click (goal about 1: they cost a click nothing)",
+                   "BM_ClickAfterFormats", "BM_Click");
         PrintRatio("comparison and picture / comparison", "BM_PlotGolden", "BM_CompareGolden");
         PrintPer("one example's comparison and picture", "BM_PlotGolden", kvadrat::lab::GoldenCases().size());
         for (std::size_t i = 0; i < kvadrat::lab::GoldenCases().size(); ++i) PrintLabGoal(i);
+        for (std::size_t i = 0; i < kvadrat::lab::AllFormats().size(); ++i) PrintMedianGoal("BM_LabFormat", i);
+        PrintMedianGoal("BM_PrecisionLine", std::nullopt);
         ConsoleReporter::Finalize();
     }
 
@@ -400,6 +451,18 @@ private:
             GetOutputStream() << line;
         }
         GetOutputStream() << "\n";
+    }
+
+    // A median against the lab's goal: a format's comparison and picture,
+    // or the precision line.
+    void PrintMedianGoal(const std::string& name, std::optional<std::size_t> argument) {
+        const auto found = medians_.find(name + "/" + (argument ? std::to_string(*argument) : std::string()));
+        if (found == medians_.end()) return;
+        const double ms = found->second.seconds * 1000;
+        char line[256];
+        std::snprintf(line, sizeof line, "%s %s: median %.2f ms (goal <= %.0f ms: %s)\n", name.c_str() + 3,
+                      found->second.label.c_str(), ms, kLabGoalMs, ms <= kLabGoalMs ? "met" : "MISSED");
+        GetOutputStream() << line;
     }
 
     struct Median {
