@@ -305,25 +305,12 @@ std::optional<FormatCoefficient> ReadInFormat(const std::u16string& text, Format
             fraction_digits += in_fraction ? 1 : 0;
         }
     }
-    if (mantissa.empty()) mantissa = "0";
+    if (mantissa.empty()) mantissa.push_back('0');
     // mantissa × 10^power, exactly.
     long power = -fraction_digits;
     if (!exponent.empty()) power += (exponent_negative ? -1 : 1) * std::stol(exponent);
-    const std::string c_text = (negative ? "-" : "") + mantissa + "e" + std::to_string(power);
 
-    FormatCoefficient out;
-    const WideExponents wide;
-    Big rounded;
-    rounded.SetPrecision(Traits(format).precision);
-    {
-        const FormatRange range(format);
-        const int ternary = mpfr_strtofr(rounded.get(), c_text.c_str(), nullptr, 10, MPFR_RNDN);
-        mpfr_subnormalize(rounded.get(), ternary, MPFR_RNDN);
-    }
-    out.value = NumberOf(rounded.get());
-    out.value_text = FormatValueText(out.value, format, CurrentFormatSettings);
-    if (!out.value.IsFinite()) return out;
-    // value − mantissa·10^power as a rational, then in ulps of value.
+    // mantissa·10^power as a rational, rounded once to the format.
     mpq_t exact, held;
     mpz_t scale;
     mpq_init(exact);
@@ -335,9 +322,28 @@ std::optional<FormatCoefficient> ReadInFormat(const std::u16string& text, Format
     else mpz_mul(mpq_numref(exact), mpq_numref(exact), scale);
     mpq_canonicalize(exact);
     if (negative) mpq_neg(exact, exact);
-    mpfr_get_q(held, rounded.get());
-    mpq_sub(held, held, exact);
-    if (mpq_sgn(held) == 0) {
+
+    FormatCoefficient out;
+    const WideExponents wide;
+    Big rounded;
+    rounded.SetPrecision(Traits(format).precision);
+    {
+        const FormatRange range(format);
+        const int ternary = mpfr_set_q(rounded.get(), exact, MPFR_RNDN);
+        mpfr_subnormalize(rounded.get(), ternary, MPFR_RNDN);
+    }
+    // A zero text keeps its sign, as the program reads "-0".
+    if (mpq_sgn(exact) == 0 && negative) mpfr_neg(rounded.get(), rounded.get(), MPFR_RNDN);
+    out.value = NumberOf(rounded.get());
+    out.value_text = FormatValueText(out.value, format, CurrentFormatSettings);
+    // value − the text's value, then in ulps of value.
+    if (out.value.IsFinite()) {
+        mpfr_get_q(held, rounded.get());
+        mpq_sub(held, held, exact);
+    }
+    if (!out.value.IsFinite()) {
+        // Beyond the format: no error to give.
+    } else if (mpq_sgn(held) == 0) {
         out.error = UlpError{};
         out.error_text.assign(1, u'0');
     } else {
