@@ -52,9 +52,7 @@ std::u16string KindText(const RootsRow& row) {
 // The stable formula by the name a Czech textbook gives it, its algebra on a
 // line of its own.
 std::u16string MethodTitle(const RootsRow& row) {
-    std::u16string title = MethodCaption(row.method);
-    if (row.in_format && row.method == Method::Exact) title = u"Přesné kořeny zaokrouhlených koeficientů";
-    if (row.in_format) title += u" (" + Ascii(Traits(row.format).standard) + u")";
+    const std::u16string title = MethodCaption(row.method, row.in_format ? std::optional(row.format) : std::nullopt);
     if (row.method == Method::Stable) return title + u"\nq = −(b + sgn b·√D)/2; kořeny q/a a c/q";
     if (row.method == Method::Textbook) return title + u"\nx = (−b ± √D)/2a";
     return title;
@@ -547,7 +545,13 @@ std::u16string ExampleLabel(const LabCase& example) {
     return u"a = " + example.a + u"; b = " + example.b + u"; c = " + example.c;
 }
 
-std::u16string MethodCaption(Method method) {
+std::u16string MethodCaption(Method method, std::optional<Format> format) {
+    const bool buttons = method == Method::Button1 || method == Method::Button2 || method == Method::Button3;
+    if (format && !buttons) {
+        const std::u16string name =
+            method == Method::Exact ? u"Přesné kořeny zaokrouhlených koeficientů" : MethodCaption(method);
+        return name + u" (" + Ascii(Traits(*format).standard) + u")";
+    }
     switch (method) {
         case Method::Button1:
         case Method::Button2:

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,8 +37,9 @@ std::vector<LabColumn> ComparisonColumns();
 // Plain ASCII text (numbers, class names) as the texts' UTF-16.
 std::u16string Ascii(std::string_view text);
 
-// How the lab names a row's method: a button by its caption.
-std::u16string MethodCaption(Method method);
+// How the lab names a row's method: a button by its caption; the lab's rows
+// in a format of its choosing with the format's name.
+std::u16string MethodCaption(Method method, std::optional<Format> format = std::nullopt);
 // What a student reads first (the step, its expression, its result, its
 // error and the bits it lost), then the columns on request.
 std::vector<LabColumn> TraceColumns();

@@ -327,8 +327,8 @@ private:
             // One arrow for the methods that put the same root at the same place.
             if (arrow.root == answer.root && arrow.left == left && arrow.value == answer.position) {
                 arrow.methods.push_back(answer.method);
-                arrow.lines = ArrowText(MethodCaptions(arrow.methods), RootName(answer.root, SingleRoot()), answer.text,
-                                        left, arrow.orders);
+                arrow.lines = ArrowText(MethodCaptions(arrow.methods, plot_.format),
+                                        RootName(answer.root, SingleRoot()), answer.text, left, arrow.orders);
                 return;
             }
         }
@@ -341,8 +341,8 @@ private:
         arrow.left = left;
         arrow.orders = orders;
         arrow.value = answer.position;
-        arrow.lines =
-            ArrowText(MethodCaptions(arrow.methods), RootName(answer.root, SingleRoot()), answer.text, left, orders);
+        arrow.lines = ArrowText(MethodCaptions(arrow.methods, plot_.format), RootName(answer.root, SingleRoot()),
+                                answer.text, left, orders);
         arrow.px = left ? static_cast<double>(kLeft) : static_cast<double>(kRight);
         arrow.py = static_cast<double>(top_ + kArrowLine / 2 + kArrowLine * static_cast<long>(panel.arrows.size()));
         panel.arrows.push_back(std::move(arrow));
@@ -362,6 +362,7 @@ private:
 Plot MakePlot(const Comparison& comparison, const Number& a, const Number& b, const Number& c,
               const TFormatSettings& settings) {
     Plot plot;
+    plot.format = comparison.format;
     const bool read = !comparison.rows.empty() && comparison.rows.back().method == Method::Exact &&
                       comparison.rows.back().kind != RootKind::Failure &&
                       comparison.rows.back().kind != RootKind::InputError;
@@ -515,7 +516,7 @@ Plot MakePlot(const Comparison& comparison, const Number& a, const Number& b, co
     for (const PlotAnswer& answer : plot.answers)
         if (!answer.finite)
             first.notes.push_back(
-                NotDrawnText(MethodCaption(answer.method), RootName(answer.root, single), answer.text));
+                NotDrawnText(MethodCaption(answer.method, plot.format), RootName(answer.root, single), answer.text));
 
     // The description: the kind, the vertex, then where each answer lands.
     std::u16string desc = KindSentence(roots.kind, plot.exact.front().text, plot.exact.back().text);
@@ -524,7 +525,7 @@ Plot MakePlot(const Comparison& comparison, const Number& a, const Number& b, co
                                       RealToGeneralText(*plot.vertex_y, settings));
     for (const RootsRow& row : comparison.rows) {
         if (row.method == Method::Exact) continue;
-        if (!row.x1) desc += u" " + NoRootsSentence(MethodCaption(row.method), RowKindWords(row));
+        if (!row.x1) desc += u" " + NoRootsSentence(MethodCaption(row.method, plot.format), RowKindWords(row));
     }
     if (!wrong_kind.empty()) {
         for (const RootsRow& row : comparison.rows) {
@@ -534,7 +535,7 @@ Plot MakePlot(const Comparison& comparison, const Number& a, const Number& b, co
                     other.kind == row.kind)
                     same.push_back(other.method);
             if (!same.empty() && same.front() == row.method)
-                desc += u" " + WrongKindSentence(MethodCaptions(same), row.kind);
+                desc += u" " + WrongKindSentence(MethodCaptions(same, plot.format), row.kind);
         }
     }
     for (std::size_t i = 0; i < plot.answers.size(); ++i) {
@@ -548,8 +549,8 @@ Plot MakePlot(const Comparison& comparison, const Number& a, const Number& b, co
                     landing = Landing::Far;
                     orders = arrow.orders;
                 }
-        desc += u" " + AnswerSentence(MethodCaption(answer.method), RootName(answer.root, single), answer.text, landing,
-                                      answer.digits.value_or(0), orders);
+        desc += u" " + AnswerSentence(MethodCaption(answer.method, plot.format), RootName(answer.root, single),
+                                      answer.text, landing, answer.digits.value_or(0), orders);
     }
     plot.desc = desc;
 

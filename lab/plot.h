@@ -100,6 +100,8 @@ struct Plot {
     std::vector<PlotPanel> panels;    // the overview first
     double width = 0, height = 0;
     double legend_top = 0;  // the legend's strip below the panels
+    // The comparison's format of the lab's, which names its rows.
+    std::optional<Format> format;
 };
 
 // The coefficients as the program stores them (the comparison reads them so);

@@ -26,11 +26,11 @@ std::u16string KindWords(RootKind kind) {
 
 }  // namespace
 
-std::u16string MethodCaptions(const std::vector<Method>& methods) {
+std::u16string MethodCaptions(const std::vector<Method>& methods, std::optional<Format> format) {
     std::u16string out;
     for (std::size_t k = 0; k < methods.size(); ++k) {
         if (k > 0) out += k + 1 == methods.size() ? u" a " : u", ";
-        out += MethodCaption(methods[k]);
+        out += MethodCaption(methods[k], format);
     }
     return out;
 }

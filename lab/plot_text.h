@@ -4,6 +4,7 @@
 // arrows' distances in words and the phrases of its title and description.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@
 namespace kvadrat::lab {
 
 // Several methods, each by the lab's MethodCaption, at one place: "A, B a C".
-std::u16string MethodCaptions(const std::vector<Method>& methods);
+std::u16string MethodCaptions(const std::vector<Method>& methods, std::optional<Format> format = std::nullopt);
 
 // Why there is no picture, for an exact kind that has nothing to draw
 // (Failure, None, Every), or for texts button 3 refuses (InputError).

@@ -146,7 +146,7 @@ Element TextAt(double x, double y, const std::u16string& text, const char* name)
     return element;
 }
 
-Element Panel(const PlotPanel& panel, std::size_t index) {
+Element Panel(const PlotPanel& panel, std::size_t index, std::optional<Format> format) {
     const std::string clip = "area-" + std::to_string(index);
     Element group("g");
     group.Set("class", "panel").Set("data-kind", KindName(panel.kind));
@@ -220,7 +220,7 @@ Element Panel(const PlotPanel& panel, std::size_t index) {
             if ((mark.method == Method::Exact) == exact)
                 group.Add(std::move(Element("g")
                                         .Set("class", "mark")
-                                        .Set("data-method", Utf8(MethodCaption(mark.method)))
+                                        .Set("data-method", Utf8(MethodCaption(mark.method, format)))
                                         .Set("data-root", std::to_string(mark.root))
                                         .Set("transform", Translate(mark.px, mark.py))
                                         .Add(Shape(mark.method))));
@@ -261,7 +261,7 @@ Element Legend(const Plot& plot) {
         const bool present = method == Method::Exact ||
                              std::any_of(plot.answers.begin(), plot.answers.end(),
                                          [method](const PlotAnswer& answer) { return answer.method == method; });
-        if (present) entry(Shape(method), MethodCaption(method));
+        if (present) entry(Shape(method), MethodCaption(method, plot.format));
     }
     if (plot.vertex_x)
         entry(std::move(Element("circle").Set("r", 4.0).Set("fill", "#fff").Set("stroke", "#000")), VertexLegend());
@@ -289,7 +289,7 @@ std::string PlotSvg(const Plot& plot) {
         root.Add(TextAt(12, 34, *plot.no_plot, "no-plot"));
         return svg::Document(root);
     }
-    for (std::size_t k = 0; k < plot.panels.size(); ++k) root.Add(Panel(plot.panels[k], k));
+    for (std::size_t k = 0; k < plot.panels.size(); ++k) root.Add(Panel(plot.panels[k], k, plot.format));
     root.Add(Legend(plot));
     return svg::Document(root);
 }
