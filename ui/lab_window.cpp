@@ -163,19 +163,6 @@ void FitColumns(QTableWidget& table) {
     table.horizontalHeader()->setFixedHeight(tallest + margin);
 }
 
-// Fitted to the room the layout gives it, then no wider than its columns,
-// so that the picture beside it takes what they leave over.
-void FitBesidePicture(QTableWidget& table, QLayout& layout) {
-    table.setMaximumWidth(QWIDGETSIZE_MAX);
-    layout.activate();
-    FitColumns(table);
-    int columns = 0;
-    for (int column = 0; column < table.columnCount(); ++column)
-        if (!table.isColumnHidden(column)) columns += table.columnWidth(column);
-    table.setMaximumWidth(columns + 2 * table.frameWidth() +
-                          table.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &table));
-}
-
 // Written whole or not at all, its folder made first.
 void Keep(const QString& file, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(file).absolutePath());
@@ -436,19 +423,19 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
     auto* precision_part = new QWidget(precision_scroll);
     auto* precision_layout = new QVBoxLayout(precision_part);
     precision_layout->setContentsMargins(0, 0, 0, 0);
-    auto* precision_caption = new QLabel(Text("precision_caption"), precision_part);
-    precision_caption->setWordWrap(true);
+    PrecisionCaption = new QLabel(Text("precision_caption"), precision_part);
+    PrecisionCaption->setWordWrap(true);
     std::vector<lab::LabColumn> precision_columns;
     for (const auto& heading : lab::PrecisionHeadings()) precision_columns.emplace_back(heading.c_str());
     PrecisionTable = MakeTable(precision_columns, Text("precision_caption"), precision_part);
     // As tall as its rows: the part scrolls, not the table.
     PrecisionTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    precision_caption->setBuddy(PrecisionTable);
+    PrecisionCaption->setBuddy(PrecisionTable);
     PrecisionView = new QSvgWidget(precision_part);
     PrecisionView->renderer()->setAspectRatioMode(Qt::KeepAspectRatio);
     PrecisionView->setFocusPolicy(Qt::NoFocus);
     PrecisionView->setAccessibleName(Text("precision_caption"));
-    precision_layout->addWidget(precision_caption);
+    precision_layout->addWidget(PrecisionCaption);
     precision_layout->addWidget(PrecisionTable, 0, Qt::AlignLeft);
     precision_layout->addWidget(PrecisionView, 0, Qt::AlignLeft);
     precision_layout->addStretch(1);
@@ -552,6 +539,9 @@ void LabWindow::ShowDrawn(const lab::DrawnCase& drawn) {
 void LabWindow::ShowPrecision() {
     const std::vector<lab::PrecisionPoint> line =
         lab::PrecisionLine(coefficients_[0], coefficients_[1], coefficients_[2]);
+    // The equation it is of, as an example's button names one.
+    PrecisionCaption->setText(Text("precision_caption") + QStringLiteral(" \u2013 ") +
+                              ToQString(lab::ExampleLabel({coefficients_[0], coefficients_[1], coefficients_[2]})));
     PrecisionTable->setRowCount(static_cast<int>(line.size()));
     for (int row = 0; row < PrecisionTable->rowCount(); ++row)
         FillRow(*PrecisionTable, row, lab::PrecisionCells(line[static_cast<std::size_t>(row)]));
@@ -607,7 +597,14 @@ void LabWindow::Compare(const Coefficients& coefficients) {
     ShowRow(ComparisonTable->currentRow());
     // The picture's note changes the room the table has: fitted once that is
     // settled, the table gives what its columns leave over to the picture.
-    FitBesidePicture(*ComparisonTable, *layout());
+    ComparisonTable->setMaximumWidth(QWIDGETSIZE_MAX);
+    layout()->activate();
+    FitColumns(*ComparisonTable);
+    int columns = 0;
+    for (int column = 0; column < ComparisonTable->columnCount(); ++column)
+        if (!ComparisonTable->isColumnHidden(column)) columns += ComparisonTable->columnWidth(column);
+    ComparisonTable->setMaximumWidth(columns + 2 * ComparisonTable->frameWidth() +
+                                     style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ComparisonTable));
     ShowPrecision();
     // The comparison's new widths moved the room the trace has.
     ScrollToNamedStep(ComparisonTable->currentRow());

@@ -79,6 +79,7 @@ public:
     // textbook formula and of the stable one in every format for the
     // coefficients shown, a row each beside their picture.
     QTabWidget* LowerTabs;
+    QLabel* PrecisionCaption;
     QTableWidget* PrecisionTable;
     QSvgWidget* PrecisionView;
     QByteArray PrecisionDocument;

@@ -825,6 +825,9 @@ private slots:
             QCOMPARE(RowTexts(*lab.PrecisionTable, row),
                      Texts(lab::PrecisionCells(line[static_cast<std::size_t>(row)])));
         QCOMPARE(lab.PrecisionDocument, QByteArray::fromStdString(lab::PrecisionSvg(line)));
+        QCOMPARE(lab.PrecisionCaption->text(),
+                 LabText("precision_caption") + QStringLiteral(" \u2013 ") + ToQString(lab::ExampleLabel({a, b, c})));
+        QCOMPARE(lab.PrecisionCaption->buddy(), lab.PrecisionTable);
         QVERIFY(lab.PrecisionView->renderer()->isValid());
         // In its tab every cell reads whole, the picture at its own size.
         lab.LowerTabs->setCurrentIndex(1);
