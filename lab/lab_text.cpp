@@ -534,6 +534,12 @@ std::vector<std::pair<std::string, std::u16string>> LabTexts() {
         {"magnifier_mark", u"zesílení"},
         {"failed_mark", u"selhání"},
         {"examples", u"Ukázkové případy"},
+        // A case drawn to show one trap, and the number that draws it again.
+        {"trap_choice", u"Jaká past"},
+        {"draw", u"Náhodný případ"},
+        {"case_number_choice", u"Číslo případu"},
+        {"case_number_unknown", u"Případ s takovým číslem není."},
+        {"precision_caption", u"Kolik číslic vyjde v každém formátu"},
         {"lab_link", std::u16string(kLabName) + u" pod oknem: proč jsou číslice takové, jaké jsou"},
     };
     // The worksheet's keep beside its layout.

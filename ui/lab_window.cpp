@@ -19,8 +19,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QSaveFile>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
@@ -28,6 +31,7 @@
 #include <QStyle>
 #include <QSvgRenderer>
 #include <QSvgWidget>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -39,6 +43,7 @@
 #include "lab/lab_text.h"
 #include "lab/plot.h"
 #include "lab/plot_request.h"
+#include "lab/precision_line.h"
 #include "solver/format_settings.h"
 #include "ui/qt_text.h"
 #include "ui/worksheet_print.h"
@@ -224,7 +229,57 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
         connect(button, &QPushButton::clicked, this,
                 [this, picked] { Guarded(shell_, [this, &picked] { Compare(picked); }); });
     }
+    // A case drawn for a trap in the format the comparison is in, in the
+    // examples' next place; its number draws it again, typed here or on a
+    // worksheet's line.
+    auto* draw_part = new QVBoxLayout;
+    auto* draw_row = new QHBoxLayout;
+    auto* trap_label = new QLabel(Text("trap_choice") + u':', examples);
+    TrapChooser = new QComboBox(examples);
+    TrapChooser->setAccessibleName(Text("trap_choice"));
+    trap_label->setBuddy(TrapChooser);
+    // Its longest trap need not widen the window beyond a small screen.
+    TrapChooser->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    TrapChooser->setMinimumContentsLength(12);
+    for (const lab::Trap trap : lab::AllTraps())
+        TrapChooser->addItem(ToQString(lab::TrapLabel(trap)), QString::fromUtf8(lab::TrapName(trap)));
+    DrawButton = new QPushButton(Text("draw"), examples);
+    draw_row->addWidget(trap_label);
+    draw_row->addWidget(TrapChooser, 1);
+    draw_row->addWidget(DrawButton);
+    auto* number_row = new QHBoxLayout;
+    auto* number_label = new QLabel(Text("case_number_choice") + u':', examples);
+    CaseNumberEdit = new QLineEdit(examples);
+    CaseNumberEdit->setAccessibleName(Text("case_number_choice"));
+    number_label->setBuddy(CaseNumberEdit);
+    // Digits only, no more than the largest number has.
+    const QString largest = QString::number(lab::kLargestCaseNumber);
+    CaseNumberEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{1,%1}").arg(largest.size())), CaseNumberEdit));
+    CaseNumberEdit->setMaximumWidth(CaseNumberEdit->fontMetrics().horizontalAdvance(largest + QStringLiteral("00")));
+    CaseNumberLine = new QLabel(examples);
+    CaseNumberLine->setTextFormat(Qt::PlainText);
+    CaseNumberLine->setWordWrap(true);
+    // The teacher copies the worksheet's line from it.
+    CaseNumberLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    number_row->addWidget(number_label);
+    number_row->addWidget(CaseNumberEdit);
+    number_row->addWidget(CaseNumberLine, 1);
+    draw_part->addLayout(draw_row);
+    draw_part->addLayout(number_row);
+    const int place = static_cast<int>(ExampleButtons.size());
+    example_grid->addLayout(draw_part, place / 2, place % 2, 1, 2 - place % 2);
+    example_grid->setColumnStretch(0, 1);
+    example_grid->setColumnStretch(1, 1);
     layout->addWidget(examples);
+
+    connect(DrawButton, &QPushButton::clicked, this, [this] { Guarded(shell_, [this] { DrawCase(); }); });
+    connect(CaseNumberEdit, &QLineEdit::returnPressed, this, [this] {
+        Guarded(shell_, [this] {
+            if (!DrawNumbered(CaseNumberEdit->text().toULongLong()))
+                CaseNumberLine->setText(Text("case_number_unknown"));
+        });
+    });
 
     // The two tables share the height as the user drags the splitter; the
     // comparison's half holds the picture too.
@@ -293,7 +348,9 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
     comparison_layout->addLayout(comparison_row, 1);
     comparison_layout->addWidget(FormatLine);
     comparison_layout->addWidget(DiagnosisText);
-    auto* trace_part = new QWidget(splitter);
+    // The trace and the digits in every format share the lower half, a tab each.
+    LowerTabs = new QTabWidget(splitter);
+    auto* trace_part = new QWidget(LowerTabs);
     auto* trace_layout = new QVBoxLayout(trace_part);
     trace_layout->setContentsMargins(0, 0, 0, 0);
     TraceCaption = new QLabel(Text("trace_caption"), trace_part);
@@ -358,8 +415,36 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
             [this] { Guarded(shell_, [this] { PrintWorksheetDialog(lab::SheetPrint::Key); }); });
     WorksheetChanged();
 
+    // The digits in every format: their table over their picture, at its
+    // own size, scrolled where the splitter leaves them too little room.
+    auto* precision_scroll = new QScrollArea(LowerTabs);
+    precision_scroll->setWidgetResizable(true);
+    precision_scroll->setFrameShape(QFrame::NoFrame);
+    auto* precision_part = new QWidget(precision_scroll);
+    auto* precision_layout = new QVBoxLayout(precision_part);
+    precision_layout->setContentsMargins(0, 0, 0, 0);
+    PrecisionCaption = new QLabel(Text("precision_caption"), precision_part);
+    PrecisionCaption->setWordWrap(true);
+    std::vector<lab::LabColumn> precision_columns;
+    for (const auto& heading : lab::PrecisionHeadings()) precision_columns.emplace_back(heading.c_str());
+    PrecisionTable = MakeTable(precision_columns, Text("precision_caption"), precision_part);
+    // As tall as its rows: the part scrolls, not the table.
+    PrecisionTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    PrecisionCaption->setBuddy(PrecisionTable);
+    PrecisionView = new QSvgWidget(precision_part);
+    PrecisionView->renderer()->setAspectRatioMode(Qt::KeepAspectRatio);
+    PrecisionView->setFocusPolicy(Qt::NoFocus);
+    PrecisionView->setAccessibleName(Text("precision_caption"));
+    precision_layout->addWidget(PrecisionCaption);
+    precision_layout->addWidget(PrecisionTable, 0, Qt::AlignLeft);
+    precision_layout->addWidget(PrecisionView, 0, Qt::AlignLeft);
+    precision_layout->addStretch(1);
+    precision_scroll->setWidget(precision_part);
+
+    LowerTabs->addTab(trace_part, Text("trace_caption"));
+    LowerTabs->addTab(precision_scroll, Text("precision_caption"));
     splitter->addWidget(comparison_part);
-    splitter->addWidget(trace_part);
+    splitter->addWidget(LowerTabs);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
     layout->addWidget(splitter, 1);
@@ -412,10 +497,66 @@ std::optional<lab::Format> LabWindow::ChosenFormat() const {
 // The comparison shown computed afresh in the format chosen, which the next
 // run starts with.
 void LabWindow::FormatChosen() {
+    KeepFormat();
+    if (comparison_) Compare(coefficients_);
+}
+
+void LabWindow::KeepFormat() {
     const std::optional<lab::Format> format = ChosenFormat();
     if (format) Keep(FormatFile(), QByteArray::fromStdString(std::string(lab::Traits(*format).name)));
     else QFile::remove(FormatFile());
-    if (comparison_) Compare(coefficients_);
+}
+
+void LabWindow::DrawCase() {
+    // The program's own comparison stores doubles: its case is double's.
+    const lab::Format format = ChosenFormat().value_or(lab::Format::Double);
+    const auto trap = lab::AllTraps()[static_cast<std::size_t>(std::max(0, TrapChooser->currentIndex()))];
+    ShowDrawn(lab::Draw(trap, format, lab::SessionSeed(draws_++)));
+}
+
+bool LabWindow::DrawNumbered(std::uint64_t number) {
+    const std::optional<lab::DrawnCase> drawn = lab::DrawNumbered(number);
+    if (!drawn) return false;
+    ShowDrawn(*drawn);
+    return true;
+}
+
+// The choosers set to the case's trap and format, quietly: the case is
+// compared once, in its format.
+void LabWindow::ShowDrawn(const lab::DrawnCase& drawn) {
+    {
+        const QSignalBlocker quiet_trap(TrapChooser), quiet_format(FormatChooser);
+        TrapChooser->setCurrentIndex(TrapChooser->findData(QString::fromUtf8(lab::TrapName(drawn.trap))));
+        FormatChooser->setCurrentIndex(FormatChooser->findData(QString::fromUtf8(lab::Traits(drawn.format).name)));
+    }
+    KeepFormat();
+    Compare(drawn.texts);
+    const std::uint64_t number = lab::CaseNumber(drawn.trap, drawn.format, drawn.seed);
+    CaseNumberEdit->setText(QString::number(number));
+    CaseNumberLine->setText(ToQString(lab::CaseNumberText(number)));
+}
+
+void LabWindow::ShowPrecision() {
+    const std::vector<lab::PrecisionPoint> line =
+        lab::PrecisionLine(coefficients_[0], coefficients_[1], coefficients_[2]);
+    // The equation it is of, as an example's button names one.
+    PrecisionCaption->setText(Text("precision_caption") + QStringLiteral(" \u2013 ") +
+                              ToQString(lab::ExampleLabel({coefficients_[0], coefficients_[1], coefficients_[2]})));
+    PrecisionTable->setRowCount(static_cast<int>(line.size()));
+    for (int row = 0; row < PrecisionTable->rowCount(); ++row)
+        FillRow(*PrecisionTable, row, lab::PrecisionCells(line[static_cast<std::size_t>(row)]));
+    // Its short cells on a line each whatever its tab's room, hidden or not:
+    // as wide and as tall as they are, the tab scrolls.
+    PrecisionTable->resizeColumnsToContents();
+    PrecisionTable->resizeRowsToContents();
+    int width = 2 * PrecisionTable->frameWidth();
+    for (int column = 0; column < PrecisionTable->columnCount(); ++column) width += PrecisionTable->columnWidth(column);
+    PrecisionTable->setFixedSize(width, PrecisionTable->horizontalHeader()->sizeHint().height() +
+                                            PrecisionTable->verticalHeader()->length() +
+                                            2 * PrecisionTable->frameWidth());
+    PrecisionDocument = QByteArray::fromStdString(lab::PrecisionSvg(line));
+    PrecisionView->load(PrecisionDocument);
+    PrecisionView->setFixedSize(PrecisionView->renderer()->defaultSize());
 }
 
 void LabWindow::PrintWorksheetTo(QPrinter& printer, lab::SheetPrint print) const {
@@ -436,6 +577,8 @@ void LabWindow::Compare(const Coefficients& coefficients) {
     EditA->setCursorPosition(0);
     EditB->setCursorPosition(0);
     EditC->setCursorPosition(0);
+    // The number names a case in its format: another case or format is none.
+    CaseNumberLine->clear();
     const int selected = std::max(0, ComparisonTable->currentRow());
     comparison_ = lab::CompareFormulas(coefficients[0], coefficients[1], coefficients[2], true, ChosenFormat());
     coefficients_ = coefficients;
@@ -462,6 +605,7 @@ void LabWindow::Compare(const Coefficients& coefficients) {
         if (!ComparisonTable->isColumnHidden(column)) columns += ComparisonTable->columnWidth(column);
     ComparisonTable->setMaximumWidth(columns + 2 * ComparisonTable->frameWidth() +
                                      style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ComparisonTable));
+    ShowPrecision();
     // The comparison's new widths moved the room the trace has.
     ScrollToNamedStep(ComparisonTable->currentRow());
 }

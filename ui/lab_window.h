@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QWidget>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "lab/compare.h"
+#include "lab/drawn_cases.h"
 #include "lab/worksheet.h"
 #include "ui/shell.h"
 
@@ -26,6 +28,7 @@ class QPrinter;
 class QTimer;
 class QPushButton;
 class QSvgWidget;
+class QTabWidget;
 class QTableWidget;
 
 namespace kvadrat {
@@ -50,6 +53,12 @@ public:
     QLineEdit *EditA, *EditB, *EditC;
     QPushButton* CompareButton;
     std::vector<QPushButton*> ExampleButtons;  // GoldenCases' order
+    // A case drawn to show the trap chosen (AllTraps' order) in the format
+    // chosen; its number beside it, and typed back to draw it again.
+    QComboBox* TrapChooser;
+    QPushButton* DrawButton;
+    QLineEdit* CaseNumberEdit;
+    QLabel* CaseNumberLine;
     // The format the comparison is computed in: first the program's own,
     // then AllFormats() in their order; kept between runs.
     QComboBox* FormatChooser;
@@ -66,6 +75,14 @@ public:
     QLabel* PlotNote;
     QByteArray PlotDocument;
     QLabel* DiagnosisText;  // the selected row's diagnosis, hidden until there is one
+    // Under the comparison: the trace's tab first, then the digits of the
+    // textbook formula and of the stable one in every format for the
+    // coefficients shown, a row each beside their picture.
+    QTabWidget* LowerTabs;
+    QLabel* PrecisionCaption;
+    QTableWidget* PrecisionTable;
+    QSvgWidget* PrecisionView;
+    QByteArray PrecisionDocument;
     // The teacher's worksheet, in its own window that WorksheetButton opens:
     // its cases a line each, kept in the user's config folder; the lines
     // that are no case; its two prints.
@@ -86,6 +103,12 @@ public:
     static QString FormatFile();
     // The format chosen, none for the program's own comparison.
     std::optional<lab::Format> ChosenFormat() const;
+    // A fresh case of the trap chosen in the format chosen, the program's
+    // stored doubles for its own comparison; shown and compared.
+    void DrawCase();
+    // The case a number names, its trap and format chosen; false for a
+    // number that names none.
+    bool DrawNumbered(std::uint64_t number);
 
 private:
     // The selected row's picture, diagnosis and trace.
@@ -99,6 +122,9 @@ private:
     void ScrollToNamedStep(int row);
     void WorksheetChanged();
     void FormatChosen();
+    void KeepFormat();
+    void ShowDrawn(const lab::DrawnCase& drawn);
+    void ShowPrecision();
     void PrintWorksheetDialog(lab::SheetPrint print);
 
     struct ShownPlot {
@@ -113,6 +139,7 @@ private:
     Coefficients coefficients_;
     std::map<int, ShownPlot> plots_;  // by the procedure whose reading it shows
     QTimer* worksheet_timer_;
+    std::uint64_t draws_ = 0;  // the session's draws so far, for their seeds
 };
 
 }  // namespace kvadrat

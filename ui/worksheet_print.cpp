@@ -109,6 +109,17 @@ QString WorksheetCaseHtml(const lab::SheetCase& printed, lab::SheetPrint print) 
     return html;
 }
 
+QByteArray WorksheetCasePicture(const lab::SheetCase& printed, lab::SheetPrint print) {
+    for (const auto& part : printed.parts)
+        if (part.kind == lab::SheetPartKind::Picture && lab::OnPrint(part.print, print)) {
+            // A drawn case in the format its comparison is in.
+            const lab::LabCase& line = printed.coefficients;
+            const lab::Plot plot = lab::PlotTyped(line.a, line.b, line.c, 1, CurrentFormatSettings, line.format).plot;
+            if (!plot.no_plot) return QByteArray::fromStdString(lab::PlotSvg(plot));
+        }
+    return {};
+}
+
 void PrintWorksheet(QPrinter& printer, const lab::Worksheet& sheet, lab::SheetPrint print) {
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(14, 14, 14, 14),
                                       QPageLayout::Millimeter));
@@ -141,13 +152,7 @@ void PrintWorksheet(QPrinter& printer, const lab::Worksheet& sheet, lab::SheetPr
     for (const lab::SheetCase& printed : sheet.cases) {
         const auto document = Document(printer, WorksheetCaseHtml(printed, print), page.width());
         // The key's picture under its case, at most half the sheet's width.
-        QByteArray svg;
-        for (const auto& part : printed.parts)
-            if (part.kind == lab::SheetPartKind::Picture && lab::OnPrint(part.print, print)) {
-                const lab::LabCase& line = printed.coefficients;
-                const lab::Plot plot = lab::PlotTyped(line.a, line.b, line.c, 1, CurrentFormatSettings).plot;
-                if (!plot.no_plot) svg = QByteArray::fromStdString(lab::PlotSvg(plot));
-            }
+        const QByteArray svg = WorksheetCasePicture(printed, print);
         QSvgRenderer picture(svg);
         QSizeF picture_size;
         if (!svg.isEmpty() && picture.isValid()) {

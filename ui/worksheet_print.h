@@ -3,6 +3,7 @@
 // each case whole on its page and as many on a page as fit.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include "lab/worksheet.h"
@@ -13,6 +14,9 @@ namespace kvadrat {
 
 // One case's parts on this print, as rich text for a QTextDocument.
 QString WorksheetCaseHtml(const lab::SheetCase& printed, lab::SheetPrint print);
+
+// The case's picture on this print as SVG, empty where it has none.
+QByteArray WorksheetCasePicture(const lab::SheetCase& printed, lab::SheetPrint print);
 
 // Prints the sheet's cases on portrait A4 pages of printer; its output
 // (a dialog's choice, a PDF file) is the caller's.

@@ -176,7 +176,7 @@ TEST(CliTest, Options) {
          0,
          "koeficient b se do formátu binary16 nevejde",
          ""},
-        {{"--plot=-", "--format=half", "1", "100", "1"}, 0, "data-method=\"Učebnicový vzorec\"", ""},
+        {{"--plot=-", "--format=half", "1", "100", "1"}, 0, "data-method=\"Učebnicový vzorec (binary16)\"", ""},
         {{"--precision", "1", "100", "1"},
          0,
          "binary16           11              0                             všechny (4)",

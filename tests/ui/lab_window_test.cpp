@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QSvgRenderer>
 #include <QSvgWidget>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,9 +32,12 @@
 
 #include "app/application.h"
 #include "lab/compare.h"
+#include "lab/drawn_cases.h"
+#include "lab/format_compare.h"
 #include "lab/lab_text.h"
 #include "lab/plot.h"
 #include "lab/plot_request.h"
+#include "lab/precision_line.h"
 #include "solver/format_settings.h"
 #include "solver/procedures.h"
 #include "solver/start_texts.h"
@@ -101,6 +105,31 @@ void ComparePage(const LabWindow& lab, const QString& a, const QString& b, const
     for (int row = 0; row < lab.ComparisonTable->rowCount(); ++row)
         QCOMPARE(RowTexts(*lab.ComparisonTable, row),
                  Texts(lab::ComparisonCells(expected.rows[static_cast<std::size_t>(row)], CurrentFormatSettings)));
+}
+
+// The lab's coefficient boxes, as a drawn case's texts.
+std::array<std::u16string, 3> ShownTexts(const LabWindow& lab) {
+    return {ToU16String(lab.EditA->text()), ToU16String(lab.EditB->text()), ToU16String(lab.EditC->text())};
+}
+
+// The table holds the lab library's cells of the texts compared in format.
+void CompareInFormatPage(const LabWindow& lab, const std::array<std::u16string, 3>& texts, lab::Format format) {
+    const lab::Comparison expected = lab::CompareFormulas(texts[0], texts[1], texts[2], true, format);
+    QCOMPARE(lab.ComparisonTable->rowCount(), static_cast<int>(expected.rows.size()));
+    for (int row = 0; row < lab.ComparisonTable->rowCount(); ++row)
+        QCOMPARE(RowTexts(*lab.ComparisonTable, row),
+                 Texts(lab::ComparisonCells(expected.rows[static_cast<std::size_t>(row)], CurrentFormatSettings)));
+}
+
+int TrapIndex(lab::Trap trap) {
+    return static_cast<int>(std::find(lab::AllTraps().begin(), lab::AllTraps().end(), trap) - lab::AllTraps().begin());
+}
+
+// The format chooser's index of a format: after the program's own entry.
+int FormatIndex(lab::Format format) {
+    return static_cast<int>(std::find(lab::AllFormats().begin(), lab::AllFormats().end(), format) -
+                            lab::AllFormats().begin()) +
+           1;
 }
 
 bool IsLab(const QWidget* widget) { return dynamic_cast<const LabWindow*>(widget) != nullptr; }
@@ -637,6 +666,182 @@ private slots:
         file.close();
         LabWindow lab(app_, nullptr);
         QCOMPARE(lab.FormatChooser->currentIndex(), chosen);
+    }
+
+    // The trap and the button in the lab's words; each click draws the
+    // session's next seed for the trap in the format chosen (double's for the
+    // program's own, which the chooser then shows), and the case shows its
+    // trap in the table and its number beside the button.
+    void drawingShowsTheTrapInTheFormat_data() {
+        QTest::addColumn<int>("trap");
+        QTest::addColumn<int>("chosen");  // the format chooser's index, 0 the program's
+        QTest::addColumn<int>("format");  // AllFormats' place of the format drawn in
+        const auto place = [](lab::Format format) { return FormatIndex(format) - 1; };
+        QTest::newRow("cancellation in half")
+            << TrapIndex(lab::Trap::Cancellation) << FormatIndex(lab::Format::Half) << place(lab::Format::Half);
+        QTest::newRow("cancellation, the program's own")
+            << TrapIndex(lab::Trap::Cancellation) << 0 << place(lab::Format::Double);
+        QTest::newRow("overflow in single")
+            << TrapIndex(lab::Trap::Overflow) << FormatIndex(lab::Format::Single) << place(lab::Format::Single);
+    }
+    void drawingShowsTheTrapInTheFormat() {
+        QFETCH(int, trap);
+        QFETCH(int, chosen);
+        QFETCH(int, format);
+        const lab::Trap drawn_trap = lab::AllTraps()[static_cast<std::size_t>(trap)];
+        const lab::Format drawn_format = lab::AllFormats()[static_cast<std::size_t>(format)];
+        LabWindow lab(app_, nullptr);
+        lab.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lab));
+        QCOMPARE(lab.TrapChooser->accessibleName(), LabText("trap_choice"));
+        QCOMPARE(lab.DrawButton->text(), LabText("draw"));
+        QCOMPARE(lab.CaseNumberEdit->accessibleName(), LabText("case_number_choice"));
+        QStringList offered;
+        for (int k = 0; k < lab.TrapChooser->count(); ++k) offered << lab.TrapChooser->itemText(k);
+        QStringList traps;
+        for (const lab::Trap each : lab::AllTraps()) traps << ToQString(lab::TrapLabel(each));
+        QCOMPARE(offered, traps);
+        QVERIFY(lab.CaseNumberLine->text().isEmpty());
+
+        lab.FormatChooser->setCurrentIndex(chosen);
+        lab.TrapChooser->setCurrentIndex(trap);
+        for (std::uint64_t draw = 0; draw < 2; ++draw) {
+            QTest::mouseClick(lab.DrawButton, Qt::LeftButton);
+            QCOMPARE(lab.ChosenFormat(), std::optional(drawn_format));
+            QCOMPARE(lab.TrapChooser->currentIndex(), trap);
+            const std::array<std::u16string, 3> texts = ShownTexts(lab);
+            QVERIFY(lab::ShowsTrap(drawn_trap, drawn_format, texts,
+                                   lab::CompareInFormat(texts[0], texts[1], texts[2], drawn_format)));
+            CompareInFormatPage(lab, texts, drawn_format);
+            const std::uint64_t number = lab::CaseNumber(drawn_trap, drawn_format, lab::SessionSeed(draw));
+            QCOMPARE(lab.CaseNumberEdit->text(), QString::number(number));
+            QCOMPARE(lab.CaseNumberLine->text(), ToQString(lab::CaseNumberText(number)));
+            QCOMPARE(lab::DrawNumbered(number)->texts, texts);
+            QCOMPARE(lab::Draw(drawn_trap, drawn_format, lab::SessionSeed(draw)).texts, texts);
+        }
+        // The textbook formula in the format: the row that loses digits.
+        const auto texts = ShownTexts(lab);
+        if (drawn_trap == lab::Trap::Cancellation) {
+            const lab::RootsRow textbook =
+                lab::CompareFormulas(texts[0], texts[1], texts[2], true, drawn_format).rows[3];
+            QCOMPARE(textbook.method, lab::Method::Textbook);
+            QVERIFY(std::min(*textbook.x1_digits, *textbook.x2_digits) < lab::AllDigits(drawn_format));
+        }
+        // The format drawn in is the one the next window opens with.
+        QCOMPARE(LabWindow(app_, nullptr).ChosenFormat(), std::optional(drawn_format));
+        // Another case shown is not the number's.
+        const lab::LabCase golden = lab::GoldenCases()[0];
+        lab.ExampleButtons[0]->click();
+        QVERIFY(lab.CaseNumberLine->text().isEmpty());
+        QCOMPARE(lab.EditB->text(), ToQString(golden.b));
+        // The number and its line beside the button still fit a small screen.
+        QVERIFY(lab.minimumSizeHint().width() <= lab.screen()->availableGeometry().width());
+    }
+
+    // A number typed and Enter: the case it names, its trap and format
+    // chosen, whatever the choosers held; a number that names none says so
+    // and leaves the case shown.
+    void typedNumberDrawsItsCase_data() {
+        QTest::addColumn<int>("trap");
+        QTest::addColumn<int>("format");  // AllFormats' place
+        QTest::addColumn<quint64>("seed");
+        for (std::size_t t = 0; t < lab::AllTraps().size(); ++t)
+            for (std::size_t f = 0; f < lab::AllFormats().size(); ++f)
+                QTest::addRow("%s in %s", lab::TrapName(lab::AllTraps()[t]).data(),
+                              lab::Traits(lab::AllFormats()[f]).name.data())
+                    << static_cast<int>(t) << static_cast<int>(f) << quint64{lab::SessionSeed(t * 7 + f)};
+        QTest::newRow("the largest seed")
+            << TrapIndex(lab::Trap::Cancellation) << FormatIndex(lab::Format::Half) - 1 << quint64{lab::kLargestSeed};
+    }
+    void typedNumberDrawsItsCase() {
+        QFETCH(int, trap);
+        QFETCH(int, format);
+        QFETCH(quint64, seed);
+        const lab::Trap drawn_trap = lab::AllTraps()[static_cast<std::size_t>(trap)];
+        const lab::Format drawn_format = lab::AllFormats()[static_cast<std::size_t>(format)];
+        const std::uint64_t number = lab::CaseNumber(drawn_trap, drawn_format, seed);
+        const lab::DrawnCase expected = lab::Draw(drawn_trap, drawn_format, seed);
+        LabWindow lab(app_, nullptr);
+        // Other choices than the number's.
+        lab.TrapChooser->setCurrentIndex((trap + 1) % lab.TrapChooser->count());
+        lab.FormatChooser->setCurrentIndex(0);
+        lab.CaseNumberEdit->setFocus();
+        QTest::keyClicks(lab.CaseNumberEdit, QString::number(number));
+        QTest::keyClick(lab.CaseNumberEdit, Qt::Key_Return);
+        QCOMPARE(ShownTexts(lab), expected.texts);
+        QCOMPARE(lab.TrapChooser->currentIndex(), trap);
+        QCOMPARE(lab.ChosenFormat(), std::optional(drawn_format));
+        QCOMPARE(lab.CaseNumberLine->text(), ToQString(lab::CaseNumberText(number)));
+        CompareInFormatPage(lab, expected.texts, drawn_format);
+    }
+    void numberOfNoCaseSaysSo() {
+        LabWindow lab(app_, nullptr);
+        const lab::LabCase golden = lab::GoldenCases()[1];
+        lab.Compare({golden.a, golden.b, golden.c});
+        const QList<QStringList> rows = TableTexts(*lab.ComparisonTable);
+        lab.CaseNumberEdit->setFocus();
+        QTest::keyClicks(lab.CaseNumberEdit, QString::number(lab::kLargestCaseNumber + 1));
+        QTest::keyClick(lab.CaseNumberEdit, Qt::Key_Return);
+        QCOMPARE(lab.CaseNumberLine->text(), LabText("case_number_unknown"));
+        QCOMPARE(lab.EditB->text(), ToQString(golden.b));
+        QCOMPARE(TableTexts(*lab.ComparisonTable), rows);
+        // Only digits go in, no more than the largest number has.
+        lab.CaseNumberEdit->clear();
+        QTest::keyClicks(lab.CaseNumberEdit, QStringLiteral("1a2-3") + QString(20, u'9'));
+        QCOMPARE(lab.CaseNumberEdit->text(),
+                 QStringLiteral("123") + QString(QString::number(lab::kLargestCaseNumber).size() - 3, u'9'));
+    }
+
+    // The digits in every format, in the tab beside the trace's: the lab's
+    // headings and a row of its cells per format, and its picture, for the
+    // coefficients compared, again for each new comparison.
+    void precisionLineFollowsTheComparison_data() {
+        QTest::addColumn<QStringList>("coefficients");
+        QTest::newRow("1; 100; 1") << QStringList{"1", "100", "1"};
+        const lab::LabCase golden = lab::GoldenCases()[1];
+        QTest::addRow("%s", qPrintable(ToQString(lab::ExampleLabel(golden))))
+            << QStringList{ToQString(golden.a), ToQString(golden.b), ToQString(golden.c)};
+    }
+    void precisionLineFollowsTheComparison() {
+        QFETCH(QStringList, coefficients);
+        const std::u16string a = ToU16String(coefficients[0]), b = ToU16String(coefficients[1]),
+                             c = ToU16String(coefficients[2]);
+        LabWindow lab(app_, nullptr);
+        lab.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lab));
+        QCOMPARE(lab.LowerTabs->count(), 2);
+        QCOMPARE(lab.LowerTabs->tabText(1), LabText("precision_caption"));
+        QVERIFY(lab.LowerTabs->widget(1)->isAncestorOf(lab.PrecisionTable));
+        QVERIFY(lab.LowerTabs->widget(1)->isAncestorOf(lab.PrecisionView));
+        QCOMPARE(lab.PrecisionTable->accessibleName(), LabText("precision_caption"));
+        // From another equation, so that the one under test is a change.
+        lab.Compare({u"1", u"-3", u"2"});
+        lab.Compare({a, b, c});
+        const std::vector<lab::PrecisionPoint> line = lab::PrecisionLine(a, b, c);
+        QCOMPARE(Headers(*lab.PrecisionTable), Texts(lab::PrecisionHeadings()));
+        QCOMPARE(lab.PrecisionTable->rowCount(), 6);
+        QCOMPARE(line.size(), std::size_t{6});
+        for (int row = 0; row < lab.PrecisionTable->rowCount(); ++row)
+            QCOMPARE(RowTexts(*lab.PrecisionTable, row),
+                     Texts(lab::PrecisionCells(line[static_cast<std::size_t>(row)])));
+        QCOMPARE(lab.PrecisionDocument, QByteArray::fromStdString(lab::PrecisionSvg(line)));
+        QCOMPARE(lab.PrecisionCaption->text(),
+                 LabText("precision_caption") + QStringLiteral(" \u2013 ") + ToQString(lab::ExampleLabel({a, b, c})));
+        QCOMPARE(lab.PrecisionCaption->buddy(), lab.PrecisionTable);
+        QVERIFY(lab.PrecisionView->renderer()->isValid());
+        // In its tab every cell reads whole, the picture at its own size.
+        lab.LowerTabs->setCurrentIndex(1);
+        QVERIFY(lab.PrecisionTable->isVisible());
+        for (int row = 0; row < lab.PrecisionTable->rowCount(); ++row)
+            for (int column = 0; column < lab.PrecisionTable->columnCount(); ++column) {
+                QStyleOptionViewItem option;
+                option.initFrom(lab.PrecisionTable);
+                const QModelIndex cell = lab.PrecisionTable->model()->index(row, column);
+                QVERIFY(lab.PrecisionTable->itemDelegate()->sizeHint(option, cell).width() <=
+                        lab.PrecisionTable->columnWidth(column));
+                QVERIFY(lab.PrecisionTable->visualRect(cell).bottom() < lab.PrecisionTable->viewport()->height());
+            }
+        QCOMPARE(lab.PrecisionView->size(), lab.PrecisionView->renderer()->defaultSize());
     }
 
 private:

@@ -21,12 +21,16 @@
 
 #include "app/application.h"
 #include "lab/compare.h"
+#include "lab/drawn_cases.h"
 #include "lab/golden_cases.h"
 #include "lab/lab_text.h"
+#include "lab/plot.h"
+#include "lab/plot_request.h"
 #include "lab/worksheet.h"
 #include "solver/format_settings.h"
 #include "ui/lab_window.h"
 #include "ui/qt_text.h"
+#include "ui/worksheet_print.h"
 #include "ui_test_support.h"
 
 using namespace kvadrat;
@@ -154,6 +158,57 @@ private slots:
                 for (const QString& sentence : sentences) QVERIFY2(flat.contains(sentence), qPrintable(sentence));
             }
         }
+    }
+
+    // A drawn case's line prints its texts and its comparison in its format,
+    // and the key pictures it in that format; a typed case as before.
+    void drawnCasePrintsInItsFormat() {
+        const std::uint64_t number = lab::CaseNumber(lab::Trap::Cancellation, lab::Format::Half, lab::SessionSeed(3));
+        const lab::DrawnCase drawn = *lab::DrawNumbered(number);
+        LabWindow lab(app_, nullptr);
+        lab.WorksheetCases->setPlainText(QStringLiteral("seed:%1\n1; -3; 2").arg(number));
+        const lab::Worksheet sheet = lab.Worksheet();
+        QCOMPARE(sheet.cases.size(), std::size_t{2});
+        const lab::SheetCase &seeded = sheet.cases[0], &typed = sheet.cases[1];
+        QCOMPARE(seeded.coefficients.format, std::optional(lab::Format::Half));
+        QCOMPARE(seeded.coefficients.a, drawn.texts[0]);
+        QCOMPARE(seeded.coefficients.b, drawn.texts[1]);
+        QCOMPARE(seeded.coefficients.c, drawn.texts[2]);
+
+        const auto picture = [](const lab::LabCase& line, std::optional<lab::Format> format) {
+            return QByteArray::fromStdString(
+                lab::PlotSvg(lab::PlotTyped(line.a, line.b, line.c, 1, CurrentFormatSettings, format).plot));
+        };
+        const QByteArray in_half = WorksheetCasePicture(seeded, lab::SheetPrint::Key);
+        QCOMPARE(in_half, picture(seeded.coefficients, lab::Format::Half));
+        QVERIFY(in_half != picture(seeded.coefficients, std::nullopt));
+        QCOMPARE(WorksheetCasePicture(typed, lab::SheetPrint::Key), picture(typed.coefficients, std::nullopt));
+        for (const lab::SheetCase& printed : sheet.cases)
+            QVERIFY(WorksheetCasePicture(printed, lab::SheetPrint::Students).isEmpty());
+
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath("key.pdf");
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            lab.PrintWorksheetTo(printer, lab::SheetPrint::Key);
+        }
+        const QString flat = Flat(PdfText(pdf));
+        QVERIFY2(flat.contains(Flat(LabText("worksheet_case") + QStringLiteral(" 2"))), qPrintable(flat));
+        for (const auto& text : drawn.texts) QVERIFY2(flat.contains(Flat(ToQString(text))), qPrintable(flat));
+        // The half precision rows' roots, which the program's own has not.
+        int roots = 0;
+        for (const auto& row : seeded.comparison.rows) {
+            if (!row.in_format) continue;
+            const auto cells = lab::ComparisonCells(row, CurrentFormatSettings);
+            for (const QString& root : {ToQString(cells[1]), ToQString(cells[2])})
+                if (root.size() > 2) {
+                    QVERIFY2(flat.contains(Flat(root)), qPrintable(root));
+                    ++roots;
+                }
+        }
+        QVERIFY(roots >= 2);
     }
 
     // The list stays in the user's config folder for the next run.
