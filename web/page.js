@@ -231,7 +231,7 @@
   // Each copy's ids get a prefix of their own, so that the pictures on one
   // page keep their titles and clip paths apart; CSS scales it to the column.
   let plots = 0;
-  const labPlot = (svgText) => {
+  const labPlot = (svgText, className = "lab-plot") => {
     const parsed = new DOMParser().parseFromString(svgText, "image/svg+xml").documentElement;
     if (parsed.namespaceURI !== "http://www.w3.org/2000/svg" || parsed.querySelector("parsererror")) return [];
     const svg = document.importNode(parsed, true);
@@ -247,7 +247,7 @@
     }
     svg.removeAttribute("width");
     svg.removeAttribute("height");
-    svg.setAttribute("class", "lab-plot");
+    svg.setAttribute("class", className);
     return labPart("figure", { class: "lab-figure" }, svg);
   };
 
@@ -266,6 +266,7 @@
       labPlot(ask(inFormat({ op: "plot", a, b, c, locale_separator: localeSeparator() }, format)).svg);
     const { texts, examples } = ask({ op: "lab_texts" });
     const { formats } = ask({ op: "formats" });
+    const { traps } = ask({ op: "traps" });
     const button = (text, attributes) => labPart("button", { type: "button", ...attributes }, text);
     const section = $("lab");
     const result = labPart("div", { id: "lab-result" });
@@ -322,6 +323,27 @@
       close.addEventListener("click", () => { open(false); toggle.focus(); });
       return { toggle, box };
     };
+    // Restyled as cards in one column, a table keeps its roles for a screen
+    // reader, which a browser would otherwise drop with the display.
+    const cards = (table) => {
+      table.setAttribute("role", "table");
+      for (const part of table.querySelectorAll("thead, tbody")) part.setAttribute("role", "rowgroup");
+      for (const part of table.querySelectorAll("tr")) part.setAttribute("role", "row");
+      for (const part of table.querySelectorAll("th, td"))
+        part.setAttribute("role", part.tagName === "TD" ? "cell" : part.scope === "row" ? "rowheader" : "columnheader");
+      return table;
+    };
+    // The digits each format gets for the coefficients compared, the
+    // textbook's and the stable formula's, and their picture against bits.
+    const precision = (a, b, c) => {
+      const reply = ask({ op: "precision", a, b, c, locale_separator: localeSeparator() });
+      const rows = reply.rows.map(({ cells: [name, ...cells] }) => labPart("tr", {},
+        labPart("th", { scope: "row" }, name), labCells(cells, reply.columns.slice(1))));
+      return labPart("div", { class: "lab-precision" },
+        labPart("div", { class: "lab-scroll" },
+                cards(labTable("lab-precision-table", texts.precision_caption, labColumns(reply.columns), rows))),
+        labPlot(reply.svg, "lab-precision-plot"));
+    };
     const show = (reply, coefficients, format) => {
       const traces = [];
       const rows = reply.rows.map((row) => {
@@ -335,22 +357,15 @@
         }
         return labPart("tr", {}, head, labCells(cells, reply.columns.slice(1), reply.on_request.slice(1)));
       });
-      const table = labTable("lab-comparison", [texts.comparison_caption, labCoefficients(coefficients)],
-                             labColumns(reply.columns, reply.on_request), rows);
-      // Restyled as cards in one column, the table keeps its roles for a
-      // screen reader, which a browser would otherwise drop with the display.
-      table.setAttribute("role", "table");
-      for (const part of table.querySelectorAll("thead, tbody")) part.setAttribute("role", "rowgroup");
-      for (const part of table.querySelectorAll("tr")) part.setAttribute("role", "row");
-      for (const part of table.querySelectorAll("th, td"))
-        part.setAttribute("role", part.tagName === "TD" ? "cell" : part.scope === "row" ? "rowheader" : "columnheader");
+      const table = cards(labTable("lab-comparison", [texts.comparison_caption, labCoefficients(coefficients)],
+                                   labColumns(reply.columns, reply.on_request), rows));
       // Under the table, in a format, how the format holds the coefficients.
       const held = reply.format ? labPart("p", { class: "lab-format-line" }, reply.format.coefficients_line) : [];
       // The picture goes beside the comparison where both fit, else below it.
       result.replaceChildren(diagnoses(reply.rows),
                              labPart("div", { class: "lab-overview" },
                                      labPart("div", {}, labPart("div", { class: "lab-scroll" }, table), held),
-                                     plot(...coefficients, format)), ...traces);
+                                     plot(...coefficients, format)), precision(...coefficients), ...traces);
     };
 
     // The student's choice of format, kept for the next visit like the
@@ -373,14 +388,68 @@
       compared = edits.slice(0, 3).map((edit) => edit.value);
       compareShown();
     };
-    formatChoice.addEventListener("change", () => {
+    const keepFormat = () => {
       try { localStorage.setItem(formatStored, formatChoice.value); } catch (e) { /* kept for this visit only */ }
+    };
+    formatChoice.addEventListener("change", () => {
+      keepFormat();
       if (compared) compareShown();
     });
     const formatPart = labPart("p", { class: "lab-format" },
                                labPart("label", { for: "lab-format" }, texts.format_choice), " ", formatChoice);
     const compareButton = button(texts.compare, { id: "lab-compare" });
     compareButton.addEventListener("click", compareBoxes);
+
+    // A case drawn to show the chosen trap in the chosen format, the
+    // program's own arithmetic drawn as double, or the one a number names:
+    // its coefficients go into the boxes, the choices follow the case, and
+    // its number stands beside it for the worksheet.
+    const trapChoice = labPart("select", { id: "lab-trap" },
+      traps.map(({ name, label }) => labPart("option", { value: name }, label)));
+    const drawButton = button(texts.draw, { id: "lab-draw" });
+    const numberBox = labPart("input", { id: "lab-number", type: "text", inputmode: "numeric", autocomplete: "off",
+                                         spellcheck: "false", size: "17" });
+    const drawnLine = labPart("span", { id: "lab-drawn", "aria-live": "polite" });
+    const draw = (request) => ask({ ...request, op: "draw", locale_separator: localeSeparator() });
+    const showDrawn = (drawn) => {
+      numberBox.removeAttribute("aria-invalid");
+      trapChoice.value = drawn.trap;
+      if (formatChoice.value !== drawn.format) {
+        formatChoice.value = drawn.format;
+        keepFormat();
+      }
+      [drawn.a, drawn.b, drawn.c].forEach((value, i) => { edits[i].value = value; });
+      drawnLine.textContent = drawn.number_text;
+      compareBoxes();
+    };
+    let entered = null;
+    drawButton.addEventListener("click", () => {
+      entered = null;
+      showDrawn(draw({ trap: trapChoice.value, format: formatChoice.value || "double" }));
+    });
+    // Enter draws the number typed, and so does leaving the box changed; a
+    // number the core refuses is marked so and draws nothing.
+    const enterNumber = () => {
+      const text = numberBox.value.trim();
+      if (text === entered) return;
+      entered = text;
+      numberBox.removeAttribute("aria-invalid");
+      if (text === "") return;
+      let drawn = null;
+      try {
+        if (/^[0-9]+$/.test(text)) drawn = draw({ number: Number(text) });
+      } catch (e) { /* out of the numbers' range */ }
+      if (drawn) showDrawn(drawn);
+      else numberBox.setAttribute("aria-invalid", "true");
+    };
+    numberBox.addEventListener("change", enterNumber);
+    numberBox.addEventListener("keydown", (e) => {
+      if (e.key === "Enter") enterNumber();
+    });
+    numberBox.addEventListener("input", () => { entered = null; });
+    const drawPart = labPart("p", { class: "lab-draw" },
+      labPart("label", { for: "lab-trap" }, texts.trap_choice), " ", trapChoice, " ", drawButton, " ",
+      labPart("label", { for: "lab-number" }, texts.case_number), " ", numberBox, " ", drawnLine);
     // An example goes into the window's boxes, where its buttons can then
     // show the same digits, and is compared at once. Under its coefficients
     // it says in a few words what it shows.
@@ -426,7 +495,7 @@
           return labPart("ul", on("lab-diagnoses"), part.fields.map(({ label, value }) =>
             labPart("li", {}, labPart("strong", {}, label), ": ", value)));
         case "picture":
-          return labPart("div", on("lab-aside"), plot(reply.a, reply.b, reply.c));
+          return labPart("div", on("lab-aside"), plot(reply.a, reply.b, reply.c, reply.format && reply.format.name));
       }
       return [];
     };
@@ -469,7 +538,7 @@
     if (cases.value) drawSheet();
 
     section.append(labPart("h2", { id: "lab-title" }, texts.title), labPart("p", {}, texts.intro), formatPart,
-      compareButton, picks, result, labPart("h3", {}, texts.worksheet), labPart("label", { for: "lab-cases" }, texts.worksheet_cases),
+      drawPart, compareButton, picks, result, labPart("h3", {}, texts.worksheet), labPart("label", { for: "lab-cases" }, texts.worksheet_cases),
       cases, print, printKey, skipped, sheet);
     section.hidden = false;
     // Beside the window, outside its frame, a link says the lab is there.
