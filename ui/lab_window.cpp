@@ -248,9 +248,9 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
     draw_row->addWidget(TrapChooser, 1);
     draw_row->addWidget(DrawButton);
     auto* number_row = new QHBoxLayout;
-    auto* number_label = new QLabel(Text("case_number_choice") + u':', examples);
+    auto* number_label = new QLabel(Text("case_number") + u':', examples);
     CaseNumberEdit = new QLineEdit(examples);
-    CaseNumberEdit->setAccessibleName(Text("case_number_choice"));
+    CaseNumberEdit->setAccessibleName(Text("case_number"));
     number_label->setBuddy(CaseNumberEdit);
     // Digits only, no more than the largest number has.
     const QString largest = QString::number(lab::kLargestCaseNumber);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <algorithm>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -144,6 +146,16 @@ TEST(LabTextTest, TitleStartsWithTheLabsName) {
     for (const auto& [key, text] : LabTexts())
         if (key == "title") title = text;
     EXPECT_EQ(U8(title), "Laboratoř přesnosti: proč jsou číslice takové, jaké jsou");
+}
+
+// Each text once under its key: the page and the window look texts up by
+// key, and a second entry would shadow the first in one and not the other.
+TEST(LabTextTest, EveryKeyOnce) {
+    std::set<std::string> keys;
+    for (const auto& [key, text] : LabTexts()) {
+        EXPECT_TRUE(keys.insert(key).second) << key;
+        EXPECT_FALSE(text.empty()) << key;
+    }
 }
 
 // A trace's columns: what a student reads first, then the operands, the

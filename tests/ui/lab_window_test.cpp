@@ -695,7 +695,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&lab));
         QCOMPARE(lab.TrapChooser->accessibleName(), LabText("trap_choice"));
         QCOMPARE(lab.DrawButton->text(), LabText("draw"));
-        QCOMPARE(lab.CaseNumberEdit->accessibleName(), LabText("case_number_choice"));
+        QCOMPARE(lab.CaseNumberEdit->accessibleName(), LabText("case_number"));
         QStringList offered;
         for (int k = 0; k < lab.TrapChooser->count(); ++k) offered << lab.TrapChooser->itemText(k);
         QStringList traps;
