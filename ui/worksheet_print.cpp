@@ -76,6 +76,8 @@ QString WorksheetCaseHtml(const lab::SheetCase& printed, lab::SheetPrint print) 
         if (!lab::OnPrint(part.print, print)) continue;
         switch (part.kind) {
             case lab::SheetPartKind::Coefficients: {
+                // A drawn case also says what it shows and in which format.
+                if (!part.text.empty()) html += QStringLiteral("<p>%1</p>").arg(Escaped(part.text));
                 QStringList fields;
                 for (const auto& field : part.fields)
                     fields << Escaped(field.label) + QStringLiteral(" <tt>") + Escaped(field.value) +

@@ -479,8 +479,10 @@
       const on = (className) => forPrint(part.print, className);
       switch (part.kind) {
         case "coefficients":
-          return labPart("p", on("lab-coefficients"), part.fields.map(({ label, value }) =>
-            [labPart("span", {}, label, " ", labPart("code", {}, value)), " "]));
+          // A drawn case also says what it shows and in which format.
+          return [part.text ? labPart("p", on("lab-about"), part.text) : [],
+            labPart("p", on("lab-coefficients"), part.fields.map(({ label, value }) =>
+              [labPart("span", {}, label, " ", labPart("code", {}, value)), " "]))];
         case "question":
           return labPart("p", on("lab-question"), part.text);
         case "guesses":

@@ -187,6 +187,20 @@ private slots:
             QVERIFY(WorksheetCasePicture(printed, lab::SheetPrint::Students).isEmpty());
 
         QTemporaryDir folder;
+        // Both prints say what the drawn case shows and in which format.
+        const QString about = ToQString(seeded.parts.front().text);
+        QVERIFY(about.contains(QStringLiteral("binary16")));
+        for (const lab::SheetPrint print : {lab::SheetPrint::Students, lab::SheetPrint::Key}) {
+            const QString sheet_pdf = folder.filePath(QStringLiteral("sheet-%1.pdf").arg(int(print)));
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(sheet_pdf);
+            lab.PrintWorksheetTo(printer, print);
+        }
+        for (const int print : {int(lab::SheetPrint::Students), int(lab::SheetPrint::Key)}) {
+            const QString text = Flat(PdfText(folder.filePath(QStringLiteral("sheet-%1.pdf").arg(print))));
+            QVERIFY2(text.contains(Flat(about)), qPrintable(text));
+        }
         const QString pdf = folder.filePath("key.pdf");
         {
             QPrinter printer(QPrinter::HighResolution);
