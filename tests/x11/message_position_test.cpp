@@ -132,7 +132,9 @@ void MessagePositionTest::threeMessages() {
             last = framed;
             still.start();
         }
-        if (still.elapsed() < 400 && clock.elapsed() < 10000) return;
+        // A busy machine can leave a message where Qt put it for a while
+        // before the window manager centres it: a second of stillness.
+        if (still.elapsed() < 1000 && clock.elapsed() < 10000) return;
         frames_.push_back(framed);
         last.reset();
         clock.start();
