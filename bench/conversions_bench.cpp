@@ -22,12 +22,12 @@
 #include <string_view>
 #include <vector>
 
-#include "lab/compare.h"
-#include "lab/golden_cases.h"
-#include "lab/plot.h"
-#include "lab/plot_request.h"
-#include "lab/precision_line.h"
-#include "lab/trace.h"
+#include "lab/cases/golden_cases.h"
+#include "lab/compare/compare.h"
+#include "lab/compare/precision_line.h"
+#include "lab/pictures/plot.h"
+#include "lab/pictures/plot_request.h"
+#include "lab/trace/trace.h"
 #include "solver/box_model.h"
 #include "solver/extended.h"
 #include "solver/failures.h"

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "jsonl/jsonl.h"
-#include "lab/compare.h"
-#include "lab/lab_text.h"
-#include "lab/plot.h"
-#include "lab/plot_request.h"
-#include "lab/precision_line.h"
-#include "lab/trace.h"
+#include "lab/compare/compare.h"
+#include "lab/compare/precision_line.h"
+#include "lab/pictures/plot.h"
+#include "lab/pictures/plot_request.h"
+#include "lab/texts/lab_text.h"
+#include "lab/trace/trace.h"
 #include "solver/box_model.h"
 #include "solver/extended.h"
 #include "solver/failures.h"

@@ -40,10 +40,10 @@
 #include <string>
 #include <utility>
 
-#include "lab/lab_text.h"
-#include "lab/plot.h"
-#include "lab/plot_request.h"
-#include "lab/precision_line.h"
+#include "lab/compare/precision_line.h"
+#include "lab/pictures/plot.h"
+#include "lab/pictures/plot_request.h"
+#include "lab/texts/lab_text.h"
 #include "solver/format_settings.h"
 #include "ui/qt_text.h"
 #include "ui/worksheet_print.h"

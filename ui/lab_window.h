@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "lab/compare.h"
-#include "lab/drawn_cases.h"
-#include "lab/worksheet.h"
+#include "lab/cases/drawn_cases.h"
+#include "lab/cases/worksheet.h"
+#include "lab/compare/compare.h"
 #include "ui/shell.h"
 
 class QCheckBox;

@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "lab/lab_text.h"
-#include "lab/plot.h"
-#include "lab/plot_request.h"
+#include "lab/pictures/plot.h"
+#include "lab/pictures/plot_request.h"
+#include "lab/texts/lab_text.h"
 #include "solver/format_settings.h"
 #include "ui/qt_text.h"
 

@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "lab/worksheet.h"
+#include "lab/cases/worksheet.h"
 
 class QPrinter;
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "jsonl/jsonl.h"
-#include "lab/drawn_cases.h"
-#include "lab/lab_text.h"
+#include "lab/cases/drawn_cases.h"
+#include "lab/texts/lab_text.h"
 #include "report_cases.h"
 #include "solver/extended.h"
 #include "solver/format_settings.h"

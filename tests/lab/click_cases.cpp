@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "lab/golden_cases.h"
+#include "lab/cases/golden_cases.h"
 #include "solver/utf.h"
 
 namespace kvadrat::lab_check {

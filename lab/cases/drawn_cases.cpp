@@ -1,0 +1,332 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lab/cases/drawn_cases.h"
+
+#include <gmp.h>
+
+#include <algorithm>
+#include <string>
+
+#include "solver/format_settings.h"
+
+namespace kvadrat::lab {
+namespace {
+
+constexpr std::array<Trap, 5> kAllTraps = {Trap::Cancellation, Trap::DiscriminantSign, Trap::Overflow, Trap::Underflow,
+                                           Trap::DoubleRoot};
+constexpr std::array<std::string_view, 5> kTrapNames = {"cancellation", "discriminant_sign", "overflow", "underflow",
+                                                        "double_root"};
+
+// Draws of one seed before the fixed case, and draws the fixed case may take.
+constexpr int kAttempts = 64;
+constexpr int kFallbackAttempts = 4096;
+
+// SplitMix64, written out so that every platform draws the same numbers.
+class Generator {
+public:
+    explicit Generator(std::uint64_t state) : state_(state) {}
+    std::uint64_t Next() {
+        std::uint64_t z = state_ += 0x9E3779B97F4A7C15u;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+        return z ^ (z >> 31);
+    }
+    // From low to high, both included; the bias of the remainder is far
+    // below anything a classroom notices.
+    long Between(long low, long high) {
+        return low + static_cast<long>(Next() % static_cast<std::uint64_t>(high - low + 1));
+    }
+    bool Coin() { return (Next() >> 63) != 0; }
+
+private:
+    std::uint64_t state_;
+};
+
+// One stream per trap, format, seed and attempt.
+Generator StreamFor(Trap trap, Format format, std::uint64_t seed, int attempt) {
+    Generator mix(seed);
+    const std::uint64_t seeded = mix.Next();
+    Generator tag((static_cast<std::uint64_t>(trap) << 40) ^ (static_cast<std::uint64_t>(format) << 32) ^
+                  static_cast<std::uint64_t>(attempt));
+    return Generator(seeded ^ tag.Next());
+}
+
+// The format's reach in powers of ten, by integers (log10 2 < 30103/100000):
+// the decimal digits of its precision, the largest power of ten below its
+// largest value and the smallest it holds as a normal number (as 10^−normal).
+struct Reach {
+    long digits, largest, normal;
+};
+
+Reach ReachOf(Format format) {
+    const FormatTraits& traits = Traits(format);
+    const long smallest_normal = traits.emin + traits.precision - 2;  // 2^this
+    return {traits.precision * 30103 / 100000, (traits.emax - 1) * 30103 / 100000, -smallest_normal * 30103 / 100000};
+}
+
+// A decimal ±mantissa × 10^exponent as a student types it: plainly where
+// that is short, else with an exponent after one digit.
+struct Decimal {
+    bool negative = false;
+    std::uint64_t mantissa = 1;
+    long exponent = 0;
+};
+
+std::u16string Text(Decimal value, char16_t separator) {
+    while (value.mantissa % 10 == 0) {
+        value.mantissa /= 10;
+        ++value.exponent;
+    }
+    const std::string digits = std::to_string(value.mantissa);
+    const long count = static_cast<long>(digits.size());
+    const long point = count + value.exponent;  // digits before the separator
+    std::u16string out = value.negative ? u"-" : u"";
+    const auto append = [&out](const std::string& ascii) { out.append(ascii.begin(), ascii.end()); };
+    if (value.exponent >= 0 && point <= 6) {
+        append(digits + std::string(static_cast<std::size_t>(value.exponent), '0'));
+    } else if (value.exponent < 0 && point > 0) {
+        append(digits.substr(0, static_cast<std::size_t>(point)));
+        out += separator;
+        append(digits.substr(static_cast<std::size_t>(point)));
+    } else if (value.exponent < 0 && point >= -3) {
+        out += u'0';
+        out += separator;
+        append(std::string(static_cast<std::size_t>(-point), '0') + digits);
+    } else {
+        append(digits.substr(0, 1));
+        if (count > 1) {
+            out += separator;
+            append(digits.substr(1));
+        }
+        append("E" + std::to_string(point - 1));
+    }
+    return out;
+}
+
+Decimal Digit(Generator& draw, long exponent) {
+    return {draw.Coin(), static_cast<std::uint64_t>(draw.Between(1, 9)), exponent};
+}
+
+// Each trap's coefficients as a draw makes them; whether they show it is
+// for ShowsTrap to say.
+std::array<Decimal, 3> Coefficients(Trap trap, Format format, Generator& draw) {
+    const Reach reach = ReachOf(format);
+    switch (trap) {
+        case Trap::Cancellation: {
+            // |b| far above a and c, within the range for b·b.
+            const long b_power = draw.Between(0, std::min((reach.largest - 1) / 2, reach.digits));
+            const long c_power = draw.Between(0, std::min(reach.normal - 1, reach.digits));
+            return {Digit(draw, 0), Digit(draw, b_power), Digit(draw, -c_power)};
+        }
+        case Trap::Overflow: {
+            // b·b beyond the range, b itself and the roots within it.
+            const long b_power = draw.Between(reach.largest / 2 + 1, reach.largest - 1);
+            return {Digit(draw, 0), Digit(draw, b_power), Digit(draw, 0)};
+        }
+        case Trap::Underflow: {
+            // All three of one small size: the roots are ordinary numbers,
+            // b·b and 4·a·c fall below the normal range.
+            const long power = -draw.Between(reach.normal / 2 + 1, reach.normal);
+            return {Digit(draw, power), Digit(draw, power), Digit(draw, power)};
+        }
+        case Trap::DiscriminantSign:
+        case Trap::DoubleRoot: break;
+    }
+    // a·(x − r)²: b = −2·a·r and c = a·r², so b² = 4·a·c in decimal; the
+    // format's rounding of the three decides what D comes out as.
+    const Decimal a = Digit(draw, -draw.Between(0, 1));
+    const Decimal r = Digit(draw, -draw.Between(0, 2));
+    return {a, Decimal{a.negative != r.negative, 2 * a.mantissa * r.mantissa, a.exponent + r.exponent},
+            Decimal{a.negative, a.mantissa * r.mantissa * r.mantissa, a.exponent + 2 * r.exponent}};
+}
+
+std::array<std::u16string, 3> Texts(const std::array<Decimal, 3>& coefficients, char16_t separator) {
+    return {Text(coefficients[0], separator), Text(coefficients[1], separator), Text(coefficients[2], separator)};
+}
+
+// The exact value of a text written as Text writes them, as a rational.
+void ReadDecimal(const std::u16string& text, mpq_t out) {
+    std::string digits;
+    long exponent = 0, fraction = 0;
+    bool in_fraction = false, negative = false;
+    std::size_t k = 0;
+    for (; k < text.size() && text[k] != u'E' && text[k] != u'e'; ++k) {
+        const char16_t unit = text[k];
+        if (unit == u'-') negative = true;
+        else if (unit == CurrentFormatSettings.DecimalSeparator) in_fraction = true;
+        else if (unit >= u'0' && unit <= u'9') {
+            digits += static_cast<char>(unit);
+            fraction += in_fraction ? 1 : 0;
+        }
+    }
+    if (k < text.size()) exponent = std::stol(std::string(text.begin() + static_cast<long>(k) + 1, text.end()));
+    const long power = exponent - fraction;
+    mpz_t scale;
+    mpz_init(scale);
+    mpz_ui_pow_ui(scale, 10, static_cast<unsigned long>(power < 0 ? -power : power));
+    mpq_set_ui(out, 0, 1);
+    mpz_set_str(mpq_numref(out), digits.empty() ? "0" : digits.c_str(), 10);
+    if (power < 0) mpz_set(mpq_denref(out), scale);
+    else mpz_mul(mpq_numref(out), mpq_numref(out), scale);
+    mpq_canonicalize(out);
+    if (negative) mpq_neg(out, out);
+    mpz_clear(scale);
+}
+
+// Whether b² = 4·a·c for the texts' decimal values.
+bool ExactlyDouble(const std::array<std::u16string, 3>& texts) {
+    mpq_t a, b, c;
+    mpq_inits(a, b, c, nullptr);
+    ReadDecimal(texts[0], a);
+    ReadDecimal(texts[1], b);
+    ReadDecimal(texts[2], c);
+    mpq_mul(b, b, b);
+    mpq_mul(a, a, c);
+    mpq_set_ui(c, 4, 1);
+    mpq_mul(a, a, c);
+    const bool equal = mpq_sgn(a) != 0 && mpq_equal(a, b) != 0;
+    mpq_clears(a, b, c, nullptr);
+    return equal;
+}
+
+int Fewest(const RootsRow& row) { return std::min(row.x1_digits.value_or(0), row.x2_digits.value_or(0)); }
+
+bool FiniteNonzero(const std::optional<Root>& root) {
+    return root && root->real.IsFinite() && root->imaginary.IsFinite() &&
+           !(root->real.IsZero() && root->imaginary.IsZero());
+}
+
+// Whether the step's result fell below the normal range from nonzero operands.
+bool Underflowed(const Replay& replay, std::size_t index) {
+    if (index >= replay.steps.size()) return false;
+    const ReplayStep& step = replay.steps[index];
+    const auto value = [&replay](const ReplayOperand& operand) {
+        if (operand.step < 0) return operand.given;
+        const Number& v = replay.steps[static_cast<std::size_t>(operand.step)].result;
+        return operand.negated ? -v : v;
+    };
+    const bool from_nonzero = !value(step.left).IsZero() && !value(step.right).IsZero();
+    return from_nonzero && (step.result.IsZero() || Subnormal(step.result, replay.step_format));
+}
+
+int Sign(RootKind kind) { return kind == RootKind::TwoReal ? 1 : kind == RootKind::ComplexPair ? -1 : 0; }
+
+}  // namespace
+
+std::span<const Trap> AllTraps() { return kAllTraps; }
+
+std::string_view TrapName(Trap trap) { return kTrapNames[static_cast<std::size_t>(trap)]; }
+
+std::optional<Trap> TrapNamed(std::string_view name) {
+    for (const Trap trap : kAllTraps)
+        if (TrapName(trap) == name) return trap;
+    return std::nullopt;
+}
+
+bool ShowsTrap(Trap trap, Format format, const std::array<std::u16string, 3>& texts,
+               const FormatComparison& comparison) {
+    if (!comparison.read || comparison.rows.size() != 3) return false;
+    for (const FormatCoefficient& coefficient : comparison.coefficients)
+        if (!coefficient.value.IsFinite()) return false;
+    const RootsRow &textbook = comparison.rows[0], &stable = comparison.rows[1], &exact = comparison.rows[2];
+    const bool exact_finite = exact.x1 && exact.x2 && exact.x1->real.IsFinite() && exact.x2->real.IsFinite() &&
+                              exact.x1->imaginary.IsFinite() && exact.x2->imaginary.IsFinite();
+    const int all = AllDigits(format);
+    switch (trap) {
+        case Trap::Cancellation:
+            return textbook.failure == FailureClass::None && stable.failure == FailureClass::None &&
+                   textbook.x1_digits && textbook.x2_digits && Fewest(textbook) <= all / 2 && stable.x1_digits &&
+                   stable.x2_digits && Fewest(stable) >= all - 1;
+        case Trap::DiscriminantSign: {
+            if (textbook.failure != FailureClass::None || textbook.kind == exact.kind) return false;
+            const auto& coefficients = comparison.coefficients;
+            const FormatRun run =
+                RunTextbook(coefficients[0].value, coefficients[1].value, coefficients[2].value, format);
+            if (run.replay.discriminant_step < 0) return false;
+            const Number& d = run.replay.steps[static_cast<std::size_t>(run.replay.discriminant_step)].result;
+            return d.Sign() != Sign(exact.kind) && exact.kind != RootKind::Linear;
+        }
+        case Trap::Overflow:
+            return textbook.failure == FailureClass::Overflow && textbook.diagnosis &&
+                   textbook.diagnosis->harm == Harm::Failure && textbook.diagnosis->failed_expression == "b * b" &&
+                   exact_finite;
+        case Trap::Underflow: {
+            if (!FiniteNonzero(exact.x1) || !FiniteNonzero(exact.x2)) return false;
+            const auto& coefficients = comparison.coefficients;
+            const FormatRun run =
+                RunTextbook(coefficients[0].value, coefficients[1].value, coefficients[2].value, format);
+            // b * b, 4 * a and 4 * a * c are the first three steps.
+            if (!Underflowed(run.replay, 0) && !Underflowed(run.replay, 2)) return false;
+            return !textbook.kind_right || Fewest(textbook) < Fewest(stable);
+        }
+        case Trap::DoubleRoot:
+            return ExactlyDouble(texts) && textbook.failure == FailureClass::None && textbook.kind != RootKind::Double;
+    }
+    return false;
+}
+
+namespace {
+
+// The first of a trap's draws that shows it, from attempt first on; the
+// last drawn if none does. They are judged with a point for the separator, so
+// that a draw is the same numbers whatever separator writes them (one that
+// is a digit or a sign would make every text unreadable).
+bool DrawUntilShown(DrawnCase& out, std::uint64_t seed, int first, int count) {
+    const char16_t separator = CurrentFormatSettings.DecimalSeparator;
+    std::array<Decimal, 3> drawn;
+    bool shown = false;
+    {
+        const FormatSettingsInstalled point(TFormatSettings{u'.'});
+        for (int attempt = first; attempt < first + count && !shown; ++attempt) {
+            Generator draw = StreamFor(out.trap, out.format, seed, attempt);
+            drawn = Coefficients(out.trap, out.format, draw);
+            const auto t = Texts(drawn, u'.');
+            shown = ShowsTrap(out.trap, out.format, t, CompareInFormat(t[0], t[1], t[2], out.format));
+        }
+    }
+    out.texts = Texts(drawn, separator);
+    return shown;
+}
+
+}  // namespace
+
+std::uint64_t SessionSeed(std::uint64_t n) {
+    Generator draw(n);
+    return draw.Next() % 1000000;
+}
+
+DrawnCase FixedCase(Trap trap, Format format) {
+    // Drawn from attempts no seed's draws reach.
+    DrawnCase out{.texts = {}, .trap = trap, .format = format, .fallback = true};
+    (void)DrawUntilShown(out, 0, kAttempts, kFallbackAttempts);
+    return out;
+}
+
+DrawnCase Draw(Trap trap, Format format, std::uint64_t seed) {
+    DrawnCase out{.texts = {}, .trap = trap, .format = format, .seed = seed};
+    if (DrawUntilShown(out, seed, 0, kAttempts)) return out;
+    out.texts = FixedCase(trap, format).texts;
+    out.fallback = true;
+    return out;
+}
+
+std::uint64_t CaseNumber(Trap trap, Format format, std::uint64_t seed) {
+    const auto traps = AllTraps();
+    const auto formats = AllFormats();
+    const auto trap_place = static_cast<std::uint64_t>(std::find(traps.begin(), traps.end(), trap) - traps.begin());
+    const auto format_place =
+        static_cast<std::uint64_t>(std::find(formats.begin(), formats.end(), format) - formats.begin());
+    return seed * (traps.size() * formats.size()) + trap_place * formats.size() + format_place;
+}
+
+std::optional<DrawnCase> DrawNumbered(std::uint64_t number) {
+    static_assert(kLargestSeed * 30 + 29 <= kLargestCaseNumber, "every case of the largest seed has a number");
+    if (number > kLargestCaseNumber) return std::nullopt;
+    const auto traps = AllTraps();
+    const auto formats = AllFormats();
+    const std::uint64_t kinds = traps.size() * formats.size();
+    const auto trap_place = static_cast<std::size_t>(number % kinds / formats.size());
+    const auto format_place = static_cast<std::size_t>(number % formats.size());
+    return Draw(traps[trap_place], formats[format_place], number / kinds);
+}
+
+}  // namespace kvadrat::lab

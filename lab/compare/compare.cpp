@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lab/compare/compare.h"
+
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "lab/compare/format_compare.h"
+#include "lab/texts/lab_text.h"
+
+#include "solver/box_model.h"
+#include "solver/failures.h"
+#include "solver/format_settings.h"
+#include "solver/procedures.h"
+#include "solver/real_to_text.h"
+#include "solver/text_to_real.h"
+
+namespace kvadrat::lab {
+namespace {
+
+// The procedures' working values, put back as they were after the buttons ran
+// here, so that the comparison changes nothing a later click could see.
+class WorkingValuesKept {
+public:
+    WorkingValuesKept() = default;
+    WorkingValuesKept(const WorkingValuesKept&) = delete;
+    WorkingValuesKept& operator=(const WorkingValuesKept&) = delete;
+    ~WorkingValuesKept() {
+        CoefA = a_, CoefB = b_, CoefC = c_, RootX1 = x1_, RootX2 = x2_, Discriminant = d_, RealPart = real_,
+        ImagPart = imaginary_;
+        InputErrorCount = errors_, ConversionErrorPos = position_;
+    }
+
+private:
+    double a_ = CoefA, b_ = CoefB, c_ = CoefC, x1_ = RootX1, x2_ = RootX2, d_ = Discriminant, real_ = RealPart,
+           imaginary_ = ImagPart;
+    std::int32_t errors_ = InputErrorCount, position_ = ConversionErrorPos;
+};
+
+std::u16string Text(const Number& value) { return RealToGeneralText(value.ToExtended(), CurrentFormatSettings); }
+
+void SetRoots(RootsRow& row, RootKind kind, Root x1, std::optional<Root> x2) {
+    row.kind = kind;
+    row.x1 = x1;
+    row.x2 = x2;
+    if (kind == RootKind::ComplexPair) {
+        // As the boxes write a pair: x1 = re+i·im, x2 = re–i·im.
+        row.x1_text = ComplexRootText(Text(x1.real), Text(x1.imaginary), Box::Edit4);
+        row.x2_text = ComplexRootText(Text(x2->real), Text(-x2->imaginary), Box::Edit5);
+    } else {
+        row.x1_text = Text(x1.real);
+        if (x2) row.x2_text = Text(x2->real);
+    }
+}
+
+RootsRow ButtonRow(int procedure, const std::u16string& a, const std::u16string& b, const std::u16string& c,
+                   bool traced) {
+    RootsRow row{static_cast<Method>(procedure - 1)};
+    BoxModel boxes;
+    boxes.SetText(Box::Edit1, a);
+    boxes.SetText(Box::Edit2, b);
+    boxes.SetText(Box::Edit3, c);
+    try {
+        if (traced) {
+            row.trace.emplace();
+            TracedClick(procedure, boxes, *row.trace);
+        } else {
+            Click(procedure, boxes);
+        }
+    } catch (const Exception& failure) {
+        row.failure = failure.Class();
+        row.failure_message = failure.Message();
+        // The trace ends with the step that failed.
+        if (row.trace && !row.trace->steps.empty() && row.trace->steps.back().failure != FailureClass::None)
+            row.failure_gloss =
+                FailureGloss(row.trace->steps.back(), static_cast<int>(row.trace->steps.size()), CurrentFormatSettings);
+        return row;
+    }
+    if (procedure == 3 && InputErrorCount != 0) {
+        row.kind = RootKind::InputError;
+        row.x1_text = boxes.Text(Box::Edit4);
+        row.x2_text = boxes.Text(Box::Edit5);
+        row.failure_message = kInputErrorMessage;
+        return row;
+    }
+    if (WroteComplexPair(procedure)) {
+        row.kind = RootKind::ComplexPair;
+        row.x1 = Root{Extended(RealPart), Extended(ImagPart)};
+        row.x2 = Root{Extended(RealPart), -Extended(ImagPart)};
+    } else {
+        row.kind = RootX1 == RootX2 ? RootKind::Double : RootKind::TwoReal;
+        row.x1 = Root{Extended(RootX1), Extended()};
+        row.x2 = Root{Extended(RootX2), Extended()};
+    }
+    row.x1_text = boxes.Text(Box::Edit4);
+    row.x2_text = boxes.Text(Box::Edit5);
+    return row;
+}
+
+// The formula free of cancellation, in the core's extended arithmetic from
+// the stored coefficients, as the lab computes it in any format.
+RootsRow StableRow(const double (&stored)[3], Replay& replay) {
+    FormatRun run = RunStable(Number(stored[0]), Number(stored[1]), Number(stored[2]), Format::Extended);
+    RootsRow row{Method::Stable};
+    row.failure = run.row.failure;
+    row.failure_message = run.row.failure_message;
+    if (row.failure == FailureClass::None) SetRoots(row, run.row.kind, *run.row.x1, run.row.x2);
+    replay = std::move(run.replay);
+    return row;
+}
+
+}  // namespace
+
+namespace {
+
+// The program's rows, and the formula free of cancellation and the exact
+// roots from the coefficients as the program stores them.
+Comparison ProgramComparison(const std::u16string& a, const std::u16string& b, const std::u16string& c, bool traces) {
+    const WorkingValuesKept kept;
+    Comparison comparison;
+    // The diagnosis replays each button's trace, kept only when asked for.
+    for (int procedure = 1; procedure <= 3; ++procedure) comparison.rows.push_back(ButtonRow(procedure, a, b, c, true));
+
+    RootsRow stable{Method::Stable}, exact{Method::Exact};
+    double stored[3];
+    int reading = 0;
+    try {
+        const std::u16string* texts[] = {&a, &b, &c};
+        for (; reading < 3; ++reading) Store(stored[reading], LocaleTextToReal(*texts[reading], CurrentFormatSettings));
+    } catch (const Exception& failure) {
+        for (RootsRow* row : {&stable, &exact}) {
+            row->failure = failure.Class();
+            row->failure_message = failure.Message();
+            row->failure_gloss = ReadingGloss(static_cast<Box>(reading));
+        }
+        for (RootsRow& row : comparison.rows) {
+            // Without coefficients there are no exact roots to measure against.
+            if (row.trace && row.failure != FailureClass::None) {
+                const ExactRoots none{RootKind::Failure, {}, {}, {}, {}, {}};
+                if (const auto replay = ReplayOfTrace(*row.trace))
+                    row.diagnosis = Diagnose(*replay, row, none, row.trace);
+            }
+            if (row.diagnosis) row.diagnosis->sentence = DiagnosisSentence(*row.diagnosis, CurrentFormatSettings);
+            if (!traces) row.trace.reset();
+        }
+        comparison.rows.push_back(stable);
+        comparison.rows.push_back(exact);
+        return comparison;
+    }
+    Replay stable_replay;
+    stable = StableRow(stored, stable_replay);
+    const ExactRoots roots = SolveExactly(Number(stored[0]), Number(stored[1]), Number(stored[2]));
+    exact.kind_judged = exact.kind_right = true;
+    switch (roots.kind) {
+        case RootKind::TwoReal:
+        case RootKind::Double:
+        case RootKind::ComplexPair: SetRoots(exact, roots.kind, roots.x1, roots.x2); break;
+        case RootKind::Linear: SetRoots(exact, roots.kind, roots.x1, std::nullopt); break;
+        default: exact.kind = roots.kind; break;
+    }
+    comparison.rows.push_back(stable);
+    for (RootsRow& row : comparison.rows) {
+        row.kind_judged = true;
+        row.kind_right = row.kind == roots.kind;
+        if (row.x1 && exact.x1) row.x1_digits = RightDigits(*row.x1, roots, true);
+        if (row.x2 && exact.x2) row.x2_digits = RightDigits(*row.x2, roots, false);
+        const std::optional<Replay> replay = row.trace ? ReplayOfTrace(*row.trace) : stable_replay;
+        if (replay) row.diagnosis = Diagnose(*replay, row, roots, row.trace);
+        if (row.diagnosis) row.diagnosis->sentence = DiagnosisSentence(*row.diagnosis, CurrentFormatSettings);
+        if (!traces) row.trace.reset();
+    }
+    comparison.rows.push_back(exact);
+    return comparison;
+}
+
+}  // namespace
+
+Comparison CompareFormulas(const std::u16string& a, const std::u16string& b, const std::u16string& c, bool traces,
+                           std::optional<Format> format) {
+    Comparison comparison = ProgramComparison(a, b, c, traces);
+    if (!format) return comparison;
+    FormatComparison in_format = CompareInFormat(a, b, c, *format);
+    comparison.rows.erase(comparison.rows.begin() + 3, comparison.rows.end());
+    for (RootsRow& row : in_format.rows) comparison.rows.push_back(std::move(row));
+    comparison.format = format;
+    if (in_format.read)
+        for (const FormatCoefficient& coefficient : in_format.coefficients) {
+            comparison.coefficients.push_back(coefficient.value);
+            comparison.coefficient_texts.push_back(coefficient.value_text);
+            comparison.coefficient_errors.push_back(coefficient.error_text);
+        }
+    return comparison;
+}
+
+}  // namespace kvadrat::lab

@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lab/numbers/exact.h"
+
+#include <gmp.h>
+#include <mpfr.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "lab/numbers/mpfr_scope.h"
+
+namespace kvadrat::lab {
+namespace {
+
+// The significant digits of an error, also where it turns positional.
+constexpr int kUlpDigits = 6;
+
+}  // namespace
+
+long UlpExponent(const Number& value, Format format) {
+    // Below the smallest normal value, 2^(emin + p − 2), the subnormals'
+    // spacing, 2^(emin − 1).
+    const FormatTraits& traits = Traits(format);
+    const long smallest_normal = traits.emin + traits.precision - 2;
+    const long e = value.IsZero() || !value.IsFinite() ? smallest_normal : value.BinaryExponent();
+    return std::max(e, smallest_normal) - (traits.precision - 1);
+}
+
+namespace {
+
+// The step's outcome before rounding, exactly where MPFR can say it exactly
+// (+ − × and stores), else to far more bits than any error shown needs.
+// Returns MPFR's ternary value: zero when the value is exact.
+int ExactOutcome(StepOperation operation, const Number& x, const Number& y, Big& out) {
+    const Big left(x), right(y);
+    // The lowest bit's exponent of a finite nonzero operand.
+    const auto bottom = [](const Number& v) { return v.BinaryExponent() + 1 - v.SignificantBits(); };
+    switch (operation) {
+        case StepOperation::Add:
+        case StepOperation::Subtract: {
+            if (x.IsZero() || y.IsZero() || !x.IsFinite() || !y.IsFinite()) {
+                out.SetPrecision(130);
+            } else {
+                const long top = std::max(x.BinaryExponent(), y.BinaryExponent()) + 1;
+                out.SetPrecision(top - std::min(bottom(x), bottom(y)) + 2);
+            }
+            return operation == StepOperation::Add ? mpfr_add(out.get(), left.get(), right.get(), MPFR_RNDN)
+                                                   : mpfr_sub(out.get(), left.get(), right.get(), MPFR_RNDN);
+        }
+        case StepOperation::Multiply:
+            out.SetPrecision(260);
+            return mpfr_mul(out.get(), left.get(), right.get(), MPFR_RNDN);
+        case StepOperation::Divide:
+            out.SetPrecision(320);
+            return mpfr_div(out.get(), left.get(), right.get(), MPFR_RNDN);
+        case StepOperation::Sqrt: out.SetPrecision(320); return mpfr_sqrt(out.get(), left.get(), MPFR_RNDN);
+        case StepOperation::Store: out.SetPrecision(130); return mpfr_set(out.get(), left.get(), MPFR_RNDN);
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::optional<UlpError> ErrorInUlps(StepOperation operation, const Number& left, const Number& right,
+                                    const Number& result, Format format) {
+    if (!result.IsFinite()) return std::nullopt;
+    const WideExponents wide;
+    const Big rounded(result);
+    Big exact;
+    if (ExactOutcome(operation, left, right, exact) == 0 && mpfr_equal_p(exact.get(), rounded.get())) return UlpError{};
+    // (result − exact) / ulp, the difference itself exact.
+    Big difference;
+    difference.SetPrecision(std::max<long>(mpfr_get_prec(exact.get()), 128) + 70);
+    mpfr_sub(difference.get(), rounded.get(), exact.get(), MPFR_RNDN);
+    mpfr_mul_2si(difference.get(), difference.get(), -UlpExponent(result, format), MPFR_RNDN);
+    const DecimalDigits decimal = SignificantDigits(difference.get(), kUlpDigits);
+    const std::int32_t magnitude = std::stoi(decimal.digits);
+    return UlpError{decimal.negative ? -magnitude : magnitude,
+                    decimal.exponent - static_cast<long>(decimal.digits.size()) + 1};
+}
+
+std::optional<UlpError> ErrorInUlps(const ObservedStep& step) {
+    if (step.failure != StepFailure::None) return std::nullopt;
+    const Format format = step.operation == StepOperation::Store ? Format::Double : Format::Extended;
+    return ErrorInUlps(step.operation, step.left, step.right, step.result, format);
+}
+
+std::string UlpErrorText(const UlpError& error) {
+    if (error.Exact()) return "0";
+    DecimalDigits decimal{error.Negative(), std::to_string(std::abs(error.significand)), 0};
+    decimal.exponent = error.exponent + static_cast<long>(decimal.digits.size()) - 1;
+    return PositionalText(decimal, kUlpDigits, 'e');
+}
+
+std::u16string AbsoluteErrorText(const UlpError& error, const Number& result, Format format,
+                                 const TFormatSettings& settings) {
+    if (error.Exact()) return u"0";
+    const WideExponents wide;
+    // significand × 10^exponent × 2^ulp, to far more bits than two digits need.
+    Big absolute, scale;
+    absolute.SetPrecision(128);
+    scale.SetPrecision(128);
+    // 10^|exponent| by squaring: exp10 would bring MPFR's exponential into the page.
+    mpfr_ui_pow_ui(scale.get(), 10, static_cast<unsigned long>(std::labs(error.exponent)), MPFR_RNDN);
+    mpfr_set_si(absolute.get(), error.significand, MPFR_RNDN);
+    if (error.exponent < 0) mpfr_div(absolute.get(), absolute.get(), scale.get(), MPFR_RNDN);
+    else mpfr_mul(absolute.get(), absolute.get(), scale.get(), MPFR_RNDN);
+    mpfr_mul_2si(absolute.get(), absolute.get(), UlpExponent(result, format), MPFR_RNDN);
+    const std::string text = PositionalText(absolute.get(), 2, kUlpDigits, 'E');
+    std::u16string out(text.begin(), text.end());
+    std::replace(out.begin(), out.end(), u'.', settings.DecimalSeparator);
+    return out;
+}
+
+int CancelledBits(StepOperation operation, const Number& left, const Number& right, const Number& result,
+                  Format format) {
+    if (operation != StepOperation::Add && operation != StepOperation::Subtract) return 0;
+    if (left.IsZero() || right.IsZero() || !left.IsFinite() || !right.IsFinite() || !result.IsFinite()) return 0;
+    if (result.IsZero()) return static_cast<int>(Traits(format).precision);
+    const long top = std::max(left.BinaryExponent(), right.BinaryExponent());
+    return static_cast<int>(std::max(0L, top - result.BinaryExponent()));
+}
+
+int CancelledBits(const ObservedStep& step) {
+    return CancelledBits(step.operation, step.left, step.right, step.result, Format::Extended);
+}
+
+std::u16string DecimalText(const Number& value, Format format, const TFormatSettings& settings) {
+    if (value.IsNaN()) return u"NAN";
+    if (value.IsInfinity()) return value.SignBit() ? u"-INF" : u"INF";
+    if (value.IsZero()) return value.SignBit() ? u"-0" : u"0";
+    const WideExponents wide;
+    const std::string text = PositionalText(Big(value).get(), DistinctDigits(format), 21, 'E');
+    std::u16string out(text.begin(), text.end());
+    std::replace(out.begin(), out.end(), u'.', settings.DecimalSeparator);
+    return out;
+}
+
+}  // namespace kvadrat::lab

@@ -1,0 +1,231 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lab/numbers/exact_roots.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "lab/numbers/mpfr_scope.h"
+
+namespace kvadrat::lab {
+namespace {
+
+// A dyadic rational held whole: every sum and product below gets the
+// precision that keeps it exact, whatever the exponents (inside a
+// WideExponents scope).
+class Dyadic {
+public:
+    explicit Dyadic(double value) {
+        mpfr_init2(x_, 53);
+        mpfr_set_d(x_, value, MPFR_RNDN);
+    }
+    explicit Dyadic(const Number& value) {
+        mpfr_init2(x_, std::max<mpfr_prec_t>(value.SignificantBits(), MPFR_PREC_MIN));
+        SetNumber(x_, value);
+    }
+    // 10^k, k ≥ 0: 5^k needs fewer than 2.33·k bits.
+    static Dyadic PowerOfTen(unsigned long k) {
+        Dyadic ten(0.0);
+        mpfr_set_prec(ten.x_, static_cast<mpfr_prec_t>(3 * k + 4));
+        mpfr_ui_pow_ui(ten.x_, 10, k, MPFR_RNDN);
+        return ten;
+    }
+    Dyadic(const Dyadic& other) {
+        mpfr_init2(x_, mpfr_get_prec(other.x_));
+        mpfr_set(x_, other.x_, MPFR_RNDN);
+    }
+    Dyadic(Dyadic&& other) noexcept {
+        mpfr_init2(x_, MPFR_PREC_MIN);
+        mpfr_swap(x_, other.x_);
+    }
+    Dyadic& operator=(Dyadic other) noexcept {
+        mpfr_swap(x_, other.x_);
+        return *this;
+    }
+    ~Dyadic() { mpfr_clear(x_); }
+
+    int Sign() const { return mpfr_sgn(x_); }
+    mpfr_srcptr get() const { return x_; }
+    // Exact, the sign of zero included.
+    Dyadic operator-() const {
+        Dyadic negated(*this);
+        mpfr_neg(negated.x_, negated.x_, MPFR_RNDN);
+        return negated;
+    }
+
+    friend Dyadic operator+(const Dyadic& x, const Dyadic& y) { return Sum(x, y, mpfr_add); }
+    friend Dyadic operator-(const Dyadic& x, const Dyadic& y) { return Sum(x, y, mpfr_sub); }
+    friend Dyadic operator*(const Dyadic& x, const Dyadic& y) {
+        Dyadic product(0.0);
+        mpfr_set_prec(product.x_, mpfr_get_prec(x.x_) + mpfr_get_prec(y.x_));
+        mpfr_mul(product.x_, x.x_, y.x_, MPFR_RNDN);
+        return product;
+    }
+    friend bool operator>=(const Dyadic& x, const Dyadic& y) { return mpfr_greaterequal_p(x.x_, y.x_) != 0; }
+
+private:
+    using Operation = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
+    static Dyadic Sum(const Dyadic& x, const Dyadic& y, Operation operation) {
+        Dyadic sum(0.0);
+        if (mpfr_zero_p(x.x_) || mpfr_zero_p(y.x_)) {
+            mpfr_set_prec(sum.x_, std::max(mpfr_get_prec(x.x_), mpfr_get_prec(y.x_)));
+        } else {
+            // From one bit above the larger leading bit down to the lower last bit.
+            const mpfr_exp_t top = std::max(mpfr_get_exp(x.x_), mpfr_get_exp(y.x_)) + 1;
+            const mpfr_exp_t bottom =
+                std::min(mpfr_get_exp(x.x_) - mpfr_get_prec(x.x_), mpfr_get_exp(y.x_) - mpfr_get_prec(y.x_));
+            mpfr_set_prec(sum.x_, static_cast<mpfr_prec_t>(top - bottom));
+        }
+        operation(sum.x_, x.x_, y.x_, MPFR_RNDN);
+        return sum;
+    }
+
+    mpfr_t x_;
+};
+
+// x rounded to format where the bits computed settle it; from a value with
+// at most four ulps of error at its own precision.
+bool RoundIfSettled(mpfr_srcptr x, Format format, Number& out) {
+    if (!mpfr_can_round(x, mpfr_get_prec(x) - 3, MPFR_RNDN, MPFR_RNDZ, Traits(format).precision + 1)) return false;
+    out = RoundToFormat(x, format);
+    return true;
+}
+
+}  // namespace
+
+ExactRoots SolveExactly(const Number& stored_a, const Number& stored_b, const Number& stored_c, Format format) {
+    const WideExponents wide;
+    const Dyadic a(stored_a), b(stored_b), c(stored_c);
+    const auto roots = [&](RootKind kind, Root x1, Root x2) {
+        return ExactRoots{kind, x1, x2, stored_a, stored_b, stored_c, format};
+    };
+    Big quotient;
+    const auto rounded_quotient = [&quotient, format](mpfr_srcptr x, mpfr_srcptr y) {
+        quotient.SetPrecision(Traits(format).precision + 64);
+        // Rounded once: to the format's precision, exponent range and all.
+        mpfr_div(quotient.get(), x, y, MPFR_RNDN);
+        if (mpfr_can_round(quotient.get(), mpfr_get_prec(quotient.get()) - 1, MPFR_RNDN, MPFR_RNDZ,
+                           Traits(format).precision + 1))
+            return RoundToFormat(quotient.get(), format);
+        // Exact, or a tie of the format's rounding: decide it at far more bits.
+        quotient.SetPrecision(mpfr_get_prec(x) + mpfr_get_prec(y) + 4 * Traits(format).precision + 64);
+        mpfr_div(quotient.get(), x, y, MPFR_RNDN);
+        return RoundToFormat(quotient.get(), format);
+    };
+    if (a.Sign() == 0) {
+        if (b.Sign() == 0) return roots(c.Sign() == 0 ? RootKind::Every : RootKind::None, {}, {});
+        const Dyadic minus_c = -c;
+        const Number x = rounded_quotient(minus_c.get(), b.get());
+        return roots(RootKind::Linear, {x, {}}, {x, {}});
+    }
+    // D, 2a and −b exactly.
+    Dyadic d = b * b - Dyadic(4.0) * a * c;
+    const Dyadic two_a = Dyadic(2.0) * a, minus_b = -b;
+
+    if (d.Sign() == 0) {
+        const Number x = rounded_quotient(minus_b.get(), two_a.get());
+        return roots(RootKind::Double, {x, {}}, {x, {}});
+    }
+    const bool complex = d.Sign() < 0;
+    if (complex) d = -d;
+    const long wanted = Traits(format).precision + 64;
+    // √|D| to more and more bits until the roots are settled; a root that is
+    // exact makes everything after it exact.
+    for (long precision = 2 * wanted;; precision *= 2) {
+        // Past this the roots are as good as settled; MPFR's own bound on
+        // how close a root of a quadratic comes to a rounding boundary is
+        // far below it.
+        const bool last = precision >= 65536;
+        Big s, q, x, y;
+        s.SetPrecision(precision);
+        const bool square = mpfr_sqrt(s.get(), d.get(), MPFR_RNDN) == 0;
+        for (Big* v : {&x, &y}) v->SetPrecision(precision);
+        if (complex) {
+            // x1 = −b/2a + i·√|D|/2a.
+            const Number real = rounded_quotient(minus_b.get(), two_a.get());
+            Number imaginary;
+            if (square) {
+                imaginary = rounded_quotient(s.get(), two_a.get());
+            } else {
+                mpfr_div(x.get(), s.get(), two_a.get(), MPFR_RNDN);
+                if (!RoundIfSettled(x.get(), format, imaginary) && !last) continue;
+                imaginary = RoundToFormat(x.get(), format);
+            }
+            return roots(RootKind::ComplexPair, {real, imaginary}, {real, -imaginary});
+        }
+        // q = −(b + sgn b·√D)/2 has no cancellation; its roots q/a and c/q.
+        const bool b_negative = b.Sign() < 0;
+        // With an exact root, q is exact at the width of both its terms; a
+        // zero b has no exponent to span.
+        const long span = b.Sign() == 0 ? 0 : mpfr_get_exp(b.get()) - mpfr_get_exp(s.get());
+        q.SetPrecision(square ? precision + mpfr_get_prec(b.get()) + std::labs(span) + 2 : precision);
+        if (b_negative) {
+            mpfr_sub(q.get(), s.get(), b.get(), MPFR_RNDN);
+        } else {
+            mpfr_add(q.get(), b.get(), s.get(), MPFR_RNDN);
+            mpfr_neg(q.get(), q.get(), MPFR_RNDN);
+        }
+        mpfr_div_2ui(q.get(), q.get(), 1, MPFR_RNDN);
+        Number by_a, by_q;
+        if (square) {
+            by_a = rounded_quotient(q.get(), a.get());
+            by_q = rounded_quotient(c.get(), q.get());
+        } else {
+            mpfr_div(x.get(), q.get(), a.get(), MPFR_RNDN);
+            mpfr_div(y.get(), c.get(), q.get(), MPFR_RNDN);
+            const bool settled = RoundIfSettled(x.get(), format, by_a) && RoundIfSettled(y.get(), format, by_q);
+            if (!settled && !last) continue;
+            by_a = RoundToFormat(x.get(), format);
+            by_q = RoundToFormat(y.get(), format);
+        }
+        return roots(RootKind::TwoReal, {b_negative ? by_a : by_q, {}}, {b_negative ? by_q : by_a, {}});
+    }
+}
+
+namespace {
+
+// u + v·√w ≥ 0, for w ≥ 0.
+bool AtLeastZero(const Dyadic& u, const Dyadic& v, const Dyadic& w) {
+    if (v.Sign() == 0 || w.Sign() == 0) return u.Sign() >= 0;
+    if (u.Sign() >= 0 && v.Sign() > 0) return true;
+    if (u.Sign() <= 0 && v.Sign() < 0) return false;
+    return u.Sign() > 0 ? u * u >= v * v * w : v * v * w >= u * u;
+}
+
+}  // namespace
+
+int RightDigits(const Root& answer, const ExactRoots& roots, bool first) {
+    const Root& rounded = first ? roots.x1 : roots.x2;
+    const int all = AllDigits(roots.format);
+    if (answer.real == rounded.real && answer.imaginary == rounded.imaginary) return all;
+    if (!answer.real.IsFinite() || !answer.imaginary.IsFinite()) return 0;
+    const WideExponents wide;
+    // The root is (−q + σ·√D)/p, or (−q + i·σ·√−D)/p for a complex pair,
+    // with p = 2a, q = b and the D of the coefficients; a line's −c/b is the
+    // same with p = b, q = c and D = 0.
+    const bool line = roots.kind == RootKind::Linear;
+    const Dyadic p = line ? Dyadic(roots.b) : Dyadic(2.0) * Dyadic(roots.a);
+    const Dyadic q = line ? Dyadic(roots.c) : Dyadic(roots.b);
+    const Dyadic d = line || roots.kind == RootKind::Double
+                         ? Dyadic(0.0)
+                         : Dyadic(roots.b) * Dyadic(roots.b) - Dyadic(4.0) * Dyadic(roots.a) * Dyadic(roots.c);
+    const bool complex = d.Sign() < 0;
+    const Dyadic sigma(first ? 2.0 : -2.0);  // 2σ
+    const Dyadic magnitude = complex ? Dyadic(0.0) - d : d;
+    // Scaled by p², with X = p·re + q and Y = p·im, |answer − root|² ≤ ε²·|root|²
+    // for ε = 10^−k is u + v·√|D| ≥ 0 with (times 10^2k)
+    //   real root:    u = q² + D − 10^2k·(X² + Y² + D),  v = 2σ·(10^2k·X − q)
+    //   complex pair: u = q² − D − 10^2k·(X² + Y² − D),  v = 2σ·10^2k·Y
+    const Dyadic x = p * Dyadic(answer.real) + q, y = p * Dyadic(answer.imaginary);
+    const Dyadic squares = x * x + y * y;
+    int digits = 0;
+    for (int k = 1; k < all; ++k) {
+        const Dyadic scale = Dyadic::PowerOfTen(2 * static_cast<unsigned long>(k));
+        const Dyadic u = complex ? q * q - d - scale * (squares - d) : q * q + d - scale * (squares + d);
+        const Dyadic v = complex ? sigma * scale * y : sigma * (scale * x - q);
+        if (!AtLeastZero(u, v, magnitude)) break;
+        digits = k;
+    }
+    return digits;
+}
+
+}  // namespace kvadrat::lab

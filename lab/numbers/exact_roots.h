@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The exact roots of a·x² + b·x + c = 0 for coefficients as the program
+// stores them, and how many significant digits of an answer agree with them.
+#pragma once
+
+#include "lab/numbers/number.h"
+#include "solver/extended.h"
+
+namespace kvadrat::lab {
+
+enum class RootKind {
+    TwoReal,      // two different real roots
+    Double,       // one double real root
+    ComplexPair,  // a pair of complex conjugate roots
+    Linear,       // a = 0, b ≠ 0: one root
+    None,         // a = b = 0, c ≠ 0
+    Every,        // a = b = c = 0
+    InputError,   // procedure 3 refused a coefficient's text
+    Failure,      // a failure ended the computation
+};
+
+struct Root {
+    Number real, imaginary;  // imaginary is +0 for a real root
+};
+
+// The roots as the buttons name them, x1 = (−b + √D)/2a and x2 = (−b − √D)/2a
+// (−b/2a ± i·√|D|/2a for a complex pair, −c/b for a line), each rounded once
+// to format; the coefficients they come from.
+struct ExactRoots {
+    RootKind kind;
+    Root x1, x2;
+    Number a, b, c;
+    Format format = Format::Extended;
+};
+
+ExactRoots SolveExactly(const Number& a, const Number& b, const Number& c, Format format = Format::Extended);
+
+// The digits an answer equal to the root rounded to extended counts.
+inline constexpr int kAllDigits = 20;
+
+// The significant digits of answer that agree with the exact root x1 (first)
+// or x2 itself, not its rounding: the largest k below AllDigits(roots.format)
+// with |answer − root| ≤ 10^−k·|root|, complex values included, decided
+// exactly; AllDigits for an answer equal to the root rounded to the roots'
+// format. For a kind of roots that has an x1 and an x2.
+int RightDigits(const Root& answer, const ExactRoots& roots, bool first);
+
+}  // namespace kvadrat::lab

@@ -1,0 +1,571 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lab/pictures/plot.h"
+
+#include <gmp.h>
+#include <mpfr.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <tuple>
+#include <utility>
+
+#include "lab/numbers/mpfr_scope.h"
+#include "lab/texts/plot_text.h"
+#include "solver/real_to_text.h"
+
+namespace kvadrat::lab {
+namespace {
+
+// Each panel is 640 × 360 logical pixels; the area that maps values leaves
+// room on the left for the longest number the writer writes (22 characters
+// at about 6 pixels each), below for the x ticks' labels, above for the
+// heading.
+constexpr long kWidth = 640, kPanelHeight = 360;
+constexpr long kLeft = 140, kRight = 628, kTop = 44, kBottom = 316;
+constexpr long kSampleStep = 2;
+constexpr long kSamples = (kRight - kLeft) / kSampleStep;
+constexpr long kLegendLine = 18, kArrowLine = 32;
+// Answers shown in one zoom are at most this many times farther from the
+// root than the nearest one; beyond, the nearest could not be told from the
+// root, so the farther ones get an arrow instead.
+constexpr long kSameScale = 100;
+
+// An exact rational over GMP: every value of the picture is a dyadic
+// rational of the coefficients, exact whatever its exponent.
+class Q {
+public:
+    Q() { mpq_init(q_); }
+    Q(long n) : Q() { mpq_set_si(q_, n, 1); }  // NOLINT: small integers convert implicitly, as in the formulas
+    Q(const Q& other) : Q() { mpq_set(q_, other.q_); }
+    Q& operator=(const Q& other) {
+        mpq_set(q_, other.q_);
+        return *this;
+    }
+    ~Q() { mpq_clear(q_); }
+
+    static Q Of(double value) {
+        Q x;
+        mpq_set_d(x.q_, value);
+        return x;
+    }
+    // A finite value of any format, exactly.
+    static Q Of(const Number& value) {
+        Q x;
+        const Big big(value);
+        mpfr_get_q(x.q_, big.get());
+        return x;
+    }
+    static Q Of(Extended value) { return Of(Number(value)); }
+    static Q Pow10(long k) {
+        Q x;
+        mpz_ui_pow_ui(mpq_numref(x.q_), 10, static_cast<unsigned long>(k < 0 ? -k : k));
+        if (k < 0) mpq_inv(x.q_, x.q_);
+        return x;
+    }
+
+    int Sign() const { return mpq_sgn(q_); }
+    Q Abs() const {
+        Q x;
+        mpq_abs(x.q_, q_);
+        return x;
+    }
+    mpq_srcptr get() const { return q_; }
+
+    friend Q operator+(const Q& x, const Q& y) { return Apply(mpq_add, x, y); }
+    friend Q operator-(const Q& x, const Q& y) { return Apply(mpq_sub, x, y); }
+    friend Q operator*(const Q& x, const Q& y) { return Apply(mpq_mul, x, y); }
+    friend Q operator/(const Q& x, const Q& y) { return Apply(mpq_div, x, y); }
+    friend Q operator-(const Q& x) { return Q(0) - x; }
+    friend bool operator<(const Q& x, const Q& y) { return mpq_cmp(x.q_, y.q_) < 0; }
+    friend bool operator>(const Q& x, const Q& y) { return y < x; }
+    friend bool operator<=(const Q& x, const Q& y) { return !(y < x); }
+    friend bool operator>=(const Q& x, const Q& y) { return !(x < y); }
+
+    // The nearest extended value (the picture's values lie well inside its
+    // normal range).
+    Extended Rounded() const {
+        const WideExponents wide;
+        Big big;
+        mpfr_set_q(big.get(), q_, MPFR_RNDN);
+        return ToExtended(big.get());
+    }
+    // In hundredths of a pixel, as the document writes it: exact up to the
+    // last conversion, so that every CPU writes the same digits.
+    double Pixel() const {
+        constexpr long kFar = 100'000;
+        const Q held = std::min(std::max(*this, Q(-kFar)), Q(kFar));
+        const Q scaled = held * Q(100) + Q(1) / Q(2);
+        mpz_t n;
+        mpz_init(n);
+        mpz_fdiv_q(n, mpq_numref(scaled.q_), mpq_denref(scaled.q_));
+        const double hundredths = mpz_get_d(n);
+        mpz_clear(n);
+        return hundredths / 100;
+    }
+    // The least integer at least x.
+    Q Ceiling() const {
+        Q out;
+        mpz_cdiv_q(mpq_numref(out.q_), mpq_numref(q_), mpq_denref(q_));
+        return out;
+    }
+
+private:
+    using Operation = void (*)(mpq_ptr, mpq_srcptr, mpq_srcptr);
+    static Q Apply(Operation operation, const Q& x, const Q& y) {
+        Q z;
+        operation(z.q_, x.q_, y.q_);
+        return z;
+    }
+
+    mpq_t q_;
+};
+
+// ⌊log10 x⌋ of x > 0.
+long FloorLog10(const Q& x) {
+    const long long bits = static_cast<long long>(mpz_sizeinbase(mpq_numref(x.get()), 2)) -
+                           static_cast<long long>(mpz_sizeinbase(mpq_denref(x.get()), 2));
+    // log10(2) < 0.30103: a start within a step or two of the answer.
+    auto k = static_cast<long>(bits * 30103 / 100000);
+    while (x < Q::Pow10(k)) --k;
+    while (x >= Q::Pow10(k + 1)) ++k;
+    return k;
+}
+
+Q Min(const std::vector<Q>& values) { return *std::min_element(values.begin(), values.end()); }
+Q Max(const std::vector<Q>& values) { return *std::max_element(values.begin(), values.end()); }
+
+bool IsQuadraticKind(RootKind kind) {
+    return kind == RootKind::TwoReal || kind == RootKind::Double || kind == RootKind::ComplexPair;
+}
+
+// A root as the boxes write it: re+i·im, re–i·im for a pair.
+std::u16string RootText(const Root& root, const TFormatSettings& settings) {
+    const std::u16string real = RealToGeneralText(root.real.ToExtended(), settings);
+    if (root.imaginary.IsZero()) return real;
+    if (root.imaginary.SignBit()) return real + u"\u2013i" + RealToGeneralText(-root.imaginary.ToExtended(), settings);
+    return real + u"+i" + RealToGeneralText(root.imaginary.ToExtended(), settings);
+}
+
+PlotAnswer Answer(Method method, int root, std::u16string text) {
+    PlotAnswer answer;
+    answer.method = method;
+    answer.root = root;
+    answer.text = std::move(text);
+    return answer;
+}
+
+// Where a root lands on the axis: re + im (im with its sign).
+Q Position(const Root& root) { return Q::Of(root.real) + Q::Of(root.imaginary); }
+
+// The interval holding points, widened to at least relative·max|point| (and
+// to 1 when everything is zero) and padded by an eighth on each side; a
+// single point gets its own size on each side.
+std::pair<Q, Q> Frame(const std::vector<Q>& points, const Q& relative) {
+    Q low = Min(points), high = Max(points);
+    Q size = high - low, largest = 0;
+    for (const Q& p : points) largest = std::max(largest, p.Abs());
+    const bool single = size.Sign() == 0;
+    if (single) size = largest;
+    size = std::max(size, largest * relative);
+    if (size.Sign() == 0) size = 1;
+    const Q pad = single ? size : size / Q(8);
+    return {low - pad, high + pad};
+}
+
+// 2^-n.
+Q Binary(long n) {
+    Q x = 1;
+    for (long k = 0; k < n; ++k) x = x / Q(2);
+    return x;
+}
+
+struct Scene {
+    Q a, b, c, vertex_x, vertex_y;
+    bool quadratic = false, complex = false;
+    std::vector<Q> exact;    // the exact roots' positions, as Plot::exact
+    std::vector<Q> answers;  // as Plot::answers; zero where not finite
+
+    Q F(const Q& x) const { return (a * x + b) * x + c; }
+    Q Mirrored(const Q& x) const { return Q(2) * vertex_y - F(x); }
+};
+
+// Which curves a panel's y range is made to show.
+enum class Fit { Both, Curve, Mirror };
+
+struct PanelPlan {
+    PanelKind kind = PanelKind::Overview;
+    int root = 0;
+    Q x_low, x_high;
+    Fit fit = Fit::Both;
+    // Answers that get an arrow when they lie beyond the panel, and the point
+    // their distance is told from.
+    std::vector<bool> arrows;
+    Q reference;
+};
+
+class PanelMaker {
+public:
+    PanelMaker(const Scene& scene, Plot& plot, const TFormatSettings& settings)
+        : scene_(scene), plot_(plot), settings_(settings) {}
+
+    PlotPanel Make(const PanelPlan& plan, long offset, const std::u16string& heading) {
+        PlotPanel panel;
+        panel.kind = plan.kind;
+        panel.root = plan.root;
+        panel.heading = heading;
+        panel.left = kLeft;
+        panel.right = kRight;
+        panel.top = static_cast<double>(offset + kTop);
+        panel.bottom = static_cast<double>(offset + kBottom);
+        panel.x_min = plan.x_low.Rounded();
+        panel.x_max = plan.x_high.Rounded();
+        x0_ = Q::Of(panel.x_min);
+        x1_ = Q::Of(panel.x_max);
+        top_ = offset + kTop;
+
+        std::vector<Q> xs, fs, gs;
+        for (long i = 0; i <= kSamples; ++i) {
+            xs.push_back(x0_ + (x1_ - x0_) * Q(i) / Q(kSamples));
+            fs.push_back(scene_.F(xs.back()));
+            if (scene_.complex) gs.push_back(scene_.Mirrored(xs.back()));
+        }
+        std::vector<Q> shown = {0};
+        if (plan.fit != Fit::Mirror) shown.insert(shown.end(), fs.begin(), fs.end());
+        if (plan.fit != Fit::Curve) shown.insert(shown.end(), gs.begin(), gs.end());
+        if (scene_.quadratic && Inside(scene_.vertex_x)) shown.push_back(scene_.vertex_y);
+        const Q low = Min(shown), high = Max(shown), pad = (high - low) / Q(10);
+        panel.y_min = (low - pad).Rounded();
+        panel.y_max = (high + pad).Rounded();
+        y0_ = Q::Of(panel.y_min);
+        y1_ = Q::Of(panel.y_max);
+
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            const double px = static_cast<double>(kLeft + kSampleStep * static_cast<long>(i));
+            panel.curve.emplace_back(px, Py(fs[i]));
+            if (scene_.complex) panel.mirror.emplace_back(px, Py(gs[i]));
+        }
+        panel.axis = Py(0);
+        if (Inside(0)) panel.origin = Px(0);
+        panel.x_ticks = Ticks(x0_, x1_, true);
+        panel.y_ticks = Ticks(y0_, y1_, false);
+
+        for (std::size_t j = 0; j < scene_.exact.size(); ++j)
+            if (Inside(scene_.exact[j]))
+                panel.marks.push_back(
+                    {Method::Exact, static_cast<int>(j) + 1, plot_.exact[j].position, Px(scene_.exact[j]), Py(0)});
+        for (std::size_t i = 0; i < plot_.answers.size(); ++i) {
+            const PlotAnswer& answer = plot_.answers[i];
+            if (!answer.finite) continue;
+            if (Inside(scene_.answers[i])) {
+                panel.marks.push_back({answer.method, answer.root, answer.position, Px(scene_.answers[i]), Py(0)});
+            } else if (plan.arrows[i]) {
+                AddArrow(panel, plan, i);
+            }
+        }
+        if (scene_.quadratic && Inside(scene_.vertex_x) && y0_ <= scene_.vertex_y && scene_.vertex_y <= y1_)
+            panel.vertex = PlotMark{Method::Exact, 0, *plot_.vertex_x, Px(scene_.vertex_x), Py(scene_.vertex_y)};
+        return panel;
+    }
+
+private:
+    bool Inside(const Q& x) const { return x0_ <= x && x <= x1_; }
+
+    double Px(const Q& x) const { return (Q(kLeft) + (x - x0_) * Q(kRight - kLeft) / (x1_ - x0_)).Pixel(); }
+    // Beyond the area the curve is held a little outside it (the document
+    // clips it there), so that no coordinate grows without bound.
+    double Py(const Q& y) const {
+        Q t = (y - y0_) / (y1_ - y0_);
+        const Q below = Q(-1) / Q(20), above = Q(21) / Q(20);
+        t = std::min(std::max(t, below), above);
+        return (Q(top_ + kBottom - kTop) - t * Q(kBottom - kTop)).Pixel();
+    }
+
+    // Steps of 1, 2 or 5 times a power of ten, the first that leaves room
+    // for each label and tells the labels apart.
+    std::vector<PlotTick> Ticks(const Q& low, const Q& high, bool x_axis) const {
+        const long room = x_axis ? kRight - kLeft : kBottom - kTop;
+        const long wanted = x_axis ? 6 : 5;
+        const Q raw = (high - low) / Q(wanted);
+        long exponent = FloorLog10(raw);
+        int nice = 0;  // index into 1, 2, 5
+        constexpr long kNice[] = {1, 2, 5};
+        const auto step = [&] { return Q(kNice[nice]) * Q::Pow10(exponent); };
+        const auto next = [&] {
+            if (++nice == 3) {
+                nice = 0;
+                ++exponent;
+            }
+        };
+        while (step() < raw) next();
+        for (;; next()) {
+            const Q size = step();
+            std::vector<PlotTick> ticks;
+            std::size_t longest = 0;
+            bool apart = true;
+            for (Q k = (low / size).Ceiling(); k * size <= high; k = k + Q(1)) {
+                const Extended value = (k * size).Rounded();
+                PlotTick tick{value, RealToGeneralText(value, settings_), 0};
+                tick.pixel = x_axis ? Px(Q::Of(value)) : Py(Q::Of(value));
+                // A label that would run off the document is left out.
+                const double reach = 3.5 * static_cast<double>(tick.label.size());
+                if (x_axis && (tick.pixel - reach < 0 || tick.pixel + reach > static_cast<double>(kWidth))) continue;
+                if (!ticks.empty() && ticks.back().label == tick.label) apart = false;
+                longest = std::max(longest, tick.label.size());
+                ticks.push_back(std::move(tick));
+            }
+            const Q spacing = size * Q(room) / (high - low);
+            const long needed = x_axis ? 7 * static_cast<long>(longest) + 8 : 16;
+            if ((apart && spacing >= Q(needed)) || ticks.size() <= 1) return ticks;
+        }
+    }
+
+    void AddArrow(PlotPanel& panel, const PanelPlan& plan, std::size_t i) const {
+        const PlotAnswer& answer = plot_.answers[i];
+        const bool left = scene_.answers[i] < x0_;
+        for (PlotArrow& arrow : panel.arrows) {
+            // One arrow for the methods that put the same root at the same place.
+            if (arrow.root == answer.root && arrow.left == left && arrow.value == answer.position) {
+                arrow.methods.push_back(answer.method);
+                arrow.lines = ArrowText(MethodCaptions(arrow.methods, plot_.format),
+                                        RootName(answer.root, SingleRoot()), answer.text, left, arrow.orders);
+                return;
+            }
+        }
+        const Q half = (x1_ - x0_) / Q(2);
+        const Q distance = (scene_.answers[i] - plan.reference).Abs() / half;
+        const int orders = static_cast<int>(std::max<long>(0, FloorLog10(distance)));
+        PlotArrow arrow;
+        arrow.methods = {answer.method};
+        arrow.root = answer.root;
+        arrow.left = left;
+        arrow.orders = orders;
+        arrow.value = answer.position;
+        arrow.lines = ArrowText(MethodCaptions(arrow.methods, plot_.format), RootName(answer.root, SingleRoot()),
+                                answer.text, left, orders);
+        arrow.px = left ? static_cast<double>(kLeft) : static_cast<double>(kRight);
+        arrow.py = static_cast<double>(top_ + kArrowLine / 2 + kArrowLine * static_cast<long>(panel.arrows.size()));
+        panel.arrows.push_back(std::move(arrow));
+    }
+
+    bool SingleRoot() const { return scene_.exact.size() == 1; }
+
+    const Scene& scene_;
+    const Plot& plot_;
+    const TFormatSettings& settings_;
+    Q x0_, x1_, y0_, y1_;
+    long top_ = 0;
+};
+
+}  // namespace
+
+Plot MakePlot(const Comparison& comparison, const Number& a, const Number& b, const Number& c,
+              const TFormatSettings& settings) {
+    Plot plot;
+    plot.format = comparison.format;
+    const bool read = !comparison.rows.empty() && comparison.rows.back().method == Method::Exact &&
+                      comparison.rows.back().kind != RootKind::Failure &&
+                      comparison.rows.back().kind != RootKind::InputError;
+    if (!read || !a.IsFinite() || !b.IsFinite() || !c.IsFinite()) {
+        plot.no_plot = NoPlotSentence(RootKind::Failure);
+        return plot;
+    }
+    const ExactRoots roots = SolveExactly(a, b, c, comparison.format.value_or(Format::Extended));
+    plot.kind = roots.kind;
+    if (roots.kind == RootKind::None || roots.kind == RootKind::Every) {
+        plot.no_plot = NoPlotSentence(roots.kind);
+        return plot;
+    }
+    plot.title = PlotTitle(RealToGeneralText(a.ToExtended(), settings), RealToGeneralText(b.ToExtended(), settings),
+                           RealToGeneralText(c.ToExtended(), settings));
+
+    Scene scene;
+    scene.a = Q::Of(a);
+    scene.b = Q::Of(b);
+    scene.c = Q::Of(c);
+    scene.quadratic = IsQuadraticKind(roots.kind);
+    scene.complex = roots.kind == RootKind::ComplexPair;
+    if (scene.quadratic) {
+        scene.vertex_x = -scene.b / (Q(2) * scene.a);
+        scene.vertex_y = scene.F(scene.vertex_x);
+        plot.vertex_x = scene.vertex_x.Rounded();
+        plot.vertex_y = scene.vertex_y.Rounded();
+    }
+    const bool single = roots.kind == RootKind::Linear || roots.kind == RootKind::Double;
+    const Root* exact_roots[] = {&roots.x1, &roots.x2};
+    for (int j = 0; j < (single ? 1 : 2); ++j) {
+        scene.exact.push_back(Position(*exact_roots[j]));
+        PlotAnswer root = Answer(Method::Exact, j + 1, RootText(*exact_roots[j], settings));
+        root.position = scene.exact.back().Rounded();
+        plot.exact.push_back(std::move(root));
+    }
+
+    // Every answer of the four methods, with the exact root it answers.
+    std::vector<std::size_t> answered;  // index into scene.exact
+    for (const RootsRow& row : comparison.rows) {
+        if (row.method == Method::Exact) continue;
+        const std::optional<Root>* values[] = {&row.x1, &row.x2};
+        const std::optional<int>* digits[] = {&row.x1_digits, &row.x2_digits};
+        for (int k = 0; k < 2; ++k) {
+            if (!*values[k]) continue;
+            const Root& value = **values[k];
+            const bool finite = value.real.IsFinite() && value.imaginary.IsFinite();
+            const Number& odd = value.real.IsFinite() ? value.imaginary : value.real;
+            PlotAnswer answer = Answer(row.method, k + 1,
+                                       finite ? RootText(value, settings) : NotFiniteWords(odd.IsNaN(), odd.SignBit()));
+            answer.finite = finite;
+            answer.digits = *digits[k];
+            scene.answers.push_back(answer.finite ? Position(value) : Q(0));
+            if (answer.finite) answer.position = scene.answers.back().Rounded();
+            answered.push_back(single ? 0 : static_cast<std::size_t>(k));
+            plot.answers.push_back(std::move(answer));
+        }
+    }
+
+    // The overview frames the vertex and the exact roots (a line's root and
+    // the origin); far below a millionth of their size it would show no more
+    // than the zoom on the vertex.
+    std::vector<Q> framed = scene.exact;
+    framed.push_back(scene.quadratic ? scene.vertex_x : Q(0));
+    PanelPlan overview;
+    overview.kind = PanelKind::Overview;
+    std::tie(overview.x_low, overview.x_high) = Frame(framed, Binary(20));
+    overview.arrows.assign(plot.answers.size(), true);
+    overview.reference = (overview.x_low + overview.x_high) / Q(2);
+    const Q pixel = (overview.x_high - overview.x_low) / Q(kRight - kLeft);
+    for (std::size_t i = 0; i < plot.answers.size(); ++i) {
+        PlotAnswer& answer = plot.answers[i];
+        if (!answer.finite) continue;
+        const Q distance = (scene.answers[i] - scene.exact[answered[i]]).Abs();
+        answer.off = distance.Sign() > 0 && (distance > pixel || (answer.digits && *answer.digits < kZoomDigits));
+    }
+    std::vector<PanelPlan> plans = {overview};
+
+    // Labels of 15 digits tell ticks apart down to about 10^-13 of the
+    // values: no zoom is narrower than 10^-12 of its centre.
+    const Q narrowest = Q::Pow10(-12);
+    std::vector<Method> wrong_kind;
+    for (const RootsRow& row : comparison.rows)
+        if (row.method != Method::Exact && IsQuadraticKind(row.kind) && row.kind != roots.kind)
+            wrong_kind.push_back(row.method);
+    std::optional<std::pair<Q, Q>> vertex_window;
+    if (scene.quadratic && !wrong_kind.empty()) {
+        PanelPlan vertex;
+        vertex.kind = PanelKind::VertexZoom;
+        std::vector<Q> points = scene.exact;
+        points.push_back(scene.vertex_x);
+        Q spread = 0;
+        for (const Q& p : scene.exact) spread = std::max(spread, (p - scene.vertex_x).Abs());
+        vertex.arrows.assign(plot.answers.size(), false);
+        for (std::size_t i = 0; i < plot.answers.size(); ++i) {
+            const PlotAnswer& answer = plot.answers[i];
+            if (!answer.finite || std::find(wrong_kind.begin(), wrong_kind.end(), answer.method) == wrong_kind.end())
+                continue;
+            vertex.arrows[i] = true;
+            const Q distance = (scene.answers[i] - scene.vertex_x).Abs();
+            if (spread.Sign() == 0 || distance <= spread * Q(kSameScale)) points.push_back(scene.answers[i]);
+        }
+        std::tie(vertex.x_low, vertex.x_high) = Frame(points, narrowest);
+        vertex.reference = scene.vertex_x;
+        vertex_window.emplace(vertex.x_low, vertex.x_high);
+        plans.push_back(std::move(vertex));
+    }
+
+    // A zoom on each exact root that an answer misses.
+    for (std::size_t j = 0; j < scene.exact.size(); ++j) {
+        const Q& root = scene.exact[j];
+        std::vector<Q> distances;
+        bool shown_apart = vertex_window.has_value();
+        for (std::size_t i = 0; i < plot.answers.size(); ++i) {
+            if (answered[i] != j || !plot.answers[i].off) continue;
+            distances.push_back((scene.answers[i] - root).Abs());
+            if (vertex_window) {
+                const Q vertex_pixel = (vertex_window->second - vertex_window->first) / Q(kRight - kLeft);
+                const bool inside =
+                    vertex_window->first <= scene.answers[i] && scene.answers[i] <= vertex_window->second;
+                shown_apart = shown_apart && inside && distances.back() > vertex_pixel;
+            }
+        }
+        if (distances.empty() || shown_apart) continue;
+        const Q nearest = Min(distances);
+        Q widest = nearest;
+        for (const Q& d : distances)
+            if (d <= nearest * Q(kSameScale)) widest = std::max(widest, d);
+        widest = std::max(widest, root.Abs() * narrowest);
+        PanelPlan zoom;
+        zoom.kind = PanelKind::RootZoom;
+        zoom.root = static_cast<int>(j) + 1;
+        const Q half = widest * Q(5) / Q(4);
+        zoom.x_low = root - half;
+        zoom.x_high = root + half;
+        zoom.fit = scene.complex ? Fit::Mirror : Fit::Curve;
+        zoom.arrows.assign(plot.answers.size(), false);
+        for (std::size_t i = 0; i < plot.answers.size(); ++i) zoom.arrows[i] = answered[i] == j;
+        zoom.reference = root;
+        plans.push_back(std::move(zoom));
+    }
+
+    PanelMaker maker(scene, plot, settings);
+    long offset = 0;
+    for (const PanelPlan& plan : plans) {
+        const std::u16string root_text = plan.root > 0 ? plot.exact[static_cast<std::size_t>(plan.root) - 1].text : u"";
+        plot.panels.push_back(maker.Make(plan, offset, PanelHeading(plan.kind, plan.root, root_text)));
+        offset += kPanelHeight;
+    }
+    PlotPanel& first = plot.panels.front();
+    for (const PlotAnswer& answer : plot.answers)
+        if (!answer.finite)
+            first.notes.push_back(
+                NotDrawnText(MethodCaption(answer.method, plot.format), RootName(answer.root, single), answer.text));
+
+    // The description: the kind, the vertex, then where each answer lands.
+    std::u16string desc = KindSentence(roots.kind, plot.exact.front().text, plot.exact.back().text);
+    if (plot.vertex_x)
+        desc += u" " + VertexSentence(RealToGeneralText(*plot.vertex_x, settings),
+                                      RealToGeneralText(*plot.vertex_y, settings));
+    for (const RootsRow& row : comparison.rows) {
+        if (row.method == Method::Exact) continue;
+        if (!row.x1) desc += u" " + NoRootsSentence(MethodCaption(row.method, plot.format), RowKindWords(row));
+    }
+    if (!wrong_kind.empty()) {
+        for (const RootsRow& row : comparison.rows) {
+            std::vector<Method> same;
+            for (const RootsRow& other : comparison.rows)
+                if (std::find(wrong_kind.begin(), wrong_kind.end(), other.method) != wrong_kind.end() &&
+                    other.kind == row.kind)
+                    same.push_back(other.method);
+            if (!same.empty() && same.front() == row.method)
+                desc += u" " + WrongKindSentence(MethodCaptions(same, plot.format), row.kind);
+        }
+    }
+    for (std::size_t i = 0; i < plot.answers.size(); ++i) {
+        const PlotAnswer& answer = plot.answers[i];
+        Landing landing = !answer.finite ? Landing::NotDrawn : answer.off ? Landing::Beside : Landing::OnRoot;
+        int orders = 0;
+        for (const PlotPanel& panel : plot.panels)
+            for (const PlotArrow& arrow : panel.arrows)
+                if (panel.kind == PanelKind::RootZoom && arrow.root == answer.root &&
+                    std::find(arrow.methods.begin(), arrow.methods.end(), answer.method) != arrow.methods.end()) {
+                    landing = Landing::Far;
+                    orders = arrow.orders;
+                }
+        desc += u" " + AnswerSentence(MethodCaption(answer.method, plot.format), RootName(answer.root, single),
+                                      answer.text, landing, answer.digits.value_or(0), orders);
+    }
+    plot.desc = desc;
+
+    long legend_lines = 0;
+    for (Method method : {Method::Button1, Method::Button2, Method::Button3, Method::Textbook, Method::Stable})
+        for (const PlotAnswer& answer : plot.answers)
+            if (answer.method == method) {
+                ++legend_lines;
+                break;
+            }
+    legend_lines += 1 + (scene.quadratic ? 1 : 0) + (scene.complex ? 1 : 0);
+    plot.width = static_cast<double>(kWidth);
+    plot.legend_top = static_cast<double>(offset);
+    plot.height = static_cast<double>(offset + kLegendLine * legend_lines + kLegendLine);
+    return plot;
+}
+
+}  // namespace kvadrat::lab

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The lab's picture of an equation as typed, for every front end: the texts
+// read as one button reads them, compared, then drawn.
+//
+//   PlotTyped(u"1", u"1E154", u"1", 2, {','}).plot  ->  MakePlot of the comparison
+//   PlotTyped(u"1,5", u"1", u"1", 3, {','}).plot.no_plot  ->  why there is none
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "lab/compare/compare.h"
+#include "lab/pictures/plot.h"
+#include "solver/format_settings.h"
+
+namespace kvadrat::lab {
+
+struct TypedPlot {
+    Comparison comparison;
+    Plot plot;
+};
+
+// Procedures 1 and 2 read the coefficients with settings' separator, as
+// CompareFormulas does; procedure 3 reads them, and the picture writes its
+// numbers, with a decimal point, and a text it refuses leaves no picture.
+// Every working value of the procedures stays as it was.
+// With a format, the comparison's and the curve's are that format's.
+TypedPlot PlotTyped(const std::u16string& a, const std::u16string& b, const std::u16string& c, int procedure,
+                    const TFormatSettings& settings, std::optional<Format> format = std::nullopt);
+
+// The picture of a comparison made of these texts under settings (CompareFormulas
+// with CurrentFormatSettings set so), the coefficients stored as it read them.
+Plot PlotOfComparison(const Comparison& comparison, const std::u16string& a, const std::u16string& b,
+                      const std::u16string& c, const TFormatSettings& settings);
+
+}  // namespace kvadrat::lab

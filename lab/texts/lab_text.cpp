@@ -1,0 +1,575 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lab/texts/lab_text.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "lab/cases/worksheet.h"
+#include "lab/numbers/exact.h"
+#include "solver/start_texts.h"
+#include "solver/utf.h"
+
+namespace kvadrat::lab {
+
+std::u16string Ascii(std::string_view text) { return std::u16string(text.begin(), text.end()); }
+
+namespace {
+
+std::u16string Utf16(const std::string& text) { return Utf8ToUtf16(text).value_or(Ascii(text)); }
+
+std::u16string DigitsText(const std::optional<int>& digits, Format format) {
+    if (!digits) return u"\u2013";
+    if (*digits >= AllDigits(format)) return u"všechny";
+    return Ascii(std::to_string(*digits));
+}
+
+// A kind of roots that has its own words; empty for a failure.
+std::u16string KindWords(RootKind kind) {
+    switch (kind) {
+        case RootKind::TwoReal: return u"dva různé reálné kořeny";
+        case RootKind::Double: return u"jeden dvojnásobný kořen";
+        case RootKind::ComplexPair: return u"dvojice komplexně sdružených kořenů";
+        case RootKind::Linear: return u"lineární rovnice, jeden kořen";
+        case RootKind::None: return u"žádný kořen";
+        case RootKind::Every: return u"každé x je kořenem";
+        case RootKind::InputError: return u"chyba v zadání";
+        case RootKind::Failure: break;
+    }
+    return {};
+}
+
+// The program's own failure text as it is, the Czech gloss of the step that
+// failed under it.
+std::u16string KindText(const RootsRow& row) {
+    if (row.kind != RootKind::Failure) return KindWords(row.kind);
+    std::u16string text = u"selhání " + Ascii(FailureClassName(row.failure)) + u": " + row.failure_message;
+    if (!row.failure_gloss.empty()) text += u"\n" + row.failure_gloss;
+    return text;
+}
+
+// The stable formula by the name a Czech textbook gives it, its algebra on a
+// line of its own.
+std::u16string MethodTitle(const RootsRow& row) {
+    const std::u16string title = MethodCaption(row.method, row.in_format ? std::optional(row.format) : std::nullopt);
+    if (row.method == Method::Stable) return title + u"\nq = −(b + sgn b·√D)/2; kořeny q/a a c/q";
+    if (row.method == Method::Textbook) return title + u"\nx = (−b ± √D)/2a";
+    return title;
+}
+
+// A decimal in C notation ("-0.25", "3.5e-4790") with the user's separator
+// and the exponent's capital E, as the program writes its numbers.
+std::u16string WithSeparator(const std::string& c_number, const TFormatSettings& settings) {
+    std::u16string out = Ascii(c_number);
+    std::replace(out.begin(), out.end(), u'.', settings.DecimalSeparator);
+    std::replace(out.begin(), out.end(), u'e', u'E');
+    return out;
+}
+
+// Czech counts its nouns by number: 1 bit, 2–4 bity, 5 and more bitů.
+std::u16string Counted(long n, std::u16string_view one, std::u16string_view few, std::u16string_view many) {
+    return Ascii(std::to_string(n)) + u" " + std::u16string(n == 1 ? one : n >= 2 && n <= 4 ? few : many);
+}
+
+// The bits cancellation lost, and what is left of the 64 in decimal digits:
+// "52 z 64; zbylo 12 bitů ≈ 3–4 platné číslice".
+std::u16string CancelledText(int lost) {
+    std::u16string text = Ascii(std::to_string(lost)) + u" z 64";
+    if (lost <= 0) return text;
+    const int left = 64 - std::min(lost, 64);
+    if (left == 0) return text + u"; nezbyl žádný bit, žádná platná číslice";
+    // 64 bits hold 19 to 20 decimal digits: log10 2 ≈ 0,30103.
+    const long low = left * 30103L / 100000L, high = (left * 30103L + 99999L) / 100000L;
+    text += u"; " +
+            std::u16string(left == 1   ? u"zbyl "
+                           : left <= 4 ? u"zbyly "
+                                       : u"zbylo ") +
+            Counted(left, u"bit", u"bity", u"bitů") + u" ≈ ";
+    if (high <= 1) return text + u"nanejvýš 1 platná číslice";
+    return text + Ascii(std::to_string(low)) + u"–" +
+           Counted(high, u"platná číslice", u"platné číslice", u"platných číslic");
+}
+
+// A failure class with its meaning in Czech: "EInvalidOp (neplatná operace)".
+std::u16string FailureWords(FailureClass failure) {
+    std::u16string meaning;
+    switch (failure) {
+        case FailureClass::ConvertError: meaning = u"text není číslo"; break;
+        case FailureClass::InvalidOp: meaning = u"neplatná operace"; break;
+        case FailureClass::ZeroDivide: meaning = u"dělení nulou"; break;
+        case FailureClass::Overflow: meaning = u"přetečení rozsahu"; break;
+        case FailureClass::Underflow: meaning = u"podtečení rozsahu"; break;
+        default: break;
+    }
+    const std::u16string name = Ascii(FailureClassName(failure));
+    return meaning.empty() ? name : name + u" (" + meaning + u")";
+}
+
+std::u16string Symbol(StepKind kind) {
+    switch (kind) {
+        case StepKind::Add: return u" + ";
+        case StepKind::Subtract: return u" − ";
+        case StepKind::Multiply: return u" × ";
+        case StepKind::Divide: return u" ÷ ";
+        default: break;
+    }
+    return {};
+}
+
+// A decimal of the lab's own with its digits in groups of three either side
+// of the separator, as Czech prints long numbers ("99 999 999,999 999 98"),
+// joined by no-break spaces; a part of four digits or fewer stays whole.
+std::u16string Grouped(const std::u16string& number, char16_t separator) {
+    const std::size_t first = number.find_first_of(u"0123456789");
+    if (first == std::u16string::npos) return number;
+    std::size_t end = number.find_first_not_of(u"0123456789", first);
+    if (end == std::u16string::npos) end = number.size();
+    std::u16string out = number.substr(0, first);
+    const std::u16string whole = number.substr(first, end - first);
+    for (std::size_t k = 0; k < whole.size(); ++k) {
+        if (k != 0 && whole.size() > 4 && (whole.size() - k) % 3 == 0) out += u'\u00A0';
+        out += whole[k];
+    }
+    if (end < number.size() && number[end] == separator) {
+        out += separator;
+        const std::size_t from = end + 1;
+        std::size_t to = number.find_first_not_of(u"0123456789", from);
+        if (to == std::u16string::npos) to = number.size();
+        const std::size_t length = to - from;
+        for (std::size_t k = 0; k < length; ++k) {
+            if (k != 0 && length > 4 && k % 3 == 0) out += u'\u00A0';
+            out += number[from + k];
+        }
+        end = to;
+    }
+    return out + number.substr(end);
+}
+
+std::u16string GroupedDecimal(const Number& value, Format format, const TFormatSettings& settings) {
+    return Grouped(DecimalText(value, format, settings), settings.DecimalSeparator);
+}
+
+// An operation on its operands, with the operation's sign.
+std::u16string OperationText(StepKind kind, const Number& left, const Number& right, Format format,
+                             const TFormatSettings& settings) {
+    if (kind == StepKind::Sqrt) return u"√" + GroupedDecimal(left, format, settings);
+    return GroupedDecimal(left, format, settings) + Symbol(kind) + GroupedDecimal(right, format, settings);
+}
+
+// What a step worked on: its box, or its operands with the operation's sign.
+std::u16string OperandsText(const TraceStep& step, const TFormatSettings& settings) {
+    const auto decimal = [&settings](Extended value) { return GroupedDecimal(value, Format::Extended, settings); };
+    switch (step.kind) {
+        case StepKind::Read:
+        case StepKind::Write: return Ascii(BoxName(*step.box));
+        case StepKind::Message:
+        case StepKind::Convert: return {};
+        case StepKind::Store:
+            return decimal(step.left) + u" → " +
+                   (step.variable ? Ascii(VariableName(*step.variable)) : std::u16string());
+        default: break;
+    }
+    return OperationText(step.kind, step.left, step.right, Format::Extended, settings);
+}
+
+// The coefficient a box holds, as the window labels it.
+std::u16string CoefficientName(Box box) {
+    return box == Box::Edit1 ? u"a" : box == Box::Edit2 ? u"b" : box == Box::Edit3 ? u"c" : Ascii(BoxName(box));
+}
+
+// Where TraceColumns puts each of a step's cells.
+enum TraceColumn : std::size_t {
+    kStep,
+    kExpression,
+    kResult,
+    kError,
+    kCancelled,
+    kOperands,
+    kImage,
+    kCode,
+    kTraceColumnCount
+};
+
+std::u16string Quoted(std::u16string_view text) { return u"„" + std::u16string(text) + u"“"; }
+
+// A cell's lines: a cell may hold a second line under its first. A terminal
+// wraps nothing, so the places a window may wrap at (U+200B) go.
+std::vector<std::u16string> Lines(std::u16string cell) {
+    std::erase(cell, u'\u200B');
+    std::vector<std::u16string> lines;
+    std::size_t from = 0;
+    for (std::size_t at; (at = cell.find(u'\n', from)) != std::u16string::npos; from = at + 1)
+        lines.push_back(cell.substr(from, at - from));
+    lines.push_back(cell.substr(from));
+    return lines;
+}
+
+// Columns padded to their widest line, counted in UTF-16 units (the texts are
+// Czech and mathematical, all in the basic plane). A row of one cell is a
+// heading over the rows after it; a cell of two lines takes two.
+std::string Table(const std::vector<std::u16string>& columns, const std::vector<std::vector<std::u16string>>& rows) {
+    std::vector<std::size_t> widths(columns.size());
+    for (std::size_t k = 0; k < columns.size(); ++k) widths[k] = columns[k].size();
+    for (const auto& row : rows)
+        if (row.size() > 1)
+            for (std::size_t k = 0; k < row.size(); ++k)
+                for (const auto& line : Lines(row[k])) widths[k] = std::max(widths[k], line.size());
+    std::string out;
+    const auto line = [&](const std::vector<std::u16string>& cells) {
+        std::vector<std::vector<std::u16string>> split;
+        std::size_t height = 1;
+        for (const auto& cell : cells) height = std::max(height, split.emplace_back(Lines(cell)).size());
+        for (std::size_t l = 0; l < height; ++l) {
+            std::u16string text;
+            for (std::size_t k = 0; k < cells.size(); ++k) {
+                const std::u16string part = l < split[k].size() ? split[k][l] : std::u16string();
+                text += part;
+                if (k + 1 < cells.size()) text += std::u16string(widths[k] - part.size() + 2, u' ');
+            }
+            // Empty cells at a line's end leave no spaces after its text.
+            text.erase(text.find_last_not_of(u' ') + 1);
+            out += Utf16ToUtf8(text) + "\n";
+        }
+    };
+    line(columns);
+    for (const auto& row : rows) line(row);
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::u16string> Headings(const std::vector<LabColumn>& columns) {
+    std::vector<std::u16string> out;
+    for (const auto& column : columns) out.push_back(column.heading);
+    return out;
+}
+
+std::vector<LabColumn> ComparisonColumns() {
+    return {u"Postup",
+            u"x1",
+            u"x2",
+            u"Druh kořenů",
+            u"Druh kořenů souhlasí?",
+            u"Počet správných platných číslic x1",
+            u"Počet správných platných číslic x2"};
+}
+
+std::vector<LabColumn> TraceColumns() {
+    return {u"Krok",
+            u"Výraz",
+            u"Výsledek",
+            u"Chyba zaokrouhlení (v ulp a absolutně)",
+            u"Bity ztracené odečtením",
+            {u"Operandy", true},
+            {u"Bity výsledku šestnáctkově", true},
+            {u"Řádek kódu", true}};
+}
+
+std::vector<std::u16string> ComparisonCells(const RootsRow& row, const TFormatSettings&) {
+    const bool measured = row.method != Method::Exact;
+    return {MethodTitle(row),
+            row.x1_text.empty() ? u"\u2013" : row.x1_text,
+            row.x2_text.empty() ? u"\u2013" : row.x2_text,
+            KindText(row),
+            !measured          ? u"\u2013"
+            : !row.kind_judged ? u"nelze posoudit"
+            : row.kind_right   ? u"ano"
+                               : u"ne",
+            measured ? DigitsText(row.x1_digits, row.format) : u"\u2013",
+            measured ? DigitsText(row.x2_digits, row.format) : u"\u2013"};
+}
+
+std::vector<std::u16string> TraceCells(const TraceStep& step, int number, const TFormatSettings& settings) {
+    std::u16string operands = OperandsText(step, settings), result, image, error = u"\u2013", cancelled = u"\u2013";
+    if (step.kind == StepKind::Read || step.kind == StepKind::Write || step.kind == StepKind::Message)
+        result = Quoted(step.text);
+    if (IsOperation(step.kind)) {
+        const Format format = step.kind == StepKind::Store ? Format::Double : Format::Extended;
+        if (step.failure == FailureClass::None) {
+            result = GroupedDecimal(step.result, format, settings);
+            image = format == Format::Double ? Ascii(ToH64(ToDouble(step.result))) : Ascii(ToH80(step.result));
+        }
+        if (step.error_ulps)
+            error = step.error_ulps->Exact() ? u"0 (přesně)"
+                                             : WithSeparator(UlpErrorText(*step.error_ulps), settings) + u" ulp ≈ " +
+                                                   AbsoluteErrorText(*step.error_ulps, step.result, format, settings);
+        if (step.kind == StepKind::Add || step.kind == StepKind::Subtract)
+            cancelled = CancelledText(step.cancelled_bits);
+    }
+    if (step.failure != FailureClass::None) result = u"selhání " + FailureWords(step.failure);
+    std::vector<std::u16string> cells(kTraceColumnCount);
+    cells[kStep] = Ascii(std::to_string(number));
+    cells[kExpression] = Utf16(step.expression);
+    cells[kResult] = std::move(result);
+    cells[kError] = std::move(error);
+    cells[kCancelled] = std::move(cancelled);
+    cells[kOperands] = std::move(operands);
+    cells[kImage] = std::move(image);
+    cells[kCode] = Utf16(step.code);
+    return cells;
+}
+
+std::u16string FailureGloss(const TraceStep& step, int number, const TFormatSettings& settings) {
+    const std::u16string where = u"selhalo v kroku " + Ascii(std::to_string(number)) + u": ";
+    if (step.kind == StepKind::Convert)
+        return where + u"číslo z pole " + (step.box ? CoefficientName(*step.box) : u"") + u" nejde přečíst";
+    return where + OperandsText(step, settings);
+}
+
+std::u16string ReadingGloss(Box box) { return u"selhalo při čtení koeficientu " + CoefficientName(box); }
+
+std::u16string FailedStepGloss(StepKind kind, const Number& left, const Number& right, int number, Format format,
+                               const TFormatSettings& settings) {
+    return u"selhalo v kroku " + Ascii(std::to_string(number)) + u": " +
+           OperationText(kind, left, right, format, settings);
+}
+
+std::u16string BeyondFormatGloss(Box box, Format format) {
+    return u"koeficient " + CoefficientName(box) + u" se do formátu " + Ascii(Traits(format).standard) + u" nevejde";
+}
+
+std::u16string FormatLabel(Format format) {
+    const auto named = [format](std::u16string_view words) {
+        return Ascii(Traits(format).standard) + u" \u2013 " + std::u16string(words) + u" (" +
+               Ascii(std::to_string(Traits(format).bits)) + u" bitů)";
+    };
+    switch (format) {
+        case Format::Half: return named(u"poloviční přesnost");
+        case Format::BFloat16: return named(u"zkrácená přesnost pro strojové učení");
+        case Format::Single: return named(u"jednoduchá přesnost");
+        case Format::Double: return named(u"dvojitá přesnost, jak program ukládá čísla");
+        case Format::Extended: return named(u"rozšířená přesnost, jak program počítá");
+        case Format::Quad: return named(u"čtyřnásobná přesnost");
+    }
+    return {};
+}
+
+std::string TextTable(const std::vector<std::u16string>& columns,
+                      const std::vector<std::vector<std::u16string>>& rows) {
+    return Table(columns, rows);
+}
+
+std::u16string TrapLabel(Trap trap) {
+    // In Trap's order.
+    static constexpr std::u16string_view kLabels[] = {u"odečtení blízkých čísel", u"diskriminant se špatným znaménkem",
+                                                      u"přetečení b²", u"podtečení mezivýsledku", u"dvojnásobný kořen"};
+    return std::u16string(kLabels[static_cast<std::size_t>(trap)]);
+}
+
+std::u16string CaseNumberText(std::uint64_t number) {
+    const std::u16string digits = Ascii(std::to_string(number));
+    return u"Číslo případu " + digits + u" (do pracovního listu: seed:" + digits + u")";
+}
+
+std::u16string ProgramFormatLabel() { return u"jak počítá program (80 bitů, ukládá double)"; }
+
+std::u16string FormatCoefficientsLine(const Comparison& comparison, const TFormatSettings&) {
+    if (!comparison.format) return {};
+    std::u16string line = u"Koeficienty ve formátu " + Ascii(Traits(*comparison.format).standard);
+    if (comparison.coefficients.size() != 3) return line + u": nejde je přečíst.";
+    const char16_t* names[] = {u"a", u"b", u"c"};
+    for (std::size_t k = 0; k < 3; ++k) {
+        line += std::u16string(k == 0 ? u": " : u"; ") + names[k] + u" = " + comparison.coefficient_texts[k];
+        const std::u16string& error = comparison.coefficient_errors[k];
+        line += error.empty() ? u" (nevejde se)" : error == u"0" ? u" (přesně)" : u" (chyba " + error + u")";
+    }
+    return line + u".";
+}
+
+std::u16string FormatValueText(const Number& value, Format format, const TFormatSettings& settings) {
+    return GroupedDecimal(value, format, settings);
+}
+
+std::string ComparisonText(const Comparison& comparison, const TFormatSettings& settings) {
+    std::vector<std::vector<std::u16string>> rows;
+    for (const auto& row : comparison.rows) rows.push_back(ComparisonCells(row, settings));
+    return Table(Headings(ComparisonColumns()), rows);
+}
+
+std::string DiagnosisText(const Comparison& comparison) {
+    std::string out;
+    for (const auto& row : comparison.rows)
+        if (row.diagnosis) out += Utf16ToUtf8(MethodCaption(row.method) + u": " + row.diagnosis->sentence) + "\n";
+    return out;
+}
+
+// The line of code heads the steps it took, so that the table stays narrow
+// enough for a terminal.
+// Every column is there, those on request too: a terminal has no switch to
+// show them, and its user reads the images and greps the lines.
+std::string TraceText(const ClickTrace& trace, const TFormatSettings& settings) {
+    std::vector<std::u16string> columns = Headings(TraceColumns());
+    const std::u16string code_heading = columns[kCode];
+    columns.erase(columns.begin() + kCode);
+    std::vector<std::vector<std::u16string>> rows;
+    std::u16string code;
+    int number = 0;
+    for (const auto& step : trace.steps) {
+        std::vector<std::u16string> cells = TraceCells(step, ++number, settings);
+        if (cells[kCode] != code) {
+            code = cells[kCode];
+            rows.push_back({code_heading + u": " + code});
+        }
+        // A step that is its whole line says so rather than repeat it.
+        if (code == cells[kExpression] + u";") cells[kExpression] = u"(celý řádek)";
+        cells.erase(cells.begin() + kCode);
+        rows.push_back(std::move(cells));
+    }
+    return Table(columns, rows);
+}
+
+namespace {
+
+// An error in ulps to two significant digits, as a student reads it.
+std::u16string ShortUlpText(const UlpError& error, const TFormatSettings& settings) {
+    std::string digits = std::to_string(std::abs(error.significand));
+    long exponent = error.exponent;
+    std::int32_t kept = std::stoi(digits.substr(0, std::min<std::size_t>(digits.size(), 2)));
+    if (digits.size() > 2) {
+        if (digits[2] >= '5') ++kept;
+        exponent += static_cast<long>(digits.size()) - 2;
+    }
+    while (kept != 0 && kept % 10 == 0) kept /= 10, ++exponent;
+    return WithSeparator(UlpErrorText({error.Negative() ? -kept : kept, exponent}), settings);
+}
+
+// "krok 11 (s1 + -b)" of a trace, "výraz c / q" of the formula without one;
+// in the locative ("v kroku 11 (…)") and genitive ("výrazu …") after a noun.
+std::u16string StepName(const Diagnosis& d, int number, const std::string& expression, bool after_noun) {
+    if (!d.traced) return (after_noun ? u"výrazu " : u"výraz ") + Utf16(expression);
+    return (after_noun ? u"v kroku " : u"krok ") + Ascii(std::to_string(number)) + u" (" + Utf16(expression) + u")";
+}
+
+// The sentences start with a step's noun, all in ASCII letters.
+std::u16string Capitalized(std::u16string text) {
+    if (!text.empty() && text[0] >= u'a' && text[0] <= u'z') text[0] = static_cast<char16_t>(text[0] - u'a' + u'A');
+    return text;
+}
+
+std::u16string RoundingWords(const Diagnosis& d, const TFormatSettings& settings) {
+    std::u16string text = u"zaokrouhlení " + StepName(d, *d.cause_step, d.cause_expression, true);
+    if (d.cause_error) text += u" o " + ShortUlpText(*d.cause_error, settings) + u" ulp";
+    if (d.cause_tie) text += u" (přesně napůl)";
+    return text;
+}
+
+// How the error grew into what went wrong, after the rounding is named.
+std::u16string Consequence(const Diagnosis& d, const TFormatSettings& settings, std::u16string_view lead) {
+    std::u16string text;
+    if (d.magnifier_step)
+        text += std::u16string(lead) + u"zesílil " + StepName(d, *d.magnifier_step, d.magnifier_expression, false) +
+                u", který odečtením blízkých čísel ztratil " + Ascii(std::to_string(d.magnifier_cancelled_bits)) +
+                u" z " + Ascii(std::to_string(Traits(d.format).precision)) + u" bitů";
+    text += u": ";
+    if (d.harm == Harm::Kind)
+        return text + u"D vyšlo " + GroupedDecimal(d.discriminant_given, d.format, settings) + u" místo " +
+               GroupedDecimal(d.discriminant_exact, d.format, settings) + u", a tak místo " + KindWords(d.kind_exact) +
+               u" vyšel " + KindWords(d.kind_given) + u".";
+    return text + u"chybná je " + (d.magnifier_step ? u"už " : u"") + Ascii(std::to_string(d.right_digits + 1)) +
+           u". platná číslice " + (d.first_root ? u"x1." : u"x2.");
+}
+
+std::u16string FailureReason(const Diagnosis& d, const TFormatSettings& settings) {
+    const std::u16string operand = GroupedDecimal(d.failed_operand, d.format, settings);
+    if (d.failed_kind == StepKind::Sqrt) return u"odmocnina ze záporného čísla " + operand;
+    if (d.failed_kind == StepKind::Divide)
+        return d.failure == FailureClass::ZeroDivide ? u"dělení nulou" : u"nula dělená nulou";
+    if (d.failure == FailureClass::Overflow)
+        return d.failed_kind == StepKind::Store ? operand + u" se do čísla double nevejde"
+               : d.format == Format::Extended
+                   ? u"výsledek přesahuje rozsah 80bitového čísla"
+                   : u"výsledek přesahuje rozsah formátu " + Ascii(Traits(d.format).standard);
+    return {};
+}
+
+}  // namespace
+
+std::u16string DiagnosisSentence(const Diagnosis& d, const TFormatSettings& settings) {
+    const std::u16string failure = u" (" + Ascii(FailureClassName(d.failure)) + u")";
+    if (d.harm == Harm::Failure) {
+        if (d.failed_kind == StepKind::Convert) {
+            const std::u16string name = d.failed_box ? CoefficientName(*d.failed_box) : u"c";
+            return d.failure == FailureClass::Overflow
+                       ? u"Číslo v poli " + name + u" je mimo rozsah čísel double" + failure + u"."
+                       : u"Text v poli " + name + u" není číslo, jak ho tento postup čte" + failure + u".";
+        }
+        if (!d.failed_step) return u"Výpočet selhal" + failure + u".";
+        std::u16string text =
+            Capitalized(StepName(d, *d.failed_step, d.failed_expression, false)) + u" selhal" + failure;
+        if (const std::u16string reason = FailureReason(d, settings); !reason.empty()) text += u": " + reason;
+        if (d.cause_step) return text + u", a to kvůli " + RoundingWords(d, settings) + u".";
+        return text + u"; nezpůsobilo to zaokrouhlení, přesný výpočet by selhal také.";
+    }
+    if (!d.cause_step) return {};
+    if (d.shares.empty()) return Capitalized(RoundingWords(d, settings)) + Consequence(d, settings, u" ");
+    std::u16string text = u"Chybu sdílí více zaokrouhlení: ";
+    for (std::size_t k = 0; k < d.shares.size(); ++k) {
+        if (k != 0) text += u", ";
+        text += StepName(d, d.shares[k].step, d.shares[k].expression, false) + u" " +
+                Ascii(std::to_string(d.shares[k].percent)) + u" %";
+    }
+    return text + Consequence(d, settings, u"; chybu ");
+}
+
+std::vector<std::pair<std::string, std::u16string>> LabTexts() {
+    std::vector<std::pair<std::string, std::u16string>> texts{
+        {"title", std::u16string(kLabName) + u": proč jsou číslice takové, jaké jsou"},
+        {"intro",
+         u"Laboratoř porovná, jak rovnici s koeficienty z polí a, b, c vyřeší tři tlačítka programu, vzorec "
+         u"bez odečítání blízkých čísel (Viètovy vztahy) a přesný výpočet. U každého kroku výpočtu ukáže jeho "
+         u"výsledek, chybu zaokrouhlení v jednotkách posledního místa (ulp) i absolutně a bity, které se "
+         u"ztratily odečtením blízkých čísel."},
+        {"compare", u"Porovnat postupy"},
+        {"format_choice", u"Formát výpočtu"},
+        {"format_program", ProgramFormatLabel()},
+        {"comparison_caption", u"Porovnání postupů"},
+        {"trace_caption", u"Průběh výpočtu krok za krokem"},
+        {"show_trace", u"Ukázat kroky"},
+        {"hide_trace", u"Skrýt kroky"},
+        {"trace_details", u"Ukázat také operandy, 80bitové obrazy a řádky kódu"},
+        {"trace_hint", u"Kroky výpočtu mají jen řádky tlačítek 1, 2 a 3: vyberte v tabulce jeden z nich."},
+        // The steps a diagnosis names, marked so in a trace.
+        {"cause_mark", u"příčina"},
+        {"magnifier_mark", u"zesílení"},
+        {"failed_mark", u"selhání"},
+        {"examples", u"Ukázkové případy"},
+        // A case drawn to show one trap, and the number that draws it again.
+        {"trap_choice", u"Jaká past"},
+        {"draw", u"Náhodný případ"},
+        {"case_number", u"Číslo případu"},
+        {"case_number_unknown", u"Případ s takovým číslem není."},
+        {"precision_caption", u"Kolik číslic vyjde v každém formátu"},
+        {"lab_link", std::u16string(kLabName) + u" pod oknem: proč jsou číslice takové, jaké jsou"},
+    };
+    // The worksheet's keep beside its layout.
+    for (auto& text : WorksheetTexts()) texts.push_back(std::move(text));
+    return texts;
+}
+
+std::u16string ExampleLabel(const LabCase& example) {
+    return u"a = " + example.a + u"; b = " + example.b + u"; c = " + example.c;
+}
+
+std::u16string MethodCaption(Method method, std::optional<Format> format) {
+    const bool buttons = method == Method::Button1 || method == Method::Button2 || method == Method::Button3;
+    if (format && !buttons) {
+        const std::u16string name =
+            method == Method::Exact ? u"Přesné kořeny zaokrouhlených koeficientů" : MethodCaption(method);
+        return name + u" (" + Ascii(Traits(*format).standard) + u")";
+    }
+    switch (method) {
+        case Method::Button1:
+        case Method::Button2:
+        case Method::Button3: {
+            const int procedure = static_cast<int>(method) + 1;
+            return u"Tlačítko " + Ascii(std::to_string(procedure)) + u" – " + std::u16string(ButtonCaption(procedure));
+        }
+        case Method::Stable: return u"Viètovy vztahy";
+        case Method::Exact: return u"Přesné kořeny uložených koeficientů";
+        case Method::Textbook: return u"Učebnicový vzorec";
+    }
+    return {};
+}
+
+}  // namespace kvadrat::lab

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The lab's texts, in Czech, for every place that shows it: the cells of the
+// comparison and of a trace as the page and the lab window draw them, and the
+// same as plain text for a terminal.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "lab/cases/drawn_cases.h"
+#include "lab/cases/golden_cases.h"
+#include "lab/compare/compare.h"
+#include "lab/trace/trace.h"
+#include "solver/format_settings.h"
+
+namespace kvadrat::lab {
+
+// The lab's name: it heads the lab's title, and the desktop entry's action
+// that opens the lab takes it from here (packaging/CMakeLists.txt reads it).
+inline constexpr std::u16string_view kLabName = u"Laboratoř přesnosti";
+
+// A table's column: its heading, and whether the page and the lab window show
+// it only on request (what an expert reads, not a student: the 80-bit images,
+// the operands, the line of code). A terminal shows every column.
+struct LabColumn {
+    LabColumn(const char16_t* text, bool details = false) : heading(text), on_request(details) {}
+    std::u16string heading;
+    bool on_request;
+};
+std::vector<std::u16string> Headings(const std::vector<LabColumn>& columns);
+
+std::vector<LabColumn> ComparisonColumns();
+// Plain ASCII text (numbers, class names) as the texts' UTF-16.
+std::u16string Ascii(std::string_view text);
+
+// How the lab names a row's method: a button by its caption; the lab's rows
+// in a format of its choosing with the format's name.
+std::u16string MethodCaption(Method method, std::optional<Format> format = std::nullopt);
+// What a student reads first (the step, its expression, its result, its
+// error and the bits it lost), then the columns on request.
+std::vector<LabColumn> TraceColumns();
+
+// One row's cells, in ComparisonColumns' order.
+std::vector<std::u16string> ComparisonCells(const RootsRow& row, const TFormatSettings& settings);
+// One step's cells, in TraceColumns' order; number counts from 1.
+std::vector<std::u16string> TraceCells(const TraceStep& step, int number, const TFormatSettings& settings);
+
+// A failed step in Czech words, under the program's own failure text:
+// "selhalo v kroku 12: 0 ÷ 0"; number counts from 1.
+std::u16string FailureGloss(const TraceStep& step, int number, const TFormatSettings& settings);
+// The same for a row that could not read a coefficient from its box.
+std::u16string ReadingGloss(Box box);
+// The same for an operation of the lab's in a format of its own.
+std::u16string FailedStepGloss(StepKind kind, const Number& left, const Number& right, int number, Format format,
+                               const TFormatSettings& settings);
+// For a coefficient beyond a format's range.
+std::u16string BeyondFormatGloss(Box box, Format format);
+// A format as a student chooses it: "binary16 – poloviční přesnost (16 bitů)".
+std::u16string FormatLabel(Format format);
+// Columns padded to their widest line, in UTF-8, for a terminal.
+std::string TextTable(const std::vector<std::u16string>& columns, const std::vector<std::vector<std::u16string>>& rows);
+// A trap as a teacher picks one to draw: "odečtení blízkých čísel".
+std::u16string TrapLabel(Trap trap);
+// Beside a drawn case, its number and the worksheet's line for it:
+// "Číslo případu 37 (do pracovního listu: seed:37)".
+std::u16string CaseNumberText(std::uint64_t number);
+// The choice of the program's own comparison beside the formats.
+std::u16string ProgramFormatLabel();
+// How a comparison in a format holds the coefficients, in one sentence:
+// "Koeficienty ve formátu binary16: a = 1 (přesně); b = 0,1 (chyba ≈ …)…";
+// empty for the program's own comparison.
+std::u16string FormatCoefficientsLine(const Comparison& comparison, const TFormatSettings& settings);
+// A value of the lab's in its format: every digit that tells it apart,
+// grouped by threes.
+std::u16string FormatValueText(const Number& value, Format format, const TFormatSettings& settings);
+
+// The diagnosis of a row in one Czech sentence, its numbers with the
+// separator given.
+std::u16string DiagnosisSentence(const Diagnosis& diagnosis, const TFormatSettings& settings);
+
+// "leftmost_column" and the rest aligned in columns, in UTF-8, for a terminal.
+std::string ComparisonText(const Comparison& comparison, const TFormatSettings& settings);
+// Each diagnosed row's sentence under its method's name, a line each.
+std::string DiagnosisText(const Comparison& comparison);
+std::string TraceText(const ClickTrace& trace, const TFormatSettings& settings);
+
+// The lab's other texts by key: headings, buttons and the worksheet's parts,
+// for the page and the lab window alike.
+std::vector<std::pair<std::string, std::u16string>> LabTexts();
+
+// An example's label on its button, in the lab window and on the page alike:
+// "a = 1; b = 100000000; c = 1".
+std::u16string ExampleLabel(const LabCase& example);
+
+}  // namespace kvadrat::lab

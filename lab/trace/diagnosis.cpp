@@ -1,0 +1,524 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lab/trace/diagnosis.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <map>
+#include <string_view>
+#include <utility>
+
+#include "lab/numbers/mpfr_scope.h"
+#include "lab/trace/row.h"
+
+namespace kvadrat::lab {
+namespace {
+
+using enum StepKind;
+
+// ---- Following a trace's operands by the code's names ----
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+// Where the parenthesis at open closes; npos where it does not.
+std::size_t Closing(std::string_view text, std::size_t open) {
+    int depth = 0;
+    for (std::size_t i = open; i < text.size(); ++i) {
+        depth += text[i] == '(' ? 1 : text[i] == ')' ? -1 : 0;
+        if (depth == 0) return i;
+    }
+    return std::string_view::npos;
+}
+
+// Whether one pair of parentheses holds all of text.
+bool Enclosed(std::string_view text) { return !text.empty() && text[0] == '(' && Closing(text, 0) == text.size() - 1; }
+
+std::string_view Unwrapped(std::string_view text) {
+    text = Trim(text);
+    while (Enclosed(text)) text = Trim(text.substr(1, text.size() - 2));
+    return text;
+}
+
+// Splits a binary expression at its last operator outside parentheses, the
+// sums' before the products' (written with a space on each side).
+std::optional<std::pair<std::string_view, std::string_view>> Operands(std::string_view text) {
+    for (const std::string_view ops : {std::string_view("+-"), std::string_view("*/")}) {
+        int depth = 0;
+        std::optional<std::size_t> at;
+        for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] == '(') ++depth;
+            if (text[i] == ')') --depth;
+            if (depth == 0 && i > 0 && text[i - 1] == ' ' && text[i + 1] == ' ' &&
+                ops.find(text[i]) != std::string_view::npos)
+                at = i;
+        }
+        if (at) return std::pair{Trim(text.substr(0, *at)), Trim(text.substr(*at + 1))};
+    }
+    return std::nullopt;
+}
+
+// The values a procedure's code names: its constants, the coefficients
+// stored, the named intermediates, the variables stored and each expression
+// computed so far.
+class Names {
+public:
+    std::optional<ReplayOperand> Resolve(std::string_view text) const {
+        text = Unwrapped(text);
+        if (text == "kFour") return ReplayOperand{.given = Number(4.0)};
+        if (text == "kTwo") return ReplayOperand{.given = Number(2.0)};
+        if (text.size() == 1 && text[0] >= 'a' && text[0] <= 'c') {
+            const auto it = coefficients_.find(Variable(text[0] - 'a'));
+            if (it == coefficients_.end()) return std::nullopt;
+            return ReplayOperand{.given = it->second};
+        }
+        if (text.starts_with("Extended(") && Enclosed(text.substr(8))) {
+            for (const auto& [variable, step] : stored_)
+                if (VariableName(variable) == text.substr(9, text.size() - 10)) return ReplayOperand{.step = step};
+            return std::nullopt;
+        }
+        if (text.front() == '-' && !Operands(text)) {
+            auto inner = Resolve(text.substr(1));
+            if (!inner) return std::nullopt;
+            if (inner->step >= 0) {
+                inner->negated = !inner->negated;
+            } else {
+                inner->given = -inner->given;
+            }
+            return inner;
+        }
+        if (const auto it = named_.find(std::string(text)); it != named_.end())
+            return ReplayOperand{.step = it->second};
+        return std::nullopt;
+    }
+
+    void Coefficient(Variable variable, Extended value) { coefficients_[variable] = value; }
+
+    // After step index, which evaluated expression on line code.
+    void Computed(int index, const TraceStep& step) {
+        named_[step.expression] = index;
+        constexpr std::string_view kDeclaration = "const Extended ";
+        const std::string_view code = step.code;
+        if (const auto equals = code.find(" = "); code.starts_with(kDeclaration) && equals != std::string_view::npos &&
+                                                  code.substr(equals + 3) == step.expression + ";")
+            named_[std::string(code.substr(kDeclaration.size(), equals - kDeclaration.size()))] = index;
+        if (step.kind == Store && step.variable) stored_[*step.variable] = index;
+    }
+
+private:
+    std::map<Variable, Extended> coefficients_;
+    std::map<std::string, int> named_;
+    std::map<Variable, int> stored_;
+};
+
+// The operand's value as the program had it.
+Number ProgramValue(const ReplayOperand& operand, const std::vector<ReplayStep>& steps) {
+    if (operand.step < 0) return operand.given;
+    const Number value = steps[static_cast<std::size_t>(operand.step)].result;
+    return operand.negated ? -value : value;
+}
+
+bool SameImage(const Number& x, Extended y) { return x.Same(Number(y)); }
+
+// The text a step's operand is written as, by the step's kind.
+std::optional<std::pair<std::string_view, std::string_view>> OperandTexts(const TraceStep& step) {
+    const std::string_view expression = step.expression;
+    if (step.kind == Sqrt) {
+        if (!expression.starts_with("Sqrt(") || !Enclosed(expression.substr(4))) return std::nullopt;
+        return std::pair{expression.substr(5, expression.size() - 6), std::string_view()};
+    }
+    if (step.kind == Store) {
+        const auto comma = expression.find(", ");
+        if (!expression.starts_with("Store(") || comma == std::string_view::npos) return std::nullopt;
+        return std::pair{expression.substr(comma + 2, expression.size() - comma - 3), std::string_view()};
+    }
+    const auto operands = Operands(Unwrapped(expression));
+    if (!operands) return std::nullopt;
+    return operands;
+}
+
+StepOperation OperationOf(StepKind kind) {
+    switch (kind) {
+        case Add: return StepOperation::Add;
+        case Subtract: return StepOperation::Subtract;
+        case Multiply: return StepOperation::Multiply;
+        case Divide: return StepOperation::Divide;
+        case Sqrt: return StepOperation::Sqrt;
+        default: break;
+    }
+    return StepOperation::Store;
+}
+
+// The step's own rounding error in ulps of the format it rounded to.
+std::optional<UlpError> StepError(const ReplayStep& step, const Replay& replay) {
+    if (step.failure != FailureClass::None) return std::nullopt;
+    const Format format = step.kind == Store ? Format::Double : replay.step_format;
+    return ErrorInUlps(OperationOf(step.kind), ProgramValue(step.left, replay.steps),
+                       ProgramValue(step.right, replay.steps), step.result, format);
+}
+
+// ---- The replay ----
+
+// Every value of one run of the computation, exact but for at most one step,
+// which rounds as the program rounded it; the run stops where exact values
+// cannot go on (a negative square root, a division by zero) and where the
+// branch turns from the program's.
+class Run {
+public:
+    Run(const Replay& replay, long precision, const std::vector<Big>& rounding, int rounded)
+        : values_(replay.steps.size()) {
+        for (std::size_t i = 0; i < replay.steps.size(); ++i) {
+            const ReplayStep& step = replay.steps[i];
+            if (step.failure != FailureClass::None) break;
+            Big& v = values_[i];
+            v.SetPrecision(precision);
+            Big left, right;
+            Operand(step.left, left, precision);
+            Operand(step.right, right, precision);
+            switch (step.kind) {
+                case Add: mpfr_add(v.get(), left.get(), right.get(), MPFR_RNDN); break;
+                case Subtract: mpfr_sub(v.get(), left.get(), right.get(), MPFR_RNDN); break;
+                case Multiply: mpfr_mul(v.get(), left.get(), right.get(), MPFR_RNDN); break;
+                case Divide:
+                    if (mpfr_zero_p(right.get())) return;
+                    mpfr_div(v.get(), left.get(), right.get(), MPFR_RNDN);
+                    break;
+                case Sqrt:
+                    if (mpfr_sgn(left.get()) < 0) return;
+                    mpfr_sqrt(v.get(), left.get(), MPFR_RNDN);
+                    break;
+                default: mpfr_set(v.get(), left.get(), MPFR_RNDN); break;
+            }
+            if (static_cast<int>(i) == rounded) mpfr_add(v.get(), v.get(), rounding[i].get(), MPFR_RNDN);
+            computed_ = static_cast<int>(i) + 1;
+            if (static_cast<int>(i) == replay.branch_step && Branch(v, replay) != Branch(step.result, replay)) return;
+        }
+    }
+
+    bool Has(int step) const { return step >= 0 && step < computed_; }
+    const Big& Value(int step) const { return values_[static_cast<std::size_t>(step)]; }
+
+private:
+    void Operand(const ReplayOperand& operand, Big& out, long precision) const {
+        out.SetPrecision(precision);
+        if (operand.step < 0) {
+            const Big given(operand.given);
+            mpfr_set(out.get(), given.get(), MPFR_RNDN);
+        } else if (operand.negated) {
+            mpfr_neg(out.get(), Value(operand.step).get(), MPFR_RNDN);
+        } else {
+            mpfr_set(out.get(), Value(operand.step).get(), MPFR_RNDN);
+        }
+    }
+
+    static int Branch(const Big& x, const Replay& replay) {
+        const int sign = mpfr_sgn(x.get());
+        return replay.branch_at_zero ? sign : sign < 0;
+    }
+    static int Branch(const Number& x, const Replay& replay) { return Branch(Big(x), replay); }
+
+    std::vector<Big> values_;
+    int computed_ = 0;
+};
+
+// Enough bits for every sum and product of the stored coefficients to be
+// exact and for the one cancellation after a square root to keep a root's
+// first digits: four times their span of binary exponents, and more.
+long PrecisionFor(const Replay& replay) {
+    int low = 0, high = 0;
+    bool any = false;
+    for (const ReplayStep& step : replay.steps)
+        for (const ReplayOperand* operand : {&step.left, &step.right})
+            if (operand->step < 0 && operand->given.IsFinite() && !operand->given.IsZero()) {
+                const int e = static_cast<int>(operand->given.BinaryExponent());
+                low = any ? std::min(low, e) : e;
+                high = any ? std::max(high, e) : e;
+                any = true;
+            }
+    return 320 + 4L * (high - low) + 4L * std::max<long>(0, Traits(replay.step_format).precision - 64);
+}
+
+// Each step's own rounding: the program's result less the exact outcome of
+// its operation on the program's operands.
+std::vector<Big> Roundings(const Replay& replay, long precision) {
+    std::vector<Big> out(replay.steps.size());
+    for (std::size_t i = 0; i < replay.steps.size(); ++i) {
+        const ReplayStep& step = replay.steps[i];
+        if (step.failure != FailureClass::None) break;
+        Replay alone;
+        alone.steps.push_back(step);
+        alone.steps[0].left = {.given = ProgramValue(step.left, replay.steps)};
+        alone.steps[0].right = {.given = ProgramValue(step.right, replay.steps)};
+        const std::vector<Big> none(1);
+        const Run exact(alone, precision, none, -1);
+        out[i].SetPrecision(precision + 64);
+        const Big result(step.result);
+        if (exact.Has(0)) mpfr_sub(out[i].get(), result.get(), exact.Value(0).get(), MPFR_RNDN);
+    }
+    return out;
+}
+
+// Which steps each step's result depends on, itself included.
+std::vector<std::vector<bool>> Dependencies(const Replay& replay) {
+    const std::size_t n = replay.steps.size();
+    std::vector<std::vector<bool>> out(n, std::vector<bool>(n, false));
+    for (std::size_t i = 0; i < n; ++i) {
+        out[i][i] = true;
+        for (const ReplayOperand* operand : {&replay.steps[i].left, &replay.steps[i].right})
+            if (operand->step >= 0)
+                for (std::size_t j = 0; j < n; ++j)
+                    if (out[static_cast<std::size_t>(operand->step)][j]) out[i][j] = true;
+    }
+    return out;
+}
+
+// The error of a run's measured values against the exact run's, one number
+// per value; none where the run did not get that far.
+bool Errors(const Run& run, const Run& exact, const std::vector<int>& measured, std::vector<Big>& out) {
+    for (std::size_t k = 0; k < measured.size(); ++k) {
+        if (!run.Has(measured[k]) || !exact.Has(measured[k])) return false;
+        out[k].SetPrecision(mpfr_get_prec(run.Value(measured[k]).get()) + 8);
+        mpfr_sub(out[k].get(), run.Value(measured[k]).get(), exact.Value(measured[k]).get(), MPFR_RNDN);
+    }
+    return true;
+}
+
+// x·y summed over the values.
+void Dot(const std::vector<Big>& x, const std::vector<Big>& y, Big& out) {
+    out.SetPrecision(128);
+    mpfr_set_zero(out.get(), 1);
+    Big product;
+    product.SetPrecision(128);
+    for (std::size_t k = 0; k < x.size(); ++k) {
+        mpfr_mul(product.get(), x[k].get(), y[k].get(), MPFR_RNDN);
+        mpfr_add(out.get(), out.get(), product.get(), MPFR_RNDN);
+    }
+}
+
+// The roundings that account for the error of the measured values, by
+// replaying each alone; fills the cause, its shares and the magnifier.
+void FindCause(const Replay& replay, const std::vector<int>& measured, Diagnosis& out) {
+    const long precision = PrecisionFor(replay);
+    const std::vector<Big> rounding = Roundings(replay, precision);
+    const Run exact(replay, precision, rounding, -1);
+    // The program's own values against the exact ones.
+    std::vector<Big> error(measured.size());
+    for (std::size_t k = 0; k < measured.size(); ++k) {
+        if (!exact.Has(measured[k])) return;
+        const Big given(replay.steps[static_cast<std::size_t>(measured[k])].result);
+        error[k].SetPrecision(precision + 64);
+        mpfr_sub(error[k].get(), given.get(), exact.Value(measured[k]).get(), MPFR_RNDN);
+    }
+    Big norm;
+    Dot(error, error, norm);
+    if (mpfr_zero_p(norm.get())) return;
+    const auto deps = Dependencies(replay);
+    const auto feeds_measured = [&](std::size_t step) {
+        return std::any_of(measured.begin(), measured.end(),
+                           [&](int m) { return deps[static_cast<std::size_t>(m)][step]; });
+    };
+
+    int best = -1;
+    Big best_miss;
+    std::vector<BlameShare> shares;
+    for (std::size_t j = 0; j < replay.steps.size(); ++j) {
+        if (mpfr_zero_p(rounding[j].get()) || !feeds_measured(j) || replay.steps[j].failure != FailureClass::None)
+            continue;
+        const Run alone(replay, precision, rounding, static_cast<int>(j));
+        std::vector<Big> e(measured.size());
+        if (!Errors(alone, exact, measured, e)) continue;
+        // How much of the error this rounding leaves unexplained, and its share.
+        std::vector<Big> miss(measured.size());
+        for (std::size_t k = 0; k < measured.size(); ++k) {
+            miss[k].SetPrecision(precision + 64);
+            mpfr_sub(miss[k].get(), error[k].get(), e[k].get(), MPFR_RNDN);
+        }
+        Big missed, projection, percent;
+        Dot(miss, miss, missed);
+        mpfr_div(missed.get(), missed.get(), norm.get(), MPFR_RNDN);
+        Dot(error, e, projection);
+        percent.SetPrecision(128);
+        mpfr_div(percent.get(), projection.get(), norm.get(), MPFR_RNDN);
+        mpfr_mul_ui(percent.get(), percent.get(), 100, MPFR_RNDN);
+        mpfr_min(percent.get(), percent.get(), Big(1000.0).get(), MPFR_RNDN);
+        mpfr_max(percent.get(), percent.get(), Big(-1000.0).get(), MPFR_RNDN);
+        const int share = static_cast<int>(mpfr_get_si(percent.get(), MPFR_RNDN));
+        if (best < 0 || mpfr_less_p(missed.get(), best_miss.get())) {
+            best = static_cast<int>(j);
+            best_miss.SetPrecision(128);
+            mpfr_set(best_miss.get(), missed.get(), MPFR_RNDN);
+        }
+        if (share >= 10) shares.push_back({static_cast<int>(j), replay.steps[j].expression, share});
+    }
+    if (best < 0) return;
+    // Alone within a tenth of the error (squared: a hundredth).
+    const bool alone = mpfr_cmp_d(best_miss.get(), 0.01) <= 0;
+    std::stable_sort(shares.begin(), shares.end(), [](const auto& x, const auto& y) { return x.percent > y.percent; });
+    int cause = best;
+    if (!alone && shares.size() >= 2) {
+        cause = shares.front().step;
+        // Shares of the blame among them: where roundings partly undo each
+        // other, their projections alone would add up to more than the whole.
+        int total = 0;
+        for (const BlameShare& share : shares) total += share.percent;
+        for (BlameShare& share : shares) share.percent = (200 * share.percent + total) / (2 * total);
+        for (BlameShare& share : shares) share.step = replay.steps[static_cast<std::size_t>(share.step)].number;
+        out.shares = shares;
+    }
+    const ReplayStep& step = replay.steps[static_cast<std::size_t>(cause)];
+    out.cause_step = step.number;
+    out.cause_expression = step.expression;
+    out.cause_error = StepError(step, replay);
+    out.cause_tie = out.cause_error && out.cause_error->exponent == -1 &&
+                    (out.cause_error->significand == 5 || out.cause_error->significand == -5);
+    // The largest cancellation between the cause and what was measured.
+    int magnifier = -1;
+    for (std::size_t p = static_cast<std::size_t>(cause) + 1; p < replay.steps.size(); ++p) {
+        const ReplayStep& candidate = replay.steps[p];
+        if (!deps[p][static_cast<std::size_t>(cause)] || !feeds_measured(p) || candidate.cancelled_bits == 0) continue;
+        if (magnifier < 0 ||
+            candidate.cancelled_bits > replay.steps[static_cast<std::size_t>(magnifier)].cancelled_bits)
+            magnifier = static_cast<int>(p);
+    }
+    if (magnifier >= 0) {
+        const ReplayStep& m = replay.steps[static_cast<std::size_t>(magnifier)];
+        out.magnifier_step = m.number;
+        out.magnifier_expression = m.expression;
+        out.magnifier_cancelled_bits = m.cancelled_bits;
+    }
+}
+
+// Whether a root, as given, is its exact value correctly rounded to format:
+// its real part, then its imaginary part (which x2 gives negated).
+bool RightlyRounded(const Root& given, const std::vector<int>& steps, const Run& exact, Format format, bool negated) {
+    const Number parts[2] = {given.real, negated ? -given.imaginary : given.imaginary};
+    for (std::size_t k = 0; k < steps.size() && k < 2; ++k) {
+        if (!exact.Has(steps[k])) return false;
+        if (!(parts[k] == RoundToFormat(exact.Value(steps[k]).get(), format))) return false;
+    }
+    return true;
+}
+
+int SignOf(const Big& x) { return mpfr_sgn(x.get()); }
+
+}  // namespace
+
+std::optional<Replay> ReplayOfTrace(const ClickTrace& trace) {
+    Replay replay;
+    Names names;
+    for (std::size_t i = 0; i < trace.steps.size(); ++i) {
+        const TraceStep& step = trace.steps[i];
+        if (!IsOperation(step.kind)) continue;
+        const auto texts = OperandTexts(step);
+        if (!texts) return std::nullopt;
+        // The coefficients as stored are what the computation is given.
+        if (step.kind == Store && (texts->first == "read.value" || texts->first.starts_with("LocaleTextToReal("))) {
+            if (!step.variable) return std::nullopt;
+            names.Coefficient(*step.variable, step.result);
+            continue;
+        }
+        ReplayStep out{.kind = step.kind,
+                       .result = step.result,
+                       .failure = step.failure,
+                       .number = static_cast<int>(i) + 1,
+                       .expression = step.expression,
+                       .cancelled_bits = step.cancelled_bits};
+        const auto left = names.Resolve(texts->first);
+        const auto right =
+            texts->second.empty() ? std::optional<ReplayOperand>(ReplayOperand{}) : names.Resolve(texts->second);
+        if (!left || !right) return std::nullopt;
+        out.left = *left;
+        out.right = *right;
+        // The replay must start from the values the program used.
+        if (!SameImage(ProgramValue(out.left, replay.steps), step.left) ||
+            (!texts->second.empty() && !SameImage(ProgramValue(out.right, replay.steps), step.right)))
+            return std::nullopt;
+        const int index = static_cast<int>(replay.steps.size());
+        if (step.kind == Sqrt && replay.discriminant_step < 0 && trace.procedure == 1)
+            replay.discriminant_step = out.left.step;
+        if (step.variable == Variable::Discriminant) {
+            replay.discriminant_step = replay.branch_step = index;
+        }
+        if (step.variable == Variable::RootX1 || step.variable == Variable::RealPart) replay.x1_steps.push_back(index);
+        if (step.variable == Variable::RootX2 || step.variable == Variable::RealPart) replay.x2_steps.push_back(index);
+        if (step.variable == Variable::ImagPart) {
+            replay.x1_steps.push_back(index);
+            replay.x2_steps.push_back(index);
+        }
+        replay.steps.push_back(std::move(out));
+        names.Computed(index, step);
+    }
+    return replay;
+}
+
+std::optional<Diagnosis> Diagnose(const Replay& replay, const RootsRow& row, const ExactRoots& roots,
+                                  const std::optional<ClickTrace>& trace) {
+    if (row.kind == RootKind::InputError || row.method == Method::Exact) return std::nullopt;
+    const WideExponents wide;
+    Diagnosis out;
+    out.traced = replay.traced;
+    out.kind_given = row.kind;
+    out.kind_exact = roots.kind;
+    out.failure = row.failure;
+    out.format = replay.step_format;
+
+    if (row.failure != FailureClass::None) {
+        out.harm = Harm::Failure;
+        // A text that did not convert: the last box read.
+        if (trace && !trace->steps.empty() && trace->steps.back().kind == Convert) {
+            out.failed_step = static_cast<int>(trace->steps.size());
+            out.failed_kind = Convert;
+            out.failed_box = trace->steps.back().box;
+            return out;
+        }
+        if (replay.steps.empty() || replay.steps.back().failure == FailureClass::None) return out;
+        const ReplayStep& failed = replay.steps.back();
+        out.failed_step = failed.number;
+        out.failed_expression = failed.expression;
+        out.failed_kind = failed.kind;
+        const ReplayOperand& critical = failed.kind == Divide ? failed.right : failed.left;
+        out.failed_operand = ProgramValue(critical, replay.steps);
+        // A rounding is to blame only where the exact operand would not fail.
+        if (critical.step < 0) return out;
+        const long precision = PrecisionFor(replay);
+        const std::vector<Big> none(replay.steps.size());
+        const Run exact(replay, precision, none, -1);
+        if (!exact.Has(critical.step)) return out;
+        const Big& value = exact.Value(critical.step);
+        const bool fails_exactly = failed.kind == Sqrt     ? SignOf(value) * (critical.negated ? -1 : 1) < 0
+                                   : failed.kind == Divide ? SignOf(value) == 0
+                                                           : true;
+        if (fails_exactly) return out;
+        FindCause(replay, {critical.step}, out);
+        return out;
+    }
+
+    const long precision = PrecisionFor(replay);
+    const std::vector<Big> none(replay.steps.size());
+    const Run exact(replay, precision, none, -1);
+    if (row.kind != roots.kind && replay.discriminant_step >= 0 && exact.Has(replay.discriminant_step)) {
+        const ReplayStep& d = replay.steps[static_cast<std::size_t>(replay.discriminant_step)];
+        const int given_sign = d.result.Sign();
+        const Big& exact_d = exact.Value(replay.discriminant_step);
+        if (given_sign != SignOf(exact_d)) {
+            out.harm = Harm::Kind;
+            out.discriminant_given = d.result;
+            out.discriminant_exact = RoundToFormat(exact_d.get(), replay.step_format);
+            FindCause(replay, {replay.discriminant_step}, out);
+            return out;
+        }
+    }
+    // The digits: the wrong root with fewer right digits, x1 first.
+    const bool x1_right = !row.x1 || RightlyRounded(*row.x1, replay.x1_steps, exact, replay.format, false);
+    const bool x2_right = !row.x2 || RightlyRounded(*row.x2, replay.x2_steps, exact, replay.format, true);
+    if (x1_right && x2_right) return std::nullopt;
+    out.harm = Harm::Digits;
+    out.first_root = !x1_right && (x2_right || row.x1_digits.value_or(0) <= row.x2_digits.value_or(0));
+    out.right_digits = (out.first_root ? row.x1_digits : row.x2_digits).value_or(0);
+    FindCause(replay, out.first_root ? replay.x1_steps : replay.x2_steps, out);
+    return out;
+}
+
+}  // namespace kvadrat::lab

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Which rounding made an answer wrong, found by measurement: the computation
+// is replayed with exact values, once with each step's rounding alone put
+// back, and the step whose rounding alone accounts for the error (or flips
+// the kind of roots) is its cause; the cancellation after it that turned the
+// error into lost digits is its magnifier.
+//
+// An answer is wrong when it is not its root correctly rounded to the format
+// it is given in: a double for the buttons, which store their roots, and
+// extended for the formula free of cancellation. Every digit such an answer
+// shows that the root does not is a digit its format could have held.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lab/numbers/exact.h"
+#include "lab/numbers/exact_roots.h"
+#include "lab/trace/trace.h"
+#include "solver/extended.h"
+#include "solver/failures.h"
+
+namespace kvadrat::lab {
+
+struct RootsRow;
+
+// What went wrong with a row: digits lost in a root, the wrong kind of roots
+// (the discriminant's sign turned), or a failure.
+enum class Harm { Digits, Kind, Failure };
+
+// A step that took part of the blame: its number and expression, and its share
+// in percent of the blame of all that took part (each alone accounts for a
+// tenth or more of the error, by projection on it).
+struct BlameShare {
+    int step = 0;
+    std::string expression;
+    int percent = 0;
+};
+
+struct Diagnosis {
+    Harm harm = Harm::Digits;
+    // Steps are numbered as the row's trace numbers them (from 1); the
+    // formula free of cancellation has no trace, so its steps are numbered as
+    // its operations run and named by their expressions alone.
+    bool traced = true;
+    // The rounding that caused it, with its error; none for a failure that no
+    // rounding brought about.
+    std::optional<int> cause_step;
+    std::string cause_expression;
+    std::optional<UlpError> cause_error;
+    bool cause_tie = false;  // an exact half ulp
+    // The cancellation that magnified the error, if one did.
+    std::optional<int> magnifier_step;
+    std::string magnifier_expression;
+    int magnifier_cancelled_bits = 0;
+    // Where no rounding alone accounts for nine tenths of the error: every
+    // step with a tenth or more, the largest first (the cause among them).
+    std::vector<BlameShare> shares;
+    // Digits: the root (x1 or x2) and its right digits.
+    bool first_root = true;
+    int right_digits = 0;
+    // Kind: the kind given and the kind of the exact roots; the
+    // discriminant as computed and exactly (rounded to extended).
+    RootKind kind_given = RootKind::Failure, kind_exact = RootKind::Failure;
+    Number discriminant_given{}, discriminant_exact{};
+    // Failure: the step that failed, its kind, failure and operand (the
+    // divisor of a division); the box whose text failed to convert.
+    std::optional<int> failed_step;
+    std::string failed_expression;
+    StepKind failed_kind = StepKind::Convert;
+    FailureClass failure = FailureClass::None;
+    Number failed_operand{};
+    std::optional<Box> failed_box;
+    // The format the steps computed in, for their values' texts.
+    Format format = Format::Extended;
+    // The sentence a student reads (lab_text's DiagnosisSentence).
+    std::u16string sentence;
+};
+
+// One operand of a replayed step: the result of an earlier step (negated
+// or not) or a value given to the computation (a coefficient, a constant).
+struct ReplayOperand {
+    int step = -1;
+    bool negated = false;
+    Number given{};
+};
+
+struct ReplayStep {
+    StepKind kind;
+    ReplayOperand left{}, right{};
+    Number result{};  // as the computation rounded it
+    FailureClass failure = FailureClass::None;
+    int number = 0;  // as its trace numbers it
+    std::string expression;
+    int cancelled_bits = 0;
+};
+
+// A computation as the replay redoes it, and which steps give what.
+struct Replay {
+    std::vector<ReplayStep> steps;
+    bool traced = true;
+    // The step whose sign picks the branch, and whether zero is a branch of
+    // its own (else the branch is "below zero or not"); none without a branch.
+    int branch_step = -1;
+    bool branch_at_zero = false;
+    // The discriminant's step, and the roots' (real, then imaginary part).
+    int discriminant_step = -1;
+    std::vector<int> x1_steps, x2_steps;
+    Format format = Format::Double;         // of the roots
+    Format step_format = Format::Extended;  // of every other step
+};
+
+// A button's click as a replay, its operands followed through the code's
+// names; none where the trace cannot be followed.
+std::optional<Replay> ReplayOfTrace(const ClickTrace& trace);
+
+// The diagnosis of a row that is not right, none for one that is (and for
+// one that refused its input); without the sentence.
+std::optional<Diagnosis> Diagnose(const Replay& replay, const RootsRow& row, const ExactRoots& roots,
+                                  const std::optional<ClickTrace>& trace);
+
+}  // namespace kvadrat::lab

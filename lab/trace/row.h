@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The data every layer above the trace shares: the methods the lab solves an
+// equation by, and one method's answer with its measures, trace and diagnosis.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "lab/numbers/exact_roots.h"
+#include "lab/trace/diagnosis.h"
+#include "lab/trace/trace.h"
+#include "solver/failures.h"
+
+namespace kvadrat::lab {
+
+// The last is the lab's own: the textbook formula computed in a format of
+// its choosing (format_compare.h).
+enum class Method { Button1, Button2, Button3, Stable, Exact, Textbook };
+
+struct RootsRow {
+    explicit RootsRow(Method method_used) : method(method_used) {}
+
+    Method method;
+    RootKind kind = RootKind::Failure;
+    // What a user reads: the boxes' texts for the buttons, the same general
+    // format for the others.
+    std::u16string x1_text, x2_text;
+    std::optional<Root> x1, x2;
+    // The failure and its message, for a failure, and the step that failed
+    // in Czech words.
+    FailureClass failure = FailureClass::None;
+    std::u16string failure_message, failure_gloss;
+    // Against the exact roots: the significant decimal digits that are right,
+    // none where there is no root to measure; an answer equal to the exact
+    // root rounded to format counts AllDigits(format) (20 for extended).
+    std::optional<int> x1_digits, x2_digits;
+    // The format of the exact roots the row is measured against, and for
+    // the lab's rows in a format of its choosing the one it computed in.
+    Format format = Format::Extended;
+    bool in_format = false;
+    // Whether the kind is right, judged only where the exact roots are known:
+    // not where the coefficients could not be read.
+    bool kind_judged = false, kind_right = false;
+    // The buttons' rows: every step of the click, when asked for.
+    std::optional<ClickTrace> trace;
+    // For a row that is not right (diagnosis.h says when an answer is), the
+    // rounding that caused it, or what made it fail.
+    std::optional<Diagnosis> diagnosis;
+};
+
+}  // namespace kvadrat::lab

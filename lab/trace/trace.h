@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The exact trace of a click: every box the procedure reads and writes, every
+// operation and store of its arithmetic with exact operands and result, and
+// the step that failed, each tied to the line of the code fragment it runs.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lab/numbers/exact.h"
+#include "solver/extended.h"
+#include "solver/failures.h"
+#include "solver/procedures.h"
+
+namespace kvadrat::lab {
+
+enum class StepKind { Read, Add, Subtract, Multiply, Divide, Sqrt, Store, Write, Message, Convert };
+
+// The procedures' working values a store can write.
+enum class Variable { CoefA, CoefB, CoefC, RootX1, RootX2, Discriminant, RealPart, ImagPart };
+
+struct TraceStep {
+    StepKind kind;
+    // The line of the fragment the step belongs to, as the fragment shows
+    // it (without indentation), and the part of it the step evaluates.
+    std::string code{};
+    std::string expression{};
+    // Read, Write: the box; Convert: the box whose text failed.
+    std::optional<Box> box{};
+    // Store: the variable, as the line of code that stores it names it.
+    std::optional<Variable> variable{};
+    // Read, Write, Message: the text.
+    std::u16string text{};
+    // Operations: the operands (Sqrt and Store have only left) and the
+    // result; a store's result is the double it stored.
+    Extended left{}, right{}, result{};
+    FailureClass failure = FailureClass::None;
+    // Operations: rounding error in ulps and the bits lost to cancellation;
+    // no error for a failed step.
+    std::optional<UlpError> error_ulps{};
+    int cancelled_bits = 0;
+};
+
+struct ClickTrace {
+    int procedure = 0;
+    std::vector<TraceStep> steps;
+};
+
+// Runs procedure 1, 2 or 3 on form exactly as Click does, failures included,
+// and records its steps into trace as it goes.
+void TracedClick(int procedure, FormBoxes& form, ClickTrace& trace);
+
+bool IsOperation(StepKind kind);
+
+// The names the code gives them ("Edit1", "RootX1"), for the texts and the
+// JSON-lines answers alike.
+std::string_view BoxName(Box box);
+std::string_view VariableName(Variable variable);
+
+}  // namespace kvadrat::lab

@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lab/cases/drawn_cases.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <tuple>
+
+#include "lab/compare/format_compare.h"
+#include "lab/texts/lab_text.h"
+#include "solver/format_settings.h"
+#include "solver/utf.h"
+
+namespace kvadrat::lab {
+namespace {
+
+std::string U8(std::u16string_view text) { return Utf16ToUtf8(text); }
+
+std::string Describe(Trap trap, Format format, std::uint64_t seed) {
+    return std::string(TrapName(trap)) + " in " + std::string(Traits(format).name) + ", seed " + std::to_string(seed);
+}
+
+bool Shows(const DrawnCase& drawn) {
+    const auto& t = drawn.texts;
+    return ShowsTrap(drawn.trap, drawn.format, t, CompareInFormat(t[0], t[1], t[2], drawn.format));
+}
+
+// Each trap by its name in the JSON lines and its label for a teacher, in
+// the order they are offered.
+TEST(DrawnCasesTest, NamesAndLabels) {
+    const struct {
+        Trap trap;
+        const char* name;
+        const char* label;
+    } cases[] = {
+        {Trap::Cancellation, "cancellation", "odečtení blízkých čísel"},
+        {Trap::DiscriminantSign, "discriminant_sign", "diskriminant se špatným znaménkem"},
+        {Trap::Overflow, "overflow", "přetečení b²"},
+        {Trap::Underflow, "underflow", "podtečení mezivýsledku"},
+        {Trap::DoubleRoot, "double_root", "dvojnásobný kořen"},
+    };
+    ASSERT_EQ(AllTraps().size(), std::size(cases));
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].name);
+        EXPECT_EQ(AllTraps()[k], cases[k].trap);
+        EXPECT_EQ(TrapName(cases[k].trap), cases[k].name);
+        EXPECT_EQ(TrapNamed(cases[k].name), cases[k].trap);
+        EXPECT_EQ(U8(TrapLabel(cases[k].trap)), cases[k].label);
+    }
+    for (const char* unknown : {"", "Overflow", "double root", "overflow "})
+        EXPECT_FALSE(TrapNamed(unknown)) << unknown;
+}
+
+// The judge itself: a case shows its trap in the format it was made for and
+// not in one with the bits or the range to spare; an equation without a trap
+// shows none.
+TEST(DrawnCasesTest, ShowsTrapJudges) {
+    const struct {
+        Trap trap;
+        Format format;
+        std::array<std::u16string, 3> texts;
+        bool shows;
+    } cases[] = {
+        {Trap::Cancellation, Format::Half, {u"-1", u"-50", u"-0,5"}, true},
+        {Trap::Cancellation, Format::Quad, {u"-1", u"-50", u"-0,5"}, false},
+        {Trap::Overflow, Format::Half, {u"-7", u"-6000", u"-4"}, true},
+        {Trap::Overflow, Format::Single, {u"-7", u"-6000", u"-4"}, false},
+        // b itself beyond the range: the reading fails, not b * b.
+        {Trap::Overflow, Format::Half, {u"1", u"70000", u"1"}, false},
+        {Trap::Underflow, Format::Double, {u"8E-265", u"-7E-265", u"-7E-265"}, true},
+        {Trap::Underflow, Format::Extended, {u"8E-265", u"-7E-265", u"-7E-265"}, false},
+        {Trap::DiscriminantSign, Format::Half, {u"2", u"0,36", u"0,0162"}, true},
+        {Trap::DoubleRoot, Format::Half, {u"0,9", u"-10,8", u"32,4"}, true},
+        // Held exactly, the double root stays one.
+        {Trap::DoubleRoot, Format::Half, {u"1", u"-2", u"1"}, false},
+        // Not a double root in decimal, whatever the format makes of it.
+        {Trap::DoubleRoot, Format::Half, {u"1", u"-2", u"1,0001"}, false},
+    };
+    const FormatSettingsInstalled comma(TFormatSettings{u','});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Describe(c.trap, c.format, 0) + ": " + U8(c.texts[1]));
+        const auto& t = c.texts;
+        EXPECT_EQ(ShowsTrap(c.trap, c.format, t, CompareInFormat(t[0], t[1], t[2], c.format)), c.shows);
+    }
+    const std::array<std::u16string, 3> plain = {u"1", u"-3", u"2"};
+    for (const Format format : AllFormats()) {
+        const FormatComparison comparison = CompareInFormat(plain[0], plain[1], plain[2], format);
+        for (const Trap trap : AllTraps())
+            EXPECT_FALSE(ShowsTrap(trap, format, plain, comparison)) << Describe(trap, format, 0);
+    }
+}
+
+class DrawnTrapTest : public testing::TestWithParam<std::tuple<Trap, Format>> {};
+
+// Every trap shows in every format, seed after seed, by the comparison's own
+// exact model; the fixed case stands in only now and then.
+TEST_P(DrawnTrapTest, EveryDrawShowsIt) {
+    const FormatSettingsInstalled comma(TFormatSettings{u','});
+    constexpr std::uint64_t kSeeds = 1000;
+    const auto [trap, format] = GetParam();
+    std::uint64_t fallbacks = 0;
+    for (std::uint64_t seed = 0; seed < kSeeds; ++seed) {
+        const DrawnCase drawn = Draw(trap, format, seed);
+        SCOPED_TRACE(Describe(trap, format, seed) + ": " + U8(drawn.texts[0]) + "; " + U8(drawn.texts[1]) + "; " +
+                     U8(drawn.texts[2]));
+        ASSERT_EQ(drawn.trap, trap);
+        ASSERT_EQ(drawn.format, format);
+        ASSERT_EQ(drawn.seed, seed);
+        ASSERT_TRUE(Shows(drawn));
+        fallbacks += drawn.fallback ? 1 : 0;
+    }
+    EXPECT_LT(fallbacks, kSeeds / 100);
+}
+
+// The case a seed falls back to shows its trap too.
+TEST_P(DrawnTrapTest, FixedCaseShowsIt) {
+    const FormatSettingsInstalled point(TFormatSettings{u'.'});
+    const auto [trap, format] = GetParam();
+    const DrawnCase fixed = FixedCase(trap, format);
+    SCOPED_TRACE(U8(fixed.texts[0]) + "; " + U8(fixed.texts[1]) + "; " + U8(fixed.texts[2]));
+    EXPECT_TRUE(fixed.fallback);
+    EXPECT_TRUE(Shows(fixed));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTrap, DrawnTrapTest,
+                         testing::Combine(testing::ValuesIn(AllTraps()), testing::ValuesIn(AllFormats())),
+                         [](const testing::TestParamInfo<DrawnTrapTest::ParamType>& param) {
+                             return std::string(TrapName(std::get<0>(param.param))) + "_" +
+                                    std::string(Traits(std::get<1>(param.param)).name);
+                         });
+
+// Texts drawn once and kept: every CPU and the page's WebAssembly must draw
+// the same from the same seed, with the separator given.
+TEST(DrawnCasesTest, SameSeedSameTexts) {
+    const struct {
+        Trap trap;
+        Format format;
+        std::uint64_t seed;
+        const char* texts[3];
+    } cases[] = {
+        {Trap::Cancellation, Format::Half, 123u, {"-1", "-50", "-0,5"}},
+        {Trap::Cancellation, Format::Double, 7u, {"-9", "-1E13", "-0,01"}},
+        {Trap::DiscriminantSign, Format::Single, 42u, {"-2", "-0,28", "-0,0098"}},
+        {Trap::DiscriminantSign, Format::Extended, 2027u, {"-5", "0,3", "-0,0045"}},
+        {Trap::Overflow, Format::BFloat16, 5u, {"9", "9E22", "-5"}},
+        {Trap::Overflow, Format::Quad, 18446744073709551615u, {"3", "-7E3180", "8"}},
+        {Trap::Underflow, Format::Double, 99u, {"7E-199", "5E-199", "2E-199"}},
+        {Trap::Underflow, Format::Half, 0u, {"0,0001", "0,0008", "0,0005"}},
+        {Trap::DoubleRoot, Format::Double, 1u, {"-0,8", "0,064", "-0,00128"}},
+        {Trap::DoubleRoot, Format::Quad, 31337u, {"0,1", "-0,6", "0,9"}},
+    };
+    const FormatSettingsInstalled comma(TFormatSettings{u','});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Describe(c.trap, c.format, c.seed));
+        const DrawnCase drawn = Draw(c.trap, c.format, c.seed);
+        EXPECT_FALSE(drawn.fallback);
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(U8(drawn.texts[static_cast<std::size_t>(k)]), c.texts[k]) << k;
+    }
+    // Any other separator writes the same numbers, even one the program
+    // could not read them with.
+    for (const char16_t separator : {u'.', u'\u066B', u'5'}) {
+        const FormatSettingsInstalled other(TFormatSettings{separator});
+        const DrawnCase drawn = Draw(Trap::DoubleRoot, Format::Double, 1);
+        EXPECT_FALSE(drawn.fallback);
+        std::u16string expected = u"0,064 -0,00128";
+        std::replace(expected.begin(), expected.end(), u',', separator);
+        EXPECT_EQ(drawn.texts[1] + u" " + drawn.texts[2], expected);
+    }
+}
+
+}  // namespace
+}  // namespace kvadrat::lab

@@ -1,0 +1,246 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lab/texts/lab_text.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include <algorithm>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "jsonl/jsonl.h"
+#include "lab/numbers/exact.h"
+#include "solver/extended.h"
+#include "solver/utf.h"
+
+namespace kvadrat::lab {
+namespace {
+
+std::string U8(std::u16string_view text) { return Utf16ToUtf8(text); }
+
+// The no-break spaces that group a number's digits, as plain spaces.
+std::string Spaced(std::u16string text) {
+    std::replace(text.begin(), text.end(), u'\u00A0', u' ');
+    return U8(text);
+}
+
+// The lab's decimals: every digit that tells values of the format apart,
+// trailing zeros dropped, the separator given, an exponent outside
+// 1E-5 … 1E21.
+TEST(LabTextTest, DecimalText) {
+    const TFormatSettings comma{u','};
+    const struct {
+        Extended value;
+        Format format;
+        const char* text;
+    } cases[] = {
+        {Extended(1.0), Format::Extended, "1"},
+        {Extended(-0.5), Format::Extended, "-0,5"},
+        {Extended(100000000.0), Format::Double, "100000000"},
+        {Extended(1e16), Format::Extended, "10000000000000000"},
+        {Extended(1e21), Format::Extended, "1E21"},
+        {Extended(1e-5), Format::Double, "0,000010000000000000001"},
+        {Extended(0.125), Format::Double, "0,125"},
+        {Extended(1e-6), Format::Double, "9,9999999999999995E-7"},
+        {Extended(0.1), Format::Double, "0,10000000000000001"},
+        // 1/3 rounded to 64 bits, then to 21 digits.
+        {RoundedQuotient(Extended(1.0), Extended(3.0)), Format::Extended, "0,333333333333333333342"},
+        {Extended(1e154), Format::Extended, "1,00000000000000003695E154"},
+        {Extended::FromImage(0x0000, 1), Format::Extended, "3,64519953188247460253E-4951"},
+        {-Extended(), Format::Extended, "-0"},
+        {Extended::Infinity(true), Format::Extended, "-INF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ToH80(c.value));
+        EXPECT_EQ(U8(DecimalText(c.value, c.format, comma)), c.text);
+    }
+    EXPECT_EQ(U8(DecimalText(Extended(-2.5), Format::Double, TFormatSettings{u'.'})), "-2.5");
+}
+
+// The examples' buttons, in the lab window and on the page, what each shows,
+// and the hint that names the buttons' rows as a class reads them.
+TEST(LabTextTest, ExampleLabelAndTraceHint) {
+    EXPECT_EQ(U8(ExampleLabel(GoldenCases()[0])), "a = 1; b = 100000000; c = 1");
+    EXPECT_EQ(U8(ExampleLabel({u"0,5", u"-1E8", u"2,25"})), "a = 0,5; b = -1E8; c = 2,25");
+    std::u16string hint;
+    for (const auto& [key, text] : LabTexts())
+        if (key == "trace_hint") hint = text;
+    EXPECT_EQ(U8(hint), "Kroky výpočtu mají jen řádky tlačítek 1, 2 a 3: vyberte v tabulce jeden z nich.");
+    const char* shows[] = {"odečtení blízkých čísel", "přetečení mezivýsledku", "záporný diskriminant",
+                           "špatný druh kořenů", "malý kořen vyjde nula"};
+    ASSERT_EQ(GoldenCases().size(), std::size(shows));
+    for (std::size_t k = 0; k < std::size(shows); ++k) EXPECT_EQ(U8(GoldenCases()[k].shows), shows[k]);
+    EXPECT_EQ(U8(ExampleLabel(GoldenCases()[4])), "a = 1; b = -200000000; c = 1E-8");
+}
+
+// Every text the lab shows for its examples, as a class reads it: the texts
+// by key, the headings, the comparison's and the traces' cells, the
+// diagnoses, a terminal's tables and the picture's words. The rows go by
+// "Tlačítko N", never the code's "Button"; an exponent is a capital E, as the
+// program writes it.
+TEST(LabTextTest, EveryTextNamesButtonsAndExponentsAsTheProgram) {
+    struct Shown {
+        std::string where, text;
+    };
+    std::vector<Shown> texts;
+    for (const auto& [key, text] : LabTexts()) texts.push_back({"text " + key, U8(text)});
+    for (const auto& heading : Headings(ComparisonColumns())) texts.push_back({"comparison heading", U8(heading)});
+    for (const auto& heading : Headings(TraceColumns())) texts.push_back({"trace heading", U8(heading)});
+    const TFormatSettings comma{u','};
+    const TFormatSettings saved = CurrentFormatSettings;
+    CurrentFormatSettings = comma;
+    jsonl::JsonlSession session(comma);
+    std::vector<LabCase> cases = GoldenCases();
+    cases.push_back({u"0.5", u"-1E8", u"2.25"});
+    for (const LabCase& example : cases) {
+        const std::string name = U8(ExampleLabel(example));
+        texts.push_back({name + ": what it shows", U8(example.shows)});
+        const Comparison comparison = CompareFormulas(example.a, example.b, example.c, true);
+        for (const RootsRow& row : comparison.rows) {
+            for (const auto& cell : ComparisonCells(row, comma)) texts.push_back({name + ": comparison", U8(cell)});
+            if (row.diagnosis) texts.push_back({name + ": diagnosis", U8(row.diagnosis->sentence)});
+            if (!row.trace) continue;
+            int number = 0;
+            for (const TraceStep& step : row.trace->steps) {
+                const std::vector<std::u16string> cells = TraceCells(step, ++number, comma);
+                for (std::size_t k = 0; k < cells.size(); ++k)
+                    // The image is hexadecimal: its "e" is a digit.
+                    if (TraceColumns()[k].heading != u"Bity výsledku šestnáctkově")
+                        texts.push_back({name + ": step " + std::to_string(number), U8(cells[k])});
+            }
+        }
+        texts.push_back({name + ": terminal", ComparisonText(comparison, comma) + DiagnosisText(comparison)});
+        // The picture's words: every text node of its document.
+        const nlohmann::json plot = nlohmann::json::parse(session.Answer(
+            nlohmann::json{{"op", "plot"}, {"a", U8(example.a)}, {"b", U8(example.b)}, {"c", U8(example.c)}}.dump()));
+        const std::string svg = plot["svg"];
+        const std::regex node(">([^<]+)<");
+        for (auto it = std::sregex_iterator(svg.begin(), svg.end(), node); it != std::sregex_iterator(); ++it)
+            texts.push_back({name + ": picture", (*it)[1].str()});
+    }
+    CurrentFormatSettings = saved;
+    const std::regex lower_exponent("[0-9]e[-+]?[0-9]");
+    for (const Shown& shown : texts) {
+        EXPECT_EQ(shown.text.find("Button"), std::string::npos) << shown.where << ": " << shown.text;
+        EXPECT_FALSE(std::regex_search(shown.text, lower_exponent)) << shown.where << ": " << shown.text;
+    }
+    // The check sees what it looks for: the comparison names "Tlačítko 1", and
+    // 1, 1E154, 1's diagnosis quotes an error of 4,1E-289 ulp.
+    const auto shows = [&texts](const std::string& part) {
+        return std::any_of(texts.begin(), texts.end(), [&part](const Shown& s) { return s.text.find(part) == 0; });
+    };
+    EXPECT_TRUE(shows("Tlačítko 1 – Výpočet bez ošetření chyb"));
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [](const Shown& s) { return s.text.find("o 4,1E-289 ulp") != std::string::npos; }));
+    EXPECT_TRUE(std::regex_search(std::string("4,10454e-289"), lower_exponent));
+}
+
+// The lab's name heads its title, as the desktop entry's action names it.
+TEST(LabTextTest, TitleStartsWithTheLabsName) {
+    EXPECT_EQ(U8(kLabName), "Laboratoř přesnosti");
+    std::u16string title;
+    for (const auto& [key, text] : LabTexts())
+        if (key == "title") title = text;
+    EXPECT_EQ(U8(title), "Laboratoř přesnosti: proč jsou číslice takové, jaké jsou");
+}
+
+// Each text once under its key: the page and the window look texts up by
+// key, and a second entry would shadow the first in one and not the other.
+TEST(LabTextTest, EveryKeyOnce) {
+    std::set<std::string> keys;
+    for (const auto& [key, text] : LabTexts()) {
+        EXPECT_TRUE(keys.insert(key).second) << key;
+        EXPECT_FALSE(text.empty()) << key;
+    }
+}
+
+// A trace's columns: what a student reads first, then the operands, the
+// 80-bit image and the line of code, which the page and the lab window show
+// on request; each cell under its own heading. Step 12 of 1, 100000000, 1 is
+// the cancelling sum of button 1.
+TEST(LabTextTest, TraceColumnsPutTheStudentsFirst) {
+    const struct {
+        const char* heading;
+        bool on_request;
+        const char* cell;
+    } expected[] = {
+        {"Krok", false, "12"},
+        {"Výraz", false, "s1 + -b"},
+        {"Výsledek", false, "-2,000 160 748 139 023 780 82E-8"},
+        {"Chyba zaokrouhlení (v ulp a absolutně)", false, "0 (přesně)"},
+        {"Bity ztracené odečtením", false, "52 z 64; zbylo 12 bitů ≈ 3–4 platné číslice"},
+        {"Operandy", true, "99 999 999,999 999 979 998 4 + -100 000 000"},
+        {"Bity výsledku šestnáctkově", true, "bfe5abd0000000000000"},
+        {"Řádek kódu", true, "Store(RootX1, (s1 + -b) / (kTwo * a));"},
+    };
+    const Comparison comparison = CompareFormulas(u"1", u"100000000", u"1", true);
+    ASSERT_TRUE(comparison.rows[0].trace);
+    const auto& steps = comparison.rows[0].trace->steps;
+    ASSERT_GE(steps.size(), 12u);
+    const std::vector<LabColumn> columns = TraceColumns();
+    const std::vector<std::u16string> cells = TraceCells(steps[11], 12, TFormatSettings{u','});
+    ASSERT_EQ(columns.size(), std::size(expected));
+    ASSERT_EQ(cells.size(), std::size(expected));
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        EXPECT_EQ(U8(columns[k].heading), expected[k].heading);
+        EXPECT_EQ(columns[k].on_request, expected[k].on_request) << expected[k].heading;
+        EXPECT_EQ(Spaced(cells[k]), expected[k].cell) << expected[k].heading;
+    }
+    // The digits' groups are joined by no-break spaces, which never wrap.
+    EXPECT_EQ(cells[5].substr(0, 3), u"99\u00A0") << U8(cells[5]);
+    // Step 11, the square root, rounds: its error in ulps and as a number.
+    EXPECT_EQ(Spaced(TraceCells(steps[10], 11, TFormatSettings{u','})[3]), "-0,220931 ulp ≈ -1,6E-12");
+    // The comparison is all a student's: nothing in it waits for a request.
+    for (const LabColumn& column : ComparisonColumns()) EXPECT_FALSE(column.on_request) << U8(column.heading);
+}
+
+// A terminal has no switch: its trace has every column, the code line as the
+// heading of its steps, and no line ends in spaces.
+TEST(LabTextTest, TraceTextHasEveryColumn) {
+    const Comparison comparison = CompareFormulas(u"1", u"100000000", u"1", true);
+    ASSERT_TRUE(comparison.rows[0].trace);
+    const std::string text = TraceText(*comparison.rows[0].trace, TFormatSettings{u','});
+    const std::string first = text.substr(0, text.find('\n'));
+    std::size_t from = 0;
+    for (const LabColumn& column : TraceColumns()) {
+        if (column.heading == u"Řádek kódu") continue;
+        const std::size_t at = first.find(U8(column.heading), from);
+        EXPECT_NE(at, std::string::npos) << U8(column.heading) << " in " << first;
+        from = at == std::string::npos ? from : at;
+    }
+    EXPECT_NE(text.find("\nŘádek kódu: Store(RootX1, (s1 + -b) / (kTwo * a));\n12    s1 + -b "), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find(" \n"), std::string::npos) << text;
+}
+
+// An error in ulps as the texts and the answers print it: six digits at
+// most, positional from 1E-5 up to 1E6, the C notation's exponent otherwise.
+TEST(LabTextTest, UlpErrorText) {
+    const struct {
+        UlpError error;
+        const char* text;
+    } cases[] = {
+        {{}, "0"},
+        {{-25, -2}, "-0.25"},
+        {{5, -1}, "0.5"},
+        {{-499999, -6}, "-0.499999"},
+        {{123456, -10}, "0.0000123456"},
+        {{123456, -11}, "1.23456e-6"},
+        {{35, -4791}, "3.5e-4790"},
+        {{-1, -20}, "-1e-20"},
+        {{123, 3}, "123000"},
+        {{1, 6}, "1e6"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UlpErrorText(c.error), c.text);
+        EXPECT_EQ(c.error.Exact(), std::string(c.text) == "0") << c.text;
+        EXPECT_EQ(c.error.Negative(), c.text[0] == '-') << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace kvadrat::lab
