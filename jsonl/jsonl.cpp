@@ -17,6 +17,7 @@
 #include "lab/cases/worksheet.h"
 #include "lab/compare/compare.h"
 #include "lab/compare/precision_line.h"
+#include "lab/compare/row_view.h"
 #include "lab/numbers/number.h"
 #include "lab/pictures/plot.h"
 #include "lab/pictures/plot_request.h"
@@ -257,6 +258,19 @@ json DiagnosisAnswer(const std::optional<lab::Diagnosis>& diagnosis) {
             {"failed", StepReference(d.failed_step, d.failed_expression)}};
 }
 
+// The steps of a row's trace that its diagnosis names, each with its marks'
+// names and the keys of their words among the lab's texts.
+json MarkedAnswer(const lab::RootsRow& row) {
+    json marked = json::array();
+    for (const lab::MarkedStep& step : lab::MarkedSteps(row)) {
+        json marks = json::array();
+        for (const lab::StepMark mark : step.marks)
+            marks.push_back({{"name", lab::StepMarkName(mark)}, {"key", lab::StepMarkTextKey(mark)}});
+        marked.push_back({{"step", step.step}, {"marks", std::move(marks)}});
+    }
+    return marked;
+}
+
 // Every way of solving the equation side by side; the session's boxes and
 // working values stay as they were.
 // The comparison's table: its columns and each row's answer and cells.
@@ -275,8 +289,12 @@ json ComparisonAnswer(const lab::Comparison& comparison, const TFormatSettings& 
                         {"x1_digits", Digits(row.x1_digits)},
                         {"x2_digits", Digits(row.x2_digits)},
                         {"cells", Texts(lab::ComparisonCells(row, settings))},
-                        {"diagnosis", DiagnosisAnswer(row.diagnosis)}});
-        if (row.trace) rows.back()["trace"] = TraceAnswer(*row.trace, settings);
+                        {"diagnosis", DiagnosisAnswer(row.diagnosis)},
+                        {"picture_procedure", lab::PictureProcedure(row.method)}});
+        if (row.trace) {
+            json& trace = rows.back()["trace"] = TraceAnswer(*row.trace, settings);
+            trace["marked"] = MarkedAnswer(row);
+        }
     }
     json answer = Columns(lab::ComparisonColumns(), "columns", "on_request");
     answer["rows"] = std::move(rows);
@@ -608,7 +626,8 @@ json Answer(const json& request, BoxModel& boxes, TFormatSettings& settings, Ban
     if (op == "formats") {
         json formats = json::array();
         for (const lab::Format format : lab::AllFormats()) formats.push_back(FormatAnswer(format));
-        return {{"formats", std::move(formats)}};
+        return {{"formats", std::move(formats)},
+                {"program_draws", lab::Traits(lab::FormatDrawnFor(std::nullopt)).name}};
     }
     if (op == "draw") {
         const DrawRequest drawn = DrawRequestOf(request);

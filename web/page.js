@@ -265,7 +265,8 @@
     const plot = (a, b, c, format) =>
       labPlot(ask(inFormat({ op: "plot", a, b, c, locale_separator: localeSeparator() }, format)).svg);
     const { texts, examples } = ask({ op: "lab_texts" });
-    const { formats } = ask({ op: "formats" });
+    // The program's own comparison stores doubles, the core says, and draws its cases so.
+    const { formats, program_draws: programDraws } = ask({ op: "formats" });
     const { traps } = ask({ op: "traps" });
     const button = (text, attributes) => labPart("button", { type: "button", ...attributes }, text);
     const section = $("lab");
@@ -278,9 +279,6 @@
       return said.length ? labPart("ul", { class: "lab-diagnoses" }, said.map((row) =>
         labPart("li", {}, labPart("strong", {}, row.cells[0]), ": ", row.diagnosis.sentence))) : [];
     };
-    // The parts of a diagnosis that name a step of its trace, and their words.
-    const marks = { cause: "cause_mark", magnifier: "magnifier_mark", failed: "failed_mark" };
-
     // Each button's trace opens below the table; its own button closes it
     // again and gives the focus back to the row's.
     const traceOf = (row, title, titleId) => {
@@ -289,25 +287,22 @@
                                                 "aria-describedby": titleId });
       const close = button(texts.hide_trace, { "aria-describedby": titleId });
       const { columns, on_request: flags } = row.trace;
-      // The steps the diagnosis names: a class on the row, the words on its
+      // The steps the core marks: a class on the row, the words on its
       // step's header, seen there and heard from the hidden words below.
-      const named = new Map();
-      const diagnosis = row.diagnosis && row.diagnosis.traced ? row.diagnosis : {};
-      for (const part of Object.keys(marks))
-        if (diagnosis[part]) named.set(diagnosis[part].step, [...(named.get(diagnosis[part].step) || []), part]);
+      const named = new Map(row.trace.marked.map(({ step, marks }) => [step, marks]));
       const steps = row.trace.steps.map(({ cells: [number, ...cells] }, k) => {
-        const parts = named.get(k + 1);
+        const marks = named.get(k + 1);
         const head = labPart("th", { scope: "row" }, number);
         const step = labPart("tr", {}, head, labCells(cells, columns.slice(1), flags.slice(1)));
-        if (parts) {
-          step.classList.add("lab-marked", ...parts.map((part) => "lab-" + part));
-          head.dataset.mark = parts.map((part) => texts[marks[part]]).join(", ");
-          head.setAttribute("aria-describedby", parts.map((part) => id + "-" + part).join(" "));
+        if (marks) {
+          step.classList.add("lab-marked", ...marks.map(({ name }) => "lab-" + name));
+          head.dataset.mark = marks.map(({ key }) => texts[key]).join(", ");
+          head.setAttribute("aria-describedby", marks.map(({ name }) => id + "-" + name).join(" "));
         }
         return step;
       });
-      const words = [...new Set([...named.values()].flat())].map((part) =>
-        labPart("span", { id: id + "-" + part, hidden: "" }, texts[marks[part]]));
+      const said = new Map([...named.values()].flat().map(({ name, key }) => [name, key]));
+      const words = [...said].map(([name, key]) => labPart("span", { id: id + "-" + name, hidden: "" }, texts[key]));
       const details = labPart("input", { type: "checkbox", id: id + "-details" });
       const table = labTable("lab-trace", [texts.trace_caption, labPart("span", {}, title),
         labPart("label", { class: "lab-details" }, details, texts.trace_details), close],
@@ -425,7 +420,7 @@
     let entered = null;
     drawButton.addEventListener("click", () => {
       entered = null;
-      showDrawn(draw({ trap: trapChoice.value, format: formatChoice.value || "double" }));
+      showDrawn(draw({ trap: trapChoice.value, format: formatChoice.value || programDraws }));
     });
     // Enter draws the number typed, and so does leaving the box changed; a
     // number the core refuses is marked so and draws nothing.

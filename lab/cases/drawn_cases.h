@@ -39,6 +39,10 @@ struct DrawnCase {
     bool fallback = false;
 };
 
+// The format a case is drawn in for a comparison in format: its own, and
+// double's for the program's own comparison (none), which stores doubles.
+constexpr Format FormatDrawnFor(std::optional<Format> comparison) { return comparison.value_or(Format::Double); }
+
 // The same trap, format and seed give the same texts everywhere.
 DrawnCase Draw(Trap trap, Format format, std::uint64_t seed);
 // The seed for a session's draw number n (from 0) that names none: short

@@ -109,7 +109,8 @@ TEST(Run, TheLabOpensAtStartOnlyWhenAsked) {
                                 if (auto* shown = dynamic_cast<LabWindow*>(window); shown && shown->isVisible()) {
                                     ++count;
                                     labs += QStringLiteral(": %1 %2 %3")
-                                                .arg(shown->EditA->text(), shown->EditB->text(), shown->EditC->text());
+                                                .arg(shown->EditA()->text(), shown->EditB()->text(),
+                                                     shown->EditC()->text());
                                 }
                             std::fprintf(stderr, "window shown %d, labs shown %d%s\n", int(form.isVisible()), count,
                                          qPrintable(labs));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 
 #include "jsonl/jsonl.h"
 #include "lab/cases/drawn_cases.h"
+#include "lab/cases/golden_cases.h"
 #include "lab/texts/lab_text.h"
 #include "report_cases.h"
 #include "solver/extended.h"
@@ -333,6 +335,42 @@ TEST(JsonlSessionTest, FormatsAndThePrecisionLine) {
     EXPECT_EQ(line["rows"][5]["stable"]["x1_digits"], 35);
     EXPECT_EQ(line["columns"].size(), line["rows"][0]["cells"].size());
     EXPECT_NE(line["svg"].get<std::string>().find("<polyline class=\"textbook\""), std::string::npos);
+}
+
+// What the fronts show beside the comparison comes with it: the format a case
+// is drawn in for the program's own, each row's picture's reading, and the
+// steps a trace marks, with the keys of their words among the lab's texts.
+TEST(JsonlSessionTest, CompareSaysWhatTheFrontsShow) {
+    jsonl::JsonlSession session(TFormatSettings{u','});
+    const json formats = json::parse(session.Answer(R"({"op":"formats"})"));
+    EXPECT_EQ(formats["program_draws"], "double");
+    const json texts = json::parse(session.Answer(R"({"op":"lab_texts"})"))["texts"];
+    int marked_steps = 0;
+    for (const lab::LabCase& golden : lab::GoldenCases()) {
+        const json answer = json::parse(session.Answer(
+            json({{"op", "compare"}, {"a", U8(golden.a)}, {"b", U8(golden.b)}, {"c", U8(golden.c)}, {"trace", true}})
+                .dump()));
+        for (const json& row : answer["rows"]) {
+            EXPECT_EQ(row["picture_procedure"], row["method"] == "button3" ? 3 : 1) << row["method"];
+            if (!row.contains("trace")) continue;
+            // Each part of a traced diagnosis that names a step, on that step.
+            std::map<int, std::vector<std::string>> named, shown;
+            const json& diagnosis = row["diagnosis"];
+            if (diagnosis.is_object() && diagnosis["traced"] == true)
+                for (const char* part : {"cause", "magnifier", "failed"})
+                    if (diagnosis[part].is_object()) named[diagnosis[part]["step"].get<int>()].push_back(part);
+            for (const json& step : row["trace"]["marked"]) {
+                for (const json& mark : step["marks"]) {
+                    shown[step["step"].get<int>()].push_back(mark["name"]);
+                    EXPECT_EQ(mark["key"], mark["name"].get<std::string>() + "_mark");
+                    EXPECT_TRUE(texts.contains(mark["key"])) << mark;
+                }
+                ++marked_steps;
+            }
+            EXPECT_EQ(shown, named) << row["method"];
+        }
+    }
+    EXPECT_GT(marked_steps, 0);
 }
 
 // A draw answers the lab's case for its trap, format and seed, its texts

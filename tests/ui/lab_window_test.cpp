@@ -96,28 +96,28 @@ auto WorkingValues() {
 
 // The lab's table holds exactly the lab library's cells for a, b and c.
 void ComparePage(const LabWindow& lab, const QString& a, const QString& b, const QString& c) {
-    QCOMPARE(lab.EditA->text(), a);
-    QCOMPARE(lab.EditB->text(), b);
-    QCOMPARE(lab.EditC->text(), c);
+    QCOMPARE(lab.EditA()->text(), a);
+    QCOMPARE(lab.EditB()->text(), b);
+    QCOMPARE(lab.EditC()->text(), c);
     const lab::Comparison expected = lab::CompareFormulas(ToU16String(a), ToU16String(b), ToU16String(c));
-    QCOMPARE(Headers(*lab.ComparisonTable), Texts(lab::Headings(lab::ComparisonColumns())));
-    QCOMPARE(lab.ComparisonTable->rowCount(), static_cast<int>(expected.rows.size()));
-    for (int row = 0; row < lab.ComparisonTable->rowCount(); ++row)
-        QCOMPARE(RowTexts(*lab.ComparisonTable, row),
+    QCOMPARE(Headers(*lab.ComparisonTable()), Texts(lab::Headings(lab::ComparisonColumns())));
+    QCOMPARE(lab.ComparisonTable()->rowCount(), static_cast<int>(expected.rows.size()));
+    for (int row = 0; row < lab.ComparisonTable()->rowCount(); ++row)
+        QCOMPARE(RowTexts(*lab.ComparisonTable(), row),
                  Texts(lab::ComparisonCells(expected.rows[static_cast<std::size_t>(row)], CurrentFormatSettings)));
 }
 
 // The lab's coefficient boxes, as a drawn case's texts.
 std::array<std::u16string, 3> ShownTexts(const LabWindow& lab) {
-    return {ToU16String(lab.EditA->text()), ToU16String(lab.EditB->text()), ToU16String(lab.EditC->text())};
+    return {ToU16String(lab.EditA()->text()), ToU16String(lab.EditB()->text()), ToU16String(lab.EditC()->text())};
 }
 
 // The table holds the lab library's cells of the texts compared in format.
 void CompareInFormatPage(const LabWindow& lab, const std::array<std::u16string, 3>& texts, lab::Format format) {
     const lab::Comparison expected = lab::CompareFormulas(texts[0], texts[1], texts[2], true, format);
-    QCOMPARE(lab.ComparisonTable->rowCount(), static_cast<int>(expected.rows.size()));
-    for (int row = 0; row < lab.ComparisonTable->rowCount(); ++row)
-        QCOMPARE(RowTexts(*lab.ComparisonTable, row),
+    QCOMPARE(lab.ComparisonTable()->rowCount(), static_cast<int>(expected.rows.size()));
+    for (int row = 0; row < lab.ComparisonTable()->rowCount(); ++row)
+        QCOMPARE(RowTexts(*lab.ComparisonTable(), row),
                  Texts(lab::ComparisonCells(expected.rows[static_cast<std::size_t>(row)], CurrentFormatSettings)));
 }
 
@@ -189,7 +189,7 @@ private slots:
         QVERIFY(lab->isWindow());
         QCOMPARE(lab->windowTitle(), LabText("title"));
         ComparePage(*lab, QStringLiteral("0,5"), QStringLiteral("-3"), QStringLiteral("2"));
-        QVERIFY(lab->ComparisonTable->item(0, 1)->text().contains(u','));
+        QVERIFY(lab->ComparisonTable()->item(0, 1)->text().contains(u','));
         QCOMPARE(BoxTexts(*form), boxes);
         QVERIFY(working == WorkingValues());
         QVERIFY(answerer.boxes.empty());
@@ -198,19 +198,19 @@ private slots:
         const auto name = [](QWidget* widget) {
             return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
         };
-        QCOMPARE(name(lab->ComparisonTable), LabText("comparison_caption"));
-        QCOMPARE(name(lab->TraceTable), LabText("trace_caption"));
-        QCOMPARE(name(lab->EditB), QStringLiteral("b"));
-        QCOMPARE(lab->CompareButton->text(), LabText("compare"));
+        QCOMPARE(name(lab->ComparisonTable()), LabText("comparison_caption"));
+        QCOMPARE(name(lab->TraceTable()), LabText("trace_caption"));
+        QCOMPARE(name(lab->EditB()), QStringLiteral("b"));
+        QCOMPARE(lab->CompareButton()->text(), LabText("compare"));
         // The arrow keys walk the methods from the start.
-        QCOMPARE(lab->focusWidget(), static_cast<QWidget*>(lab->ComparisonTable));
+        QCOMPARE(lab->focusWidget(), static_cast<QWidget*>(lab->ComparisonTable()));
         // Resizable, and no bigger than the screen.
         QVERIFY(lab->minimumWidth() < lab->maximumWidth() && lab->minimumHeight() < lab->maximumHeight());
         QVERIFY(lab->screen()->availableGeometry().size().boundedTo(lab->size()) == lab->size());
 
         // "compare" reads the main window's boxes again; Ctrl+L brings back the same lab.
         form->Edit2->setText(QStringLiteral("1E154"));
-        lab->CompareButton->click();
+        lab->CompareButton()->click();
         ComparePage(*lab, QStringLiteral("0,5"), QStringLiteral("1E154"), QStringLiteral("2"));
         form->Edit3->setText(QStringLiteral("-7"));
         form->activateWindow();
@@ -235,9 +235,9 @@ private slots:
         LabWindow* lab = form->OpenLab();
         const QStringList boxes = BoxTexts(*form);
         const lab::LabCase golden = lab::GoldenCases()[static_cast<std::size_t>(example)];
-        QCOMPARE(lab->ExampleButtons.size(), lab::GoldenCases().size());
+        QCOMPARE(lab->ExampleButtons().size(), lab::GoldenCases().size());
         // From the keyboard, as a pick needs no mouse.
-        QPushButton* pick = lab->ExampleButtons[static_cast<std::size_t>(example)];
+        QPushButton* pick = lab->ExampleButtons()[static_cast<std::size_t>(example)];
         // The label and the few words the page gives the same example.
         QCOMPARE(pick->text(), ToQString(lab::ExampleLabel(golden) + u"\n" + golden.shows));
         pick->setFocus();
@@ -274,12 +274,12 @@ private slots:
         // At the size it opens with where the screen has room for it; the
         // offscreen screen has not.
         LabWindow lab(app_, nullptr);
-        lab.FormatChooser->setCurrentIndex(format);
+        lab.FormatChooser()->setCurrentIndex(format);
         lab.show();
         QVERIFY(QTest::qWaitForWindowExposed(&lab));
         lab.Compare({ToU16String(coefficients[0]), ToU16String(coefficients[1]), ToU16String(coefficients[2])});
         QCoreApplication::processEvents();
-        const QTableWidget& table = *lab.ComparisonTable;
+        const QTableWidget& table = *lab.ComparisonTable();
         const int view = table.viewport()->width();
         QCOMPARE(table.horizontalScrollBar()->maximum(), 0);
         for (int column = 0; column < table.columnCount(); ++column) {
@@ -313,14 +313,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(lab));
         const lab::LabCase golden = lab::GoldenCases()[0];
         lab->Compare({golden.a, golden.b, golden.c});
-        QCOMPARE(lab->TraceDetails->text(), LabText("trace_details"));
-        QVERIFY(!lab->TraceDetails->isChecked());
+        QCOMPARE(lab->TraceDetails()->text(), LabText("trace_details"));
+        QVERIFY(!lab->TraceDetails()->isChecked());
         const std::vector<lab::LabColumn> columns = lab::TraceColumns();
         const auto shown = [lab] {
             QStringList out;
-            for (int column = 0; column < lab->TraceTable->columnCount(); ++column)
-                if (!lab->TraceTable->isColumnHidden(column))
-                    out << lab->TraceTable->horizontalHeaderItem(column)->text();
+            for (int column = 0; column < lab->TraceTable()->columnCount(); ++column)
+                if (!lab->TraceTable()->isColumnHidden(column))
+                    out << lab->TraceTable()->horizontalHeaderItem(column)->text();
             return out;
         };
         QStringList student, every;
@@ -331,11 +331,11 @@ private slots:
         QCOMPARE(student.size(), 5);
         QCOMPARE(shown(), student);
         // The student's columns in sight, no scroll bar across.
-        QCOMPARE(lab->TraceTable->horizontalScrollBar()->maximum(), 0);
-        lab->TraceDetails->setFocus();
-        QTest::keyClick(lab->TraceDetails, Qt::Key_Space);
+        QCOMPARE(lab->TraceTable()->horizontalScrollBar()->maximum(), 0);
+        lab->TraceDetails()->setFocus();
+        QTest::keyClick(lab->TraceDetails(), Qt::Key_Space);
         QCOMPARE(shown(), every);
-        QTest::keyClick(lab->TraceDetails, Qt::Key_Space);
+        QTest::keyClick(lab->TraceDetails(), Qt::Key_Space);
         QCOMPARE(shown(), student);
     }
 
@@ -363,30 +363,30 @@ private slots:
         LabWindow* lab = form->OpenLab();
         lab->Compare({ToU16String(coefficients[0]), ToU16String(coefficients[1]), ToU16String(coefficients[2])});
         // Down the table with the arrow keys from its first row.
-        lab->ComparisonTable->setFocus();
-        QCOMPARE(lab->ComparisonTable->currentRow(), 0);
-        for (int k = 0; k < row; ++k) QTest::keyClick(lab->ComparisonTable, Qt::Key_Down);
-        QCOMPARE(lab->ComparisonTable->currentRow(), row);
+        lab->ComparisonTable()->setFocus();
+        QCOMPARE(lab->ComparisonTable()->currentRow(), 0);
+        for (int k = 0; k < row; ++k) QTest::keyClick(lab->ComparisonTable(), Qt::Key_Down);
+        QCOMPARE(lab->ComparisonTable()->currentRow(), row);
 
         const lab::Comparison expected = lab::CompareFormulas(
             ToU16String(coefficients[0]), ToU16String(coefficients[1]), ToU16String(coefficients[2]), true);
         const lab::RootsRow& selected = expected.rows[static_cast<std::size_t>(row)];
-        QCOMPARE(Headers(*lab->TraceTable), Texts(lab::Headings(lab::TraceColumns())));
+        QCOMPARE(Headers(*lab->TraceTable()), Texts(lab::Headings(lab::TraceColumns())));
         if (!selected.trace) {
-            QCOMPARE(lab->TraceTable->rowCount(), 0);
-            QVERIFY(lab->TraceCaption->text().contains(LabText("trace_hint")));
+            QCOMPARE(lab->TraceTable()->rowCount(), 0);
+            QVERIFY(lab->TraceCaption()->text().contains(LabText("trace_hint")));
             return;
         }
         const auto& steps = selected.trace->steps;
         QVERIFY(!steps.empty());
-        QCOMPARE(lab->TraceTable->rowCount(), static_cast<int>(steps.size()));
+        QCOMPARE(lab->TraceTable()->rowCount(), static_cast<int>(steps.size()));
         for (int number = 1; number <= static_cast<int>(steps.size()); ++number)
             QCOMPARE(
-                RowTexts(*lab->TraceTable, number - 1),
+                RowTexts(*lab->TraceTable(), number - 1),
                 Texts(lab::TraceCells(steps[static_cast<std::size_t>(number - 1)], number, CurrentFormatSettings)));
-        QVERIFY(lab->TraceCaption->text().contains(lab->ComparisonTable->item(row, 0)->text()));
+        QVERIFY(lab->TraceCaption()->text().contains(lab->ComparisonTable()->item(row, 0)->text()));
         // A button's row goes by its number and the caption the student clicked.
-        QCOMPARE(lab->ComparisonTable->item(row, 0)->text(),
+        QCOMPARE(lab->ComparisonTable()->item(row, 0)->text(),
                  QStringLiteral("Tlačítko %1 – ").arg(row + 1) + ToQString(ButtonCaption(row + 1)));
     }
 
@@ -418,28 +418,28 @@ private slots:
                              c = ToU16String(coefficients[2]);
         lab->Compare({a, b, c});
         QVERIFY(QTest::qWaitForWindowExposed(lab));
-        lab->ComparisonTable->setFocus();
-        for (int row = 0; row < lab->ComparisonTable->rowCount(); ++row) {
-            if (row > 0) QTest::keyClick(lab->ComparisonTable, Qt::Key_Down);
-            QCOMPARE(lab->ComparisonTable->currentRow(), row);
+        lab->ComparisonTable()->setFocus();
+        for (int row = 0; row < lab->ComparisonTable()->rowCount(); ++row) {
+            if (row > 0) QTest::keyClick(lab->ComparisonTable(), Qt::Key_Down);
+            QCOMPARE(lab->ComparisonTable()->currentRow(), row);
             const int procedure = row == 2 ? 3 : 1;
             const lab::Plot expected = lab::PlotTyped(a, b, c, procedure, CurrentFormatSettings).plot;
-            QCOMPARE(lab->PlotDocument, QByteArray::fromStdString(lab::PlotSvg(expected)));
-            QSvgRenderer renderer(lab->PlotDocument);
+            QCOMPARE(lab->PlotDocument(), QByteArray::fromStdString(lab::PlotSvg(expected)));
+            QSvgRenderer renderer(lab->PlotDocument());
             QVERIFY(renderer.isValid());
-            QVERIFY(lab->PlotView->renderer()->isValid());
+            QVERIFY(lab->PlotView()->renderer()->isValid());
             const bool draws = procedure == 3 ? button3_draws : comparison_draws;
             QCOMPARE(!expected.no_plot, draws);
-            QCOMPARE(lab->PlotView->isVisible(), draws);
-            QCOMPARE(lab->PlotNote->isVisible(), !draws);
+            QCOMPARE(lab->PlotView()->isVisible(), draws);
+            QCOMPARE(lab->PlotNote()->isVisible(), !draws);
             if (draws) {
-                QCOMPARE(lab->PlotView->accessibleName(), ToQString(expected.title));
-                QCOMPARE(lab->PlotView->accessibleDescription(), ToQString(expected.desc));
+                QCOMPARE(lab->PlotView()->accessibleName(), ToQString(expected.title));
+                QCOMPARE(lab->PlotView()->accessibleDescription(), ToQString(expected.desc));
                 // Drawn beside the table, not over it.
-                QVERIFY(lab->PlotView->width() > 100 && lab->PlotView->height() > 100);
-                QVERIFY(!lab->PlotView->geometry().intersects(lab->ComparisonTable->geometry()));
+                QVERIFY(lab->PlotView()->width() > 100 && lab->PlotView()->height() > 100);
+                QVERIFY(!lab->PlotView()->geometry().intersects(lab->ComparisonTable()->geometry()));
             } else {
-                QCOMPARE(lab->PlotNote->text(), ToQString(*expected.no_plot));
+                QCOMPARE(lab->PlotNote()->text(), ToQString(*expected.no_plot));
             }
         }
     }
@@ -476,15 +476,15 @@ private slots:
         lab->Compare({a, b, c});
         const lab::Comparison expected = lab::CompareFormulas(a, b, c, true);
         int sentences = 0, traces = 0;
-        lab->ComparisonTable->setFocus();
-        for (int row = 0; row < lab->ComparisonTable->rowCount(); ++row) {
-            if (row > 0) QTest::keyClick(lab->ComparisonTable, Qt::Key_Down);
-            QCOMPARE(lab->ComparisonTable->currentRow(), row);
+        lab->ComparisonTable()->setFocus();
+        for (int row = 0; row < lab->ComparisonTable()->rowCount(); ++row) {
+            if (row > 0) QTest::keyClick(lab->ComparisonTable(), Qt::Key_Down);
+            QCOMPARE(lab->ComparisonTable()->currentRow(), row);
             const auto& diagnosis = expected.rows[static_cast<std::size_t>(row)].diagnosis;
             const bool said = diagnosis && !diagnosis->sentence.empty();
-            QCOMPARE(lab->DiagnosisText->isVisible(), said);
+            QCOMPARE(lab->DiagnosisText()->isVisible(), said);
             if (said) {
-                QCOMPARE(lab->DiagnosisText->text(), ToQString(diagnosis->sentence));
+                QCOMPARE(lab->DiagnosisText()->text(), ToQString(diagnosis->sentence));
                 ++sentences;
             }
             // Each step the diagnosis names, with its words.
@@ -495,12 +495,12 @@ private slots:
                 if (diagnosis->failed_step) named[*diagnosis->failed_step] << LabText("failed_mark");
             }
             std::map<int, QStringList> shown;
-            for (int step = 1; step <= lab->TraceTable->rowCount(); ++step) {
+            for (int step = 1; step <= lab->TraceTable()->rowCount(); ++step) {
                 QSet<QString> descriptions;
                 bool tinted = false;
-                for (int column = 0; column < lab->TraceTable->columnCount(); ++column) {
+                for (int column = 0; column < lab->TraceTable()->columnCount(); ++column) {
                     // What the table's cells give a screen reader as their description.
-                    const QTableWidgetItem* item = lab->TraceTable->item(step - 1, column);
+                    const QTableWidgetItem* item = lab->TraceTable()->item(step - 1, column);
                     descriptions << item->data(Qt::AccessibleDescriptionRole).toString();
                     tinted = tinted || item->background().style() != Qt::NoBrush;
                 }
@@ -513,23 +513,23 @@ private slots:
             QCOMPARE(shown, named);
             if (!named.empty()) ++traces;
             // Nothing marked: the trace from its start, whatever the row before showed.
-            else if (lab->TraceTable->rowCount() > 0) QCOMPARE(lab->TraceTable->verticalScrollBar()->value(), 0);
+            else if (lab->TraceTable()->rowCount() > 0) QCOMPARE(lab->TraceTable()->verticalScrollBar()->value(), 0);
             // The cause, or the step that failed, in sight.
             if (const auto first = !diagnosis              ? std::nullopt
                                    : diagnosis->cause_step ? diagnosis->cause_step
                                                            : diagnosis->failed_step;
                 first && !named.empty()) {
-                const QRect seen = lab->TraceTable->viewport()->rect();
-                const QRect step = lab->TraceTable->visualItemRect(lab->TraceTable->item(*first - 1, 0));
+                const QRect seen = lab->TraceTable()->viewport()->rect();
+                const QRect step = lab->TraceTable()->visualItemRect(lab->TraceTable()->item(*first - 1, 0));
                 QVERIFY2(seen.contains(step),
                          qPrintable(QStringLiteral("step %1 at %2..%3 of %4 scroll %5 of %6 rows %7")
                                         .arg(*first)
                                         .arg(step.top())
                                         .arg(step.bottom())
                                         .arg(seen.height())
-                                        .arg(lab->TraceTable->verticalScrollBar()->value())
-                                        .arg(lab->TraceTable->verticalScrollBar()->maximum())
-                                        .arg(lab->TraceTable->rowCount())));
+                                        .arg(lab->TraceTable()->verticalScrollBar()->value())
+                                        .arg(lab->TraceTable()->verticalScrollBar()->maximum())
+                                        .arg(lab->TraceTable()->rowCount())));
             }
         }
         QCOMPARE(sentences, diagnosed);
@@ -543,14 +543,14 @@ private slots:
         QStringList expected{ToQString(lab::ProgramFormatLabel())};
         for (const lab::Format format : lab::AllFormats()) expected << ToQString(lab::FormatLabel(format));
         QStringList offered;
-        for (int k = 0; k < lab.FormatChooser->count(); ++k) offered << lab.FormatChooser->itemText(k);
+        for (int k = 0; k < lab.FormatChooser()->count(); ++k) offered << lab.FormatChooser()->itemText(k);
         QCOMPARE(offered, expected);
-        QCOMPARE(lab.FormatChooser->currentIndex(), 0);
+        QCOMPARE(lab.FormatChooser()->currentIndex(), 0);
         QVERIFY(!lab.ChosenFormat());
-        QCOMPARE(lab.FormatChooser->accessibleName(), LabText("format_choice"));
+        QCOMPARE(lab.FormatChooser()->accessibleName(), LabText("format_choice"));
         const QList<QLabel*> labels = lab.findChildren<QLabel*>();
         QVERIFY(std::any_of(labels.begin(), labels.end(), [&lab](const QLabel* label) {
-            return label->buddy() == lab.FormatChooser && label->text().startsWith(LabText("format_choice"));
+            return label->buddy() == lab.FormatChooser() && label->text().startsWith(LabText("format_choice"));
         }));
     }
 
@@ -565,23 +565,24 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(lab));
         const std::u16string a = u"1", b = u"100", c = u"1";
         lab->Compare({a, b, c});
-        const QList<QStringList> program_rows = TableTexts(*lab->ComparisonTable);
-        const QByteArray program_plot = lab->PlotDocument;
-        QVERIFY(lab->FormatLine->isHidden());
+        const QList<QStringList> program_rows = TableTexts(*lab->ComparisonTable());
+        const QByteArray program_plot = lab->PlotDocument();
+        QVERIFY(lab->FormatLine()->isHidden());
 
         // Half precision is the first of the formats.
-        lab->FormatChooser->setFocus();
-        QTest::keyClick(lab->FormatChooser, Qt::Key_Down);
-        QCOMPARE(lab->FormatChooser->currentText(), ToQString(lab::FormatLabel(lab::Format::Half)));
+        lab->FormatChooser()->setFocus();
+        QTest::keyClick(lab->FormatChooser(), Qt::Key_Down);
+        QCOMPARE(lab->FormatChooser()->currentText(), ToQString(lab::FormatLabel(lab::Format::Half)));
         QCOMPARE(lab->ChosenFormat(), std::optional(lab::Format::Half));
         const lab::Comparison expected = lab::CompareFormulas(a, b, c, true, lab::Format::Half);
-        QCOMPARE(lab->ComparisonTable->rowCount(), 6);
-        for (int row = 0; row < lab->ComparisonTable->rowCount(); ++row)
-            QCOMPARE(RowTexts(*lab->ComparisonTable, row),
+        QCOMPARE(lab->ComparisonTable()->rowCount(), 6);
+        for (int row = 0; row < lab->ComparisonTable()->rowCount(); ++row)
+            QCOMPARE(RowTexts(*lab->ComparisonTable(), row),
                      Texts(lab::ComparisonCells(expected.rows[static_cast<std::size_t>(row)], CurrentFormatSettings)));
         // The textbook formula loses x1 = -0,01 entirely in half precision;
         // the formula free of cancellation keeps four digits of it.
-        const QStringList textbook = RowTexts(*lab->ComparisonTable, 3), stable = RowTexts(*lab->ComparisonTable, 4);
+        const QStringList textbook = RowTexts(*lab->ComparisonTable(), 3),
+                          stable = RowTexts(*lab->ComparisonTable(), 4);
         QVERIFY2(textbook[0].contains(QStringLiteral("binary16")), qPrintable(textbook[0]));
         QCOMPARE(textbook[1], QStringLiteral("0"));
         QCOMPARE(textbook[5], QStringLiteral("0"));
@@ -591,29 +592,30 @@ private slots:
         QCOMPARE(lab::AllDigits(lab::Format::Half), 4);
         QCOMPARE(stable[5], QStringLiteral("všechny"));
         // The line says how half precision holds the coefficients.
-        QVERIFY(lab->FormatLine->isVisible());
-        QCOMPARE(lab->FormatLine->text(), ToQString(lab::FormatCoefficientsLine(expected, CurrentFormatSettings)));
-        QVERIFY2(lab->FormatLine->text().contains(QStringLiteral("a = 1 (přesně)")),
-                 qPrintable(lab->FormatLine->text()));
+        QVERIFY(lab->FormatLine()->isVisible());
+        QCOMPARE(lab->FormatLine()->text(), ToQString(lab::FormatCoefficientsLine(expected, CurrentFormatSettings)));
+        QVERIFY2(lab->FormatLine()->text().contains(QStringLiteral("a = 1 (přesně)")),
+                 qPrintable(lab->FormatLine()->text()));
         // The picture of the format's coefficients, button 3's too.
-        lab->ComparisonTable->setFocus();
-        QCOMPARE(lab->ComparisonTable->currentRow(), 0);
-        QCOMPARE(lab->PlotDocument, QByteArray::fromStdString(
-                                        lab::PlotSvg(lab::PlotOfComparison(expected, a, b, c, CurrentFormatSettings))));
-        QVERIFY(lab->PlotDocument != program_plot);
-        QTest::keyClick(lab->ComparisonTable, Qt::Key_Down);
-        QTest::keyClick(lab->ComparisonTable, Qt::Key_Down);
-        QCOMPARE(lab->PlotDocument, QByteArray::fromStdString(lab::PlotSvg(
-                                        lab::PlotTyped(a, b, c, 3, CurrentFormatSettings, lab::Format::Half).plot)));
+        lab->ComparisonTable()->setFocus();
+        QCOMPARE(lab->ComparisonTable()->currentRow(), 0);
+        QCOMPARE(
+            lab->PlotDocument(),
+            QByteArray::fromStdString(lab::PlotSvg(lab::PlotOfComparison(expected, a, b, c, CurrentFormatSettings))));
+        QVERIFY(lab->PlotDocument() != program_plot);
+        QTest::keyClick(lab->ComparisonTable(), Qt::Key_Down);
+        QTest::keyClick(lab->ComparisonTable(), Qt::Key_Down);
+        QCOMPARE(lab->PlotDocument(), QByteArray::fromStdString(lab::PlotSvg(
+                                          lab::PlotTyped(a, b, c, 3, CurrentFormatSettings, lab::Format::Half).plot)));
 
-        lab->FormatChooser->setFocus();
-        QTest::keyClick(lab->FormatChooser, Qt::Key_Home);
-        QCOMPARE(lab->FormatChooser->currentText(), ToQString(lab::ProgramFormatLabel()));
+        lab->FormatChooser()->setFocus();
+        QTest::keyClick(lab->FormatChooser(), Qt::Key_Home);
+        QCOMPARE(lab->FormatChooser()->currentText(), ToQString(lab::ProgramFormatLabel()));
         QVERIFY(!lab->ChosenFormat());
-        QCOMPARE(TableTexts(*lab->ComparisonTable), program_rows);
-        QVERIFY(lab->FormatLine->isHidden());
-        lab->ComparisonTable->setCurrentCell(0, 0);
-        QCOMPARE(lab->PlotDocument, program_plot);
+        QCOMPARE(TableTexts(*lab->ComparisonTable()), program_rows);
+        QVERIFY(lab->FormatLine()->isHidden());
+        lab->ComparisonTable()->setCurrentCell(0, 0);
+        QCOMPARE(lab->PlotDocument(), program_plot);
     }
 
     // The choice outlives its window: the next one opens with it and computes
@@ -631,22 +633,22 @@ private slots:
         {
             LabWindow first(app_, nullptr);
             // From another choice, so that the one under test is a change.
-            first.FormatChooser->setCurrentIndex(chosen == 0 ? 1 : 0);
-            first.FormatChooser->setCurrentIndex(chosen);
+            first.FormatChooser()->setCurrentIndex(chosen == 0 ? 1 : 0);
+            first.FormatChooser()->setCurrentIndex(chosen);
             QCOMPARE(first.ChosenFormat(), format);
         }
         LabWindow next(app_, nullptr);
-        QCOMPARE(next.FormatChooser->currentIndex(), chosen);
+        QCOMPARE(next.FormatChooser()->currentIndex(), chosen);
         QCOMPARE(next.ChosenFormat(), format);
         const lab::LabCase golden = lab::GoldenCases()[0];
         next.Compare({golden.a, golden.b, golden.c});
-        QCOMPARE(TableTexts(*next.ComparisonTable), [&] {
+        QCOMPARE(TableTexts(*next.ComparisonTable()), [&] {
             QList<QStringList> rows;
             for (const auto& row : lab::CompareFormulas(golden.a, golden.b, golden.c, true, format).rows)
                 rows << Texts(lab::ComparisonCells(row, CurrentFormatSettings));
             return rows;
         }());
-        QCOMPARE(!next.FormatLine->isHidden(), format.has_value());
+        QCOMPARE(!next.FormatLine()->isHidden(), format.has_value());
     }
 
     void keptFormatIsReadByName_data() {
@@ -665,7 +667,7 @@ private slots:
         file.write(kept);
         file.close();
         LabWindow lab(app_, nullptr);
-        QCOMPARE(lab.FormatChooser->currentIndex(), chosen);
+        QCOMPARE(lab.FormatChooser()->currentIndex(), chosen);
     }
 
     // The trap and the button in the lab's words; each click draws the
@@ -693,29 +695,29 @@ private slots:
         LabWindow lab(app_, nullptr);
         lab.show();
         QVERIFY(QTest::qWaitForWindowExposed(&lab));
-        QCOMPARE(lab.TrapChooser->accessibleName(), LabText("trap_choice"));
-        QCOMPARE(lab.DrawButton->text(), LabText("draw"));
-        QCOMPARE(lab.CaseNumberEdit->accessibleName(), LabText("case_number"));
+        QCOMPARE(lab.TrapChooser()->accessibleName(), LabText("trap_choice"));
+        QCOMPARE(lab.DrawButton()->text(), LabText("draw"));
+        QCOMPARE(lab.CaseNumberEdit()->accessibleName(), LabText("case_number"));
         QStringList offered;
-        for (int k = 0; k < lab.TrapChooser->count(); ++k) offered << lab.TrapChooser->itemText(k);
+        for (int k = 0; k < lab.TrapChooser()->count(); ++k) offered << lab.TrapChooser()->itemText(k);
         QStringList traps;
         for (const lab::Trap each : lab::AllTraps()) traps << ToQString(lab::TrapLabel(each));
         QCOMPARE(offered, traps);
-        QVERIFY(lab.CaseNumberLine->text().isEmpty());
+        QVERIFY(lab.CaseNumberLine()->text().isEmpty());
 
-        lab.FormatChooser->setCurrentIndex(chosen);
-        lab.TrapChooser->setCurrentIndex(trap);
+        lab.FormatChooser()->setCurrentIndex(chosen);
+        lab.TrapChooser()->setCurrentIndex(trap);
         for (std::uint64_t draw = 0; draw < 2; ++draw) {
-            QTest::mouseClick(lab.DrawButton, Qt::LeftButton);
+            QTest::mouseClick(lab.DrawButton(), Qt::LeftButton);
             QCOMPARE(lab.ChosenFormat(), std::optional(drawn_format));
-            QCOMPARE(lab.TrapChooser->currentIndex(), trap);
+            QCOMPARE(lab.TrapChooser()->currentIndex(), trap);
             const std::array<std::u16string, 3> texts = ShownTexts(lab);
             QVERIFY(lab::ShowsTrap(drawn_trap, drawn_format, texts,
                                    lab::CompareInFormat(texts[0], texts[1], texts[2], drawn_format)));
             CompareInFormatPage(lab, texts, drawn_format);
             const std::uint64_t number = lab::CaseNumber(drawn_trap, drawn_format, lab::SessionSeed(draw));
-            QCOMPARE(lab.CaseNumberEdit->text(), QString::number(number));
-            QCOMPARE(lab.CaseNumberLine->text(), ToQString(lab::CaseNumberText(number)));
+            QCOMPARE(lab.CaseNumberEdit()->text(), QString::number(number));
+            QCOMPARE(lab.CaseNumberLine()->text(), ToQString(lab::CaseNumberText(number)));
             QCOMPARE(lab::DrawNumbered(number)->texts, texts);
             QCOMPARE(lab::Draw(drawn_trap, drawn_format, lab::SessionSeed(draw)).texts, texts);
         }
@@ -731,9 +733,9 @@ private slots:
         QCOMPARE(LabWindow(app_, nullptr).ChosenFormat(), std::optional(drawn_format));
         // Another case shown is not the number's.
         const lab::LabCase golden = lab::GoldenCases()[0];
-        lab.ExampleButtons[0]->click();
-        QVERIFY(lab.CaseNumberLine->text().isEmpty());
-        QCOMPARE(lab.EditB->text(), ToQString(golden.b));
+        lab.ExampleButtons()[0]->click();
+        QVERIFY(lab.CaseNumberLine()->text().isEmpty());
+        QCOMPARE(lab.EditB()->text(), ToQString(golden.b));
         // The number and its line beside the button still fit a small screen.
         QVERIFY(lab.minimumSizeHint().width() <= lab.screen()->availableGeometry().width());
     }
@@ -763,32 +765,32 @@ private slots:
         const lab::DrawnCase expected = lab::Draw(drawn_trap, drawn_format, seed);
         LabWindow lab(app_, nullptr);
         // Other choices than the number's.
-        lab.TrapChooser->setCurrentIndex((trap + 1) % lab.TrapChooser->count());
-        lab.FormatChooser->setCurrentIndex(0);
-        lab.CaseNumberEdit->setFocus();
-        QTest::keyClicks(lab.CaseNumberEdit, QString::number(number));
-        QTest::keyClick(lab.CaseNumberEdit, Qt::Key_Return);
+        lab.TrapChooser()->setCurrentIndex((trap + 1) % lab.TrapChooser()->count());
+        lab.FormatChooser()->setCurrentIndex(0);
+        lab.CaseNumberEdit()->setFocus();
+        QTest::keyClicks(lab.CaseNumberEdit(), QString::number(number));
+        QTest::keyClick(lab.CaseNumberEdit(), Qt::Key_Return);
         QCOMPARE(ShownTexts(lab), expected.texts);
-        QCOMPARE(lab.TrapChooser->currentIndex(), trap);
+        QCOMPARE(lab.TrapChooser()->currentIndex(), trap);
         QCOMPARE(lab.ChosenFormat(), std::optional(drawn_format));
-        QCOMPARE(lab.CaseNumberLine->text(), ToQString(lab::CaseNumberText(number)));
+        QCOMPARE(lab.CaseNumberLine()->text(), ToQString(lab::CaseNumberText(number)));
         CompareInFormatPage(lab, expected.texts, drawn_format);
     }
     void numberOfNoCaseSaysSo() {
         LabWindow lab(app_, nullptr);
         const lab::LabCase golden = lab::GoldenCases()[1];
         lab.Compare({golden.a, golden.b, golden.c});
-        const QList<QStringList> rows = TableTexts(*lab.ComparisonTable);
-        lab.CaseNumberEdit->setFocus();
-        QTest::keyClicks(lab.CaseNumberEdit, QString::number(lab::kLargestCaseNumber + 1));
-        QTest::keyClick(lab.CaseNumberEdit, Qt::Key_Return);
-        QCOMPARE(lab.CaseNumberLine->text(), LabText("case_number_unknown"));
-        QCOMPARE(lab.EditB->text(), ToQString(golden.b));
-        QCOMPARE(TableTexts(*lab.ComparisonTable), rows);
+        const QList<QStringList> rows = TableTexts(*lab.ComparisonTable());
+        lab.CaseNumberEdit()->setFocus();
+        QTest::keyClicks(lab.CaseNumberEdit(), QString::number(lab::kLargestCaseNumber + 1));
+        QTest::keyClick(lab.CaseNumberEdit(), Qt::Key_Return);
+        QCOMPARE(lab.CaseNumberLine()->text(), LabText("case_number_unknown"));
+        QCOMPARE(lab.EditB()->text(), ToQString(golden.b));
+        QCOMPARE(TableTexts(*lab.ComparisonTable()), rows);
         // Only digits go in, no more than the largest number has.
-        lab.CaseNumberEdit->clear();
-        QTest::keyClicks(lab.CaseNumberEdit, QStringLiteral("1a2-3") + QString(20, u'9'));
-        QCOMPARE(lab.CaseNumberEdit->text(),
+        lab.CaseNumberEdit()->clear();
+        QTest::keyClicks(lab.CaseNumberEdit(), QStringLiteral("1a2-3") + QString(20, u'9'));
+        QCOMPARE(lab.CaseNumberEdit()->text(),
                  QStringLiteral("123") + QString(QString::number(lab::kLargestCaseNumber).size() - 3, u'9'));
     }
 
@@ -809,39 +811,39 @@ private slots:
         LabWindow lab(app_, nullptr);
         lab.show();
         QVERIFY(QTest::qWaitForWindowExposed(&lab));
-        QCOMPARE(lab.LowerTabs->count(), 2);
-        QCOMPARE(lab.LowerTabs->tabText(1), LabText("precision_caption"));
-        QVERIFY(lab.LowerTabs->widget(1)->isAncestorOf(lab.PrecisionTable));
-        QVERIFY(lab.LowerTabs->widget(1)->isAncestorOf(lab.PrecisionView));
-        QCOMPARE(lab.PrecisionTable->accessibleName(), LabText("precision_caption"));
+        QCOMPARE(lab.LowerTabs()->count(), 2);
+        QCOMPARE(lab.LowerTabs()->tabText(1), LabText("precision_caption"));
+        QVERIFY(lab.LowerTabs()->widget(1)->isAncestorOf(lab.PrecisionTable()));
+        QVERIFY(lab.LowerTabs()->widget(1)->isAncestorOf(lab.PrecisionView()));
+        QCOMPARE(lab.PrecisionTable()->accessibleName(), LabText("precision_caption"));
         // From another equation, so that the one under test is a change.
         lab.Compare({u"1", u"-3", u"2"});
         lab.Compare({a, b, c});
         const std::vector<lab::PrecisionPoint> line = lab::PrecisionLine(a, b, c);
-        QCOMPARE(Headers(*lab.PrecisionTable), Texts(lab::PrecisionHeadings()));
-        QCOMPARE(lab.PrecisionTable->rowCount(), 6);
+        QCOMPARE(Headers(*lab.PrecisionTable()), Texts(lab::PrecisionHeadings()));
+        QCOMPARE(lab.PrecisionTable()->rowCount(), 6);
         QCOMPARE(line.size(), std::size_t{6});
-        for (int row = 0; row < lab.PrecisionTable->rowCount(); ++row)
-            QCOMPARE(RowTexts(*lab.PrecisionTable, row),
+        for (int row = 0; row < lab.PrecisionTable()->rowCount(); ++row)
+            QCOMPARE(RowTexts(*lab.PrecisionTable(), row),
                      Texts(lab::PrecisionCells(line[static_cast<std::size_t>(row)])));
-        QCOMPARE(lab.PrecisionDocument, QByteArray::fromStdString(lab::PrecisionSvg(line)));
-        QCOMPARE(lab.PrecisionCaption->text(),
+        QCOMPARE(lab.PrecisionDocument(), QByteArray::fromStdString(lab::PrecisionSvg(line)));
+        QCOMPARE(lab.PrecisionCaption()->text(),
                  LabText("precision_caption") + QStringLiteral(" \u2013 ") + ToQString(lab::ExampleLabel({a, b, c})));
-        QCOMPARE(lab.PrecisionCaption->buddy(), lab.PrecisionTable);
-        QVERIFY(lab.PrecisionView->renderer()->isValid());
+        QCOMPARE(lab.PrecisionCaption()->buddy(), lab.PrecisionTable());
+        QVERIFY(lab.PrecisionView()->renderer()->isValid());
         // In its tab every cell reads whole, the picture at its own size.
-        lab.LowerTabs->setCurrentIndex(1);
-        QVERIFY(lab.PrecisionTable->isVisible());
-        for (int row = 0; row < lab.PrecisionTable->rowCount(); ++row)
-            for (int column = 0; column < lab.PrecisionTable->columnCount(); ++column) {
+        lab.LowerTabs()->setCurrentIndex(1);
+        QVERIFY(lab.PrecisionTable()->isVisible());
+        for (int row = 0; row < lab.PrecisionTable()->rowCount(); ++row)
+            for (int column = 0; column < lab.PrecisionTable()->columnCount(); ++column) {
                 QStyleOptionViewItem option;
-                option.initFrom(lab.PrecisionTable);
-                const QModelIndex cell = lab.PrecisionTable->model()->index(row, column);
-                QVERIFY(lab.PrecisionTable->itemDelegate()->sizeHint(option, cell).width() <=
-                        lab.PrecisionTable->columnWidth(column));
-                QVERIFY(lab.PrecisionTable->visualRect(cell).bottom() < lab.PrecisionTable->viewport()->height());
+                option.initFrom(lab.PrecisionTable());
+                const QModelIndex cell = lab.PrecisionTable()->model()->index(row, column);
+                QVERIFY(lab.PrecisionTable()->itemDelegate()->sizeHint(option, cell).width() <=
+                        lab.PrecisionTable()->columnWidth(column));
+                QVERIFY(lab.PrecisionTable()->visualRect(cell).bottom() < lab.PrecisionTable()->viewport()->height());
             }
-        QCOMPARE(lab.PrecisionView->size(), lab.PrecisionView->renderer()->defaultSize());
+        QCOMPARE(lab.PrecisionView()->size(), lab.PrecisionView()->renderer()->defaultSize());
     }
 
 private:

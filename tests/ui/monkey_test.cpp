@@ -332,14 +332,14 @@ private slots:
             } else if (action == 99) {
                 // The lab on the boxes as they are, a row and its picture.
                 LabWindow* lab = form_.OpenLab();
-                const int row = monkey.Below(lab->ComparisonTable->rowCount());
+                const int row = monkey.Below(lab->ComparisonTable()->rowCount());
                 kind = QStringLiteral("lab picture");
                 what = QStringLiteral("lab picture of row %1").arg(row);
                 Log(step, what);
                 lab->CompareFromSource();
-                lab->ComparisonTable->setCurrentCell(row, 0);
+                lab->ComparisonTable()->setCurrentCell(row, 0);
                 // A reading with nothing to draw still gives a document that says why.
-                QVERIFY2(lab->PlotView->renderer()->isValid(), qPrintable(what));
+                QVERIFY2(lab->PlotView()->renderer()->isValid(), qPrintable(what));
             } else {
                 kind = what = QStringLiteral("wait");
                 Log(step, what);

@@ -31,6 +31,7 @@
 #include "ui/lab_window.h"
 #include "ui/qt_text.h"
 #include "ui/worksheet_print.h"
+#include "ui/worksheet_window.h"
 #include "ui_test_support.h"
 
 using namespace kvadrat;
@@ -65,10 +66,10 @@ public:
 private slots:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
-        QFile::remove(LabWindow::WorksheetFile());
+        QFile::remove(WorksheetWindow::File());
         CurrentFormatSettings.DecimalSeparator = u',';
     }
-    void cleanupTestCase() { QFile::remove(LabWindow::WorksheetFile()); }
+    void cleanupTestCase() { QFile::remove(WorksheetWindow::File()); }
 
     void printsBothSheets() {
         QStringList lines;
@@ -79,14 +80,14 @@ private slots:
             lines.mid(0, 2).join('\n') + "\n\n" + bad[0] + '\n' + lines.mid(2).join('\n') + '\n' + bad[1];
 
         LabWindow lab(app_, nullptr);
-        lab.WorksheetCases->setPlainText(text);
-        QTRY_VERIFY(lab.WorksheetSkipped->isVisibleTo(lab.WorksheetWindow));
+        lab.Worksheet()->Cases()->setPlainText(text);
+        QTRY_VERIFY(lab.Worksheet()->Skipped()->isVisibleTo(lab.Worksheet()));
         // The bad lines in the window with their numbers in the text.
-        const QString skipped = lab.WorksheetSkipped->text();
+        const QString skipped = lab.Worksheet()->Skipped()->text();
         QVERIFY2(skipped.contains(QStringLiteral("Řádek 4: ") + bad[0]), qPrintable(skipped));
         QVERIFY2(skipped.contains(QStringLiteral("Řádek 7: ") + bad[1]), qPrintable(skipped));
 
-        const lab::Worksheet sheet = lab.Worksheet();
+        const lab::Worksheet sheet = lab.Worksheet()->Sheet();
         QCOMPARE(sheet.cases.size(), std::size_t{4});
         QSet<QString> roots, kinds;
         QStringList sentences;
@@ -110,7 +111,7 @@ private slots:
                 QPrinter printer(QPrinter::HighResolution);
                 printer.setOutputFormat(QPrinter::PdfFormat);
                 printer.setOutputFileName(pdf);
-                lab.PrintWorksheetTo(printer, print);
+                lab.Worksheet()->PrintTo(printer, print);
             }
             const QStringList pages = PdfText(pdf).split('\f', Qt::SkipEmptyParts);
             const QString flat = Flat(pages.join(' '));
@@ -166,8 +167,8 @@ private slots:
         const std::uint64_t number = lab::CaseNumber(lab::Trap::Cancellation, lab::Format::Half, lab::SessionSeed(3));
         const lab::DrawnCase drawn = *lab::DrawNumbered(number);
         LabWindow lab(app_, nullptr);
-        lab.WorksheetCases->setPlainText(QStringLiteral("seed:%1\n1; -3; 2").arg(number));
-        const lab::Worksheet sheet = lab.Worksheet();
+        lab.Worksheet()->Cases()->setPlainText(QStringLiteral("seed:%1\n1; -3; 2").arg(number));
+        const lab::Worksheet sheet = lab.Worksheet()->Sheet();
         QCOMPARE(sheet.cases.size(), std::size_t{2});
         const lab::SheetCase &seeded = sheet.cases[0], &typed = sheet.cases[1];
         QCOMPARE(seeded.coefficients.format, std::optional(lab::Format::Half));
@@ -195,7 +196,7 @@ private slots:
             QPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(sheet_pdf);
-            lab.PrintWorksheetTo(printer, print);
+            lab.Worksheet()->PrintTo(printer, print);
         }
         for (const int print : {int(lab::SheetPrint::Students), int(lab::SheetPrint::Key)}) {
             const QString text = Flat(PdfText(folder.filePath(QStringLiteral("sheet-%1.pdf").arg(print))));
@@ -206,7 +207,7 @@ private slots:
             QPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdf);
-            lab.PrintWorksheetTo(printer, lab::SheetPrint::Key);
+            lab.Worksheet()->PrintTo(printer, lab::SheetPrint::Key);
         }
         const QString flat = Flat(PdfText(pdf));
         QVERIFY2(flat.contains(Flat(LabText("worksheet_case") + QStringLiteral(" 2"))), qPrintable(flat));
@@ -228,12 +229,12 @@ private slots:
     // The list stays in the user's config folder for the next run.
     void keptAcrossRuns() {
         const QString text = QStringLiteral("1; -3; 2\nnic");
-        QFile::remove(LabWindow::WorksheetFile());
+        QFile::remove(WorksheetWindow::File());
         {
             LabWindow lab(app_, nullptr);
-            lab.WorksheetCases->setPlainText(text);
+            lab.Worksheet()->Cases()->setPlainText(text);
             const auto kept = [] {
-                QFile file(LabWindow::WorksheetFile());
+                QFile file(WorksheetWindow::File());
                 return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
             };
             QTRY_COMPARE(kept(), text);
@@ -241,13 +242,13 @@ private slots:
         LabWindow again(app_, nullptr);
         // The lab's button opens the worksheet's window.
         again.show();
-        again.WorksheetButton->click();
-        QVERIFY(QTest::qWaitForWindowExposed(again.WorksheetWindow));
-        QCOMPARE(again.WorksheetCases->toPlainText(), text);
-        QVERIFY(again.WorksheetSkipped->text().contains(QStringLiteral("Řádek 2: nic")));
-        QVERIFY(again.PrintKeyButton->isEnabled());
+        again.WorksheetButton()->click();
+        QVERIFY(QTest::qWaitForWindowExposed(again.Worksheet()));
+        QCOMPARE(again.Worksheet()->Cases()->toPlainText(), text);
+        QVERIFY(again.Worksheet()->Skipped()->text().contains(QStringLiteral("Řádek 2: nic")));
+        QVERIFY(again.Worksheet()->PrintKeyButton()->isEnabled());
         QVERIFY(
-            LabWindow::WorksheetFile().startsWith(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)));
+            WorksheetWindow::File().startsWith(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)));
     }
 
 private:

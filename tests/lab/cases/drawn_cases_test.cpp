@@ -170,5 +170,12 @@ TEST(DrawnCasesTest, SameSeedSameTexts) {
     }
 }
 
+// A case for a format is drawn in it; for the program's own comparison,
+// which stores doubles, in double.
+TEST(DrawnCasesTest, FormatDrawnFor) {
+    EXPECT_EQ(FormatDrawnFor(std::nullopt), Format::Double);
+    for (const Format format : AllFormats()) EXPECT_EQ(FormatDrawnFor(format), format) << Traits(format).name;
+}
+
 }  // namespace
 }  // namespace kvadrat::lab

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The teacher's worksheet, in a window of its own beside the lab's so that
+// the comparison and the trace keep their room: its cases a line each, kept
+// in the user's config folder; the lines that are no case; its two prints,
+// the students' sheets and the key.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "lab/cases/worksheet.h"
+#include "ui/shell.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPrinter;
+class QPushButton;
+class QTimer;
+
+namespace kvadrat {
+
+class WorksheetWindow : public QWidget {
+public:
+    // A window of its own that ends with parent; the cases kept are read now.
+    WorksheetWindow(Shell& shell, QWidget* parent);
+
+    // Shown and brought forward, as the lab's button opens it.
+    void Open();
+    // The worksheet of the cases typed, laid out now.
+    lab::Worksheet Sheet() const;
+    // The worksheet's print on printer, as the print buttons give it after
+    // their dialog.
+    void PrintTo(QPrinter& printer, lab::SheetPrint print) const;
+    // Where the cases are kept between runs.
+    static QString File();
+
+    // For the tests: the cases typed, the lines that are none, the key's print.
+    QPlainTextEdit* Cases() const { return cases_; }
+    QLabel* Skipped() const { return skipped_; }
+    QPushButton* PrintKeyButton() const { return print_key_; }
+
+private:
+    void Changed();
+    void PrintDialog(lab::SheetPrint print);
+
+    Shell& shell_;
+    QPlainTextEdit* cases_;
+    QLabel* skipped_;
+    QPushButton *print_students_, *print_key_;
+    // The list is kept once the typing pauses.
+    QTimer* timer_;
+};
+
+}  // namespace kvadrat
