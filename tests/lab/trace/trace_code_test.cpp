@@ -45,7 +45,7 @@ std::string Text(const std::vector<CodeOperation>& rows, const OperandSource& so
             const std::string declaration = "const Extended ";
             const auto equals = code.find(" = ");
             if (row.kind == StepKind::Store) {
-                text = "Extended(" + std::string(lab::VariableName(*row.variable)) + ")";
+                text = "Extended(" + std::string(row.variable ? lab::VariableName(*row.variable) : "?") + ")";
             } else if (code.starts_with(declaration) && equals != std::string::npos &&
                        code.substr(equals + 3) == expression + ";") {
                 text = code.substr(declaration.size(), equals - declaration.size());
@@ -64,6 +64,7 @@ bool Writes(const CodeOperation& row, const std::string& left, const std::string
     switch (row.kind) {
         case StepKind::Sqrt: return expression == "Sqrt(" + left + ")";
         case StepKind::Store: {
+            if (!row.variable) return false;
             const bool coefficient = *row.variable <= lab::Variable::CoefC;
             const std::string target =
                 procedure == 3 && coefficient ? "coefficient" : std::string(lab::VariableName(*row.variable));
