@@ -199,12 +199,7 @@ bool FiniteNonzero(const std::optional<Root>& root) {
 bool Underflowed(const Replay& replay, std::size_t index) {
     if (index >= replay.steps.size()) return false;
     const ReplayStep& step = replay.steps[index];
-    const auto value = [&replay](const ReplayOperand& operand) {
-        if (operand.step < 0) return operand.given;
-        const Number& v = replay.steps[static_cast<std::size_t>(operand.step)].result;
-        return operand.negated ? -v : v;
-    };
-    const bool from_nonzero = !value(step.left).IsZero() && !value(step.right).IsZero();
+    const bool from_nonzero = !replay.Value(step.left).IsZero() && !replay.Value(step.right).IsZero();
     return from_nonzero && (step.result.IsZero() || Subnormal(step.result, replay.step_format));
 }
 

@@ -66,7 +66,7 @@ public:
     // Runs one operation and returns its index; raises its failure as the
     // program's arithmetic would, after keeping the step.
     int Run(StepKind kind, std::string_view expression, ReplayOperand left, ReplayOperand right = {}) {
-        const Number x = Value(left), y = Value(right);
+        const Number x = replay_.Value(left), y = replay_.Value(right);
         const WideExponents wide;
         Big l(x), r(y), result;
         result.SetPrecision(Traits(format_).precision);
@@ -116,12 +116,6 @@ public:
     Replay& replay() { return replay_; }
 
 private:
-    Number Value(const ReplayOperand& operand) const {
-        if (operand.step < 0) return operand.given;
-        const Number& value = Result(operand.step);
-        return operand.negated ? -value : value;
-    }
-
     Format format_;
     Replay replay_;
     Number given_[3];
@@ -146,13 +140,8 @@ void Failed(FormatRun& out, const Exception& failure, const TFormatSettings& set
     const std::vector<ReplayStep>& steps = out.replay.steps;
     if (steps.empty() || steps.back().failure == FailureClass::None) return;
     const ReplayStep& last = steps.back();
-    const auto value = [&steps](const ReplayOperand& operand) {
-        if (operand.step < 0) return operand.given;
-        const Number& v = steps[static_cast<std::size_t>(operand.step)].result;
-        return operand.negated ? -v : v;
-    };
-    out.row.failure_gloss =
-        FailedStepGloss(last.kind, value(last.left), value(last.right), last.number, out.replay.step_format, settings);
+    out.row.failure_gloss = FailedStepGloss(last.kind, out.replay.Value(last.left), out.replay.Value(last.right),
+                                            last.number, out.replay.step_format, settings);
 }
 
 // The lab's texts of a row's roots; a pair as the boxes write one.

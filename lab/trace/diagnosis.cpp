@@ -3,9 +3,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <map>
-#include <string_view>
-#include <utility>
 
 #include "lab/numbers/mpfr_scope.h"
 #include "lab/trace/row.h"
@@ -14,130 +11,6 @@ namespace kvadrat::lab {
 namespace {
 
 using enum StepKind;
-
-// ---- Following a trace's operands by the code's names ----
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
-
-// Where the parenthesis at open closes; npos where it does not.
-std::size_t Closing(std::string_view text, std::size_t open) {
-    int depth = 0;
-    for (std::size_t i = open; i < text.size(); ++i) {
-        depth += text[i] == '(' ? 1 : text[i] == ')' ? -1 : 0;
-        if (depth == 0) return i;
-    }
-    return std::string_view::npos;
-}
-
-// Whether one pair of parentheses holds all of text.
-bool Enclosed(std::string_view text) { return !text.empty() && text[0] == '(' && Closing(text, 0) == text.size() - 1; }
-
-std::string_view Unwrapped(std::string_view text) {
-    text = Trim(text);
-    while (Enclosed(text)) text = Trim(text.substr(1, text.size() - 2));
-    return text;
-}
-
-// Splits a binary expression at its last operator outside parentheses, the
-// sums' before the products' (written with a space on each side).
-std::optional<std::pair<std::string_view, std::string_view>> Operands(std::string_view text) {
-    for (const std::string_view ops : {std::string_view("+-"), std::string_view("*/")}) {
-        int depth = 0;
-        std::optional<std::size_t> at;
-        for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-            if (text[i] == '(') ++depth;
-            if (text[i] == ')') --depth;
-            if (depth == 0 && i > 0 && text[i - 1] == ' ' && text[i + 1] == ' ' &&
-                ops.find(text[i]) != std::string_view::npos)
-                at = i;
-        }
-        if (at) return std::pair{Trim(text.substr(0, *at)), Trim(text.substr(*at + 1))};
-    }
-    return std::nullopt;
-}
-
-// The values a procedure's code names: its constants, the coefficients
-// stored, the named intermediates, the variables stored and each expression
-// computed so far.
-class Names {
-public:
-    std::optional<ReplayOperand> Resolve(std::string_view text) const {
-        text = Unwrapped(text);
-        if (text == "kFour") return ReplayOperand{.given = Number(4.0)};
-        if (text == "kTwo") return ReplayOperand{.given = Number(2.0)};
-        if (text.size() == 1 && text[0] >= 'a' && text[0] <= 'c') {
-            const auto it = coefficients_.find(Variable(text[0] - 'a'));
-            if (it == coefficients_.end()) return std::nullopt;
-            return ReplayOperand{.given = it->second};
-        }
-        if (text.starts_with("Extended(") && Enclosed(text.substr(8))) {
-            for (const auto& [variable, step] : stored_)
-                if (VariableName(variable) == text.substr(9, text.size() - 10)) return ReplayOperand{.step = step};
-            return std::nullopt;
-        }
-        if (text.front() == '-' && !Operands(text)) {
-            auto inner = Resolve(text.substr(1));
-            if (!inner) return std::nullopt;
-            if (inner->step >= 0) {
-                inner->negated = !inner->negated;
-            } else {
-                inner->given = -inner->given;
-            }
-            return inner;
-        }
-        if (const auto it = named_.find(std::string(text)); it != named_.end())
-            return ReplayOperand{.step = it->second};
-        return std::nullopt;
-    }
-
-    void Coefficient(Variable variable, Extended value) { coefficients_[variable] = value; }
-
-    // After step index, which evaluated expression on line code.
-    void Computed(int index, const TraceStep& step) {
-        named_[step.expression] = index;
-        constexpr std::string_view kDeclaration = "const Extended ";
-        const std::string_view code = step.code;
-        if (const auto equals = code.find(" = "); code.starts_with(kDeclaration) && equals != std::string_view::npos &&
-                                                  code.substr(equals + 3) == step.expression + ";")
-            named_[std::string(code.substr(kDeclaration.size(), equals - kDeclaration.size()))] = index;
-        if (step.kind == Store && step.variable) stored_[*step.variable] = index;
-    }
-
-private:
-    std::map<Variable, Extended> coefficients_;
-    std::map<std::string, int> named_;
-    std::map<Variable, int> stored_;
-};
-
-// The operand's value as the program had it.
-Number ProgramValue(const ReplayOperand& operand, const std::vector<ReplayStep>& steps) {
-    if (operand.step < 0) return operand.given;
-    const Number value = steps[static_cast<std::size_t>(operand.step)].result;
-    return operand.negated ? -value : value;
-}
-
-bool SameImage(const Number& x, Extended y) { return x.Same(Number(y)); }
-
-// The text a step's operand is written as, by the step's kind.
-std::optional<std::pair<std::string_view, std::string_view>> OperandTexts(const TraceStep& step) {
-    const std::string_view expression = step.expression;
-    if (step.kind == Sqrt) {
-        if (!expression.starts_with("Sqrt(") || !Enclosed(expression.substr(4))) return std::nullopt;
-        return std::pair{expression.substr(5, expression.size() - 6), std::string_view()};
-    }
-    if (step.kind == Store) {
-        const auto comma = expression.find(", ");
-        if (!expression.starts_with("Store(") || comma == std::string_view::npos) return std::nullopt;
-        return std::pair{expression.substr(comma + 2, expression.size() - comma - 3), std::string_view()};
-    }
-    const auto operands = Operands(Unwrapped(expression));
-    if (!operands) return std::nullopt;
-    return operands;
-}
 
 StepOperation OperationOf(StepKind kind) {
     switch (kind) {
@@ -155,8 +28,7 @@ StepOperation OperationOf(StepKind kind) {
 std::optional<UlpError> StepError(const ReplayStep& step, const Replay& replay) {
     if (step.failure != FailureClass::None) return std::nullopt;
     const Format format = step.kind == Store ? Format::Double : replay.step_format;
-    return ErrorInUlps(OperationOf(step.kind), ProgramValue(step.left, replay.steps),
-                       ProgramValue(step.right, replay.steps), step.result, format);
+    return ErrorInUlps(OperationOf(step.kind), replay.Value(step.left), replay.Value(step.right), step.result, format);
 }
 
 // ---- The replay ----
@@ -249,8 +121,8 @@ std::vector<Big> Roundings(const Replay& replay, long precision) {
         if (step.failure != FailureClass::None) break;
         Replay alone;
         alone.steps.push_back(step);
-        alone.steps[0].left = {.given = ProgramValue(step.left, replay.steps)};
-        alone.steps[0].right = {.given = ProgramValue(step.right, replay.steps)};
+        alone.steps[0].left = {.given = replay.Value(step.left)};
+        alone.steps[0].right = {.given = replay.Value(step.right)};
         const std::vector<Big> none(1);
         const Run exact(alone, precision, none, -1);
         out[i].SetPrecision(precision + 64);
@@ -405,54 +277,6 @@ int SignOf(const Big& x) { return mpfr_sgn(x.get()); }
 
 }  // namespace
 
-std::optional<Replay> ReplayOfTrace(const ClickTrace& trace) {
-    Replay replay;
-    Names names;
-    for (std::size_t i = 0; i < trace.steps.size(); ++i) {
-        const TraceStep& step = trace.steps[i];
-        if (!IsOperation(step.kind)) continue;
-        const auto texts = OperandTexts(step);
-        if (!texts) return std::nullopt;
-        // The coefficients as stored are what the computation is given.
-        if (step.kind == Store && (texts->first == "read.value" || texts->first.starts_with("LocaleTextToReal("))) {
-            if (!step.variable) return std::nullopt;
-            names.Coefficient(*step.variable, step.result);
-            continue;
-        }
-        ReplayStep out{.kind = step.kind,
-                       .result = step.result,
-                       .failure = step.failure,
-                       .number = static_cast<int>(i) + 1,
-                       .expression = step.expression,
-                       .cancelled_bits = step.cancelled_bits};
-        const auto left = names.Resolve(texts->first);
-        const auto right =
-            texts->second.empty() ? std::optional<ReplayOperand>(ReplayOperand{}) : names.Resolve(texts->second);
-        if (!left || !right) return std::nullopt;
-        out.left = *left;
-        out.right = *right;
-        // The replay must start from the values the program used.
-        if (!SameImage(ProgramValue(out.left, replay.steps), step.left) ||
-            (!texts->second.empty() && !SameImage(ProgramValue(out.right, replay.steps), step.right)))
-            return std::nullopt;
-        const int index = static_cast<int>(replay.steps.size());
-        if (step.kind == Sqrt && replay.discriminant_step < 0 && trace.procedure == 1)
-            replay.discriminant_step = out.left.step;
-        if (step.variable == Variable::Discriminant) {
-            replay.discriminant_step = replay.branch_step = index;
-        }
-        if (step.variable == Variable::RootX1 || step.variable == Variable::RealPart) replay.x1_steps.push_back(index);
-        if (step.variable == Variable::RootX2 || step.variable == Variable::RealPart) replay.x2_steps.push_back(index);
-        if (step.variable == Variable::ImagPart) {
-            replay.x1_steps.push_back(index);
-            replay.x2_steps.push_back(index);
-        }
-        replay.steps.push_back(std::move(out));
-        names.Computed(index, step);
-    }
-    return replay;
-}
-
 std::optional<Diagnosis> Diagnose(const Replay& replay, const RootsRow& row, const ExactRoots& roots,
                                   const std::optional<ClickTrace>& trace) {
     if (row.kind == RootKind::InputError || row.method == Method::Exact) return std::nullopt;
@@ -479,7 +303,7 @@ std::optional<Diagnosis> Diagnose(const Replay& replay, const RootsRow& row, con
         out.failed_expression = failed.expression;
         out.failed_kind = failed.kind;
         const ReplayOperand& critical = failed.kind == Divide ? failed.right : failed.left;
-        out.failed_operand = ProgramValue(critical, replay.steps);
+        out.failed_operand = replay.Value(critical);
         // A rounding is to blame only where the exact operand would not fail.
         if (critical.step < 0) return out;
         const long precision = PrecisionFor(replay);

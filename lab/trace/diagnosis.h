@@ -17,6 +17,7 @@
 
 #include "lab/numbers/exact.h"
 #include "lab/numbers/exact_roots.h"
+#include "lab/trace/replay.h"
 #include "lab/trace/trace.h"
 #include "solver/extended.h"
 #include "solver/failures.h"
@@ -77,43 +78,6 @@ struct Diagnosis {
     // The sentence a student reads (lab_text's DiagnosisSentence).
     std::u16string sentence;
 };
-
-// One operand of a replayed step: the result of an earlier step (negated
-// or not) or a value given to the computation (a coefficient, a constant).
-struct ReplayOperand {
-    int step = -1;
-    bool negated = false;
-    Number given{};
-};
-
-struct ReplayStep {
-    StepKind kind;
-    ReplayOperand left{}, right{};
-    Number result{};  // as the computation rounded it
-    FailureClass failure = FailureClass::None;
-    int number = 0;  // as its trace numbers it
-    std::string expression;
-    int cancelled_bits = 0;
-};
-
-// A computation as the replay redoes it, and which steps give what.
-struct Replay {
-    std::vector<ReplayStep> steps;
-    bool traced = true;
-    // The step whose sign picks the branch, and whether zero is a branch of
-    // its own (else the branch is "below zero or not"); none without a branch.
-    int branch_step = -1;
-    bool branch_at_zero = false;
-    // The discriminant's step, and the roots' (real, then imaginary part).
-    int discriminant_step = -1;
-    std::vector<int> x1_steps, x2_steps;
-    Format format = Format::Double;         // of the roots
-    Format step_format = Format::Extended;  // of every other step
-};
-
-// A button's click as a replay, its operands followed through the code's
-// names; none where the trace cannot be followed.
-std::optional<Replay> ReplayOfTrace(const ClickTrace& trace);
 
 // The diagnosis of a row that is not right, none for one that is (and for
 // one that refused its input); without the sentence.

@@ -21,6 +21,18 @@ enum class StepKind { Read, Add, Subtract, Multiply, Divide, Sqrt, Store, Write,
 // The procedures' working values a store can write.
 enum class Variable { CoefA, CoefB, CoefC, RootX1, RootX2, Discriminant, RealPart, ImagPart };
 
+// Where an operation's operand comes from, as its line of code names it: an
+// earlier step's result, a constant, a coefficient as stored (a for CoefA),
+// or, for a store of a coefficient, its text converted.
+struct OperandSource {
+    enum class From { Nothing, Step, Constant, Coefficient, Converted };
+    From from = From::Nothing;
+    int step = -1;     // Step: its index in the trace
+    int constant = 0;  // Constant: kFour's 4, kTwo's 2
+    Variable coefficient = Variable::CoefA;
+    bool negated = false;
+};
+
 struct TraceStep {
     StepKind kind;
     // The line of the fragment the step belongs to, as the fragment shows
@@ -41,6 +53,9 @@ struct TraceStep {
     // no error for a failed step.
     std::optional<UlpError> error_ulps{};
     int cancelled_bits = 0;
+    // Operations: where left and right come from (right: Nothing for Sqrt
+    // and Store); Nothing for a step the code tables cannot place.
+    OperandSource left_source{}, right_source{};
 };
 
 struct ClickTrace {

@@ -11,13 +11,46 @@
 namespace kvadrat::lab {
 namespace {
 
+// An operand as a table names it: a row above in the same table (a working
+// value the code names, as s1, is the row that computed it), the value a
+// variable was stored with, a value the arithmetic is given (kFour, a), or
+// the text of a coefficient converted.
+struct Operand {
+    enum class From { Nothing, Above, Stored, Constant, Coefficient, Converted };
+    From from = From::Nothing;
+    int rows = 0;                         // Above: how many rows up
+    Variable variable = Variable::CoefA;  // Stored, Coefficient
+    int constant = 0;
+    bool negated = false;
+};
+
+constexpr Operand Above(int rows) { return {.from = Operand::From::Above, .rows = rows}; }
+constexpr Operand Stored(Variable variable, bool negated = false) {
+    return {.from = Operand::From::Stored, .variable = variable, .negated = negated};
+}
+constexpr Operand Coefficient(Variable variable, bool negated = false) {
+    return {.from = Operand::From::Coefficient, .variable = variable, .negated = negated};
+}
+constexpr Operand kA = Coefficient(Variable::CoefA), kB = Coefficient(Variable::CoefB),
+                  kC = Coefficient(Variable::CoefC), kMinusB = Coefficient(Variable::CoefB, true);
+constexpr Operand kFourConstant{.from = Operand::From::Constant, .constant = 4};
+constexpr Operand kTwoConstant{.from = Operand::From::Constant, .constant = 2};
+constexpr Operand kConverted{.from = Operand::From::Converted};
+
 // One operation or store of a procedure as its code is read: what it does,
-// its line and its part of that line; a store also the variable it writes.
+// its line, its part of that line and its operands; a store its value and
+// the variable it writes.
 struct Expected {
+    constexpr Expected(StepKind operation, std::string_view line, std::string_view part, Operand x, Operand y = {})
+        : kind(operation), code(line), expression(part), left(x), right(y) {}
+    constexpr Expected(StepKind store, std::string_view line, std::string_view part, Operand value, Variable written)
+        : kind(store), code(line), expression(part), left(value), variable(written) {}
+
     StepKind kind;
     std::string_view code;
     std::string_view expression;
-    std::optional<Variable> variable = std::nullopt;
+    Operand left, right;
+    std::optional<Variable> variable;
 };
 
 using enum StepKind;
@@ -32,84 +65,91 @@ struct LocaleRead {
 
 constexpr std::array kByLocale = {
     LocaleRead{{Store, "Store(CoefA, LocaleTextToReal(form.Text(Box::Edit1), CurrentFormatSettings));",
-                "Store(CoefA, LocaleTextToReal(form.Text(Box::Edit1), CurrentFormatSettings))", CoefA},
+                "Store(CoefA, LocaleTextToReal(form.Text(Box::Edit1), CurrentFormatSettings))", kConverted, CoefA},
                "form.Text(Box::Edit1)",
                "LocaleTextToReal(form.Text(Box::Edit1), CurrentFormatSettings)"},
     LocaleRead{{Store, "Store(CoefB, LocaleTextToReal(form.Text(Box::Edit2), CurrentFormatSettings));",
-                "Store(CoefB, LocaleTextToReal(form.Text(Box::Edit2), CurrentFormatSettings))", CoefB},
+                "Store(CoefB, LocaleTextToReal(form.Text(Box::Edit2), CurrentFormatSettings))", kConverted, CoefB},
                "form.Text(Box::Edit2)",
                "LocaleTextToReal(form.Text(Box::Edit2), CurrentFormatSettings)"},
     LocaleRead{{Store, "Store(CoefC, LocaleTextToReal(form.Text(Box::Edit3), CurrentFormatSettings));",
-                "Store(CoefC, LocaleTextToReal(form.Text(Box::Edit3), CurrentFormatSettings))", CoefC},
+                "Store(CoefC, LocaleTextToReal(form.Text(Box::Edit3), CurrentFormatSettings))", kConverted, CoefC},
                "form.Text(Box::Edit3)",
                "LocaleTextToReal(form.Text(Box::Edit3), CurrentFormatSettings)"},
 };
 
 // Procedure 3 takes the coefficients one call each, in the same order.
 constexpr std::array kByPoint = {
-    Expected{Store, "Store(coefficient, read.value);", "Store(coefficient, read.value)", CoefA},
-    Expected{Store, "Store(coefficient, read.value);", "Store(coefficient, read.value)", CoefB},
-    Expected{Store, "Store(coefficient, read.value);", "Store(coefficient, read.value)", CoefC},
+    Expected{Store, "Store(coefficient, read.value);", "Store(coefficient, read.value)", kConverted, CoefA},
+    Expected{Store, "Store(coefficient, read.value);", "Store(coefficient, read.value)", kConverted, CoefB},
+    Expected{Store, "Store(coefficient, read.value);", "Store(coefficient, read.value)", kConverted, CoefC},
 };
 constexpr CodeLine kPointRead{"const PointTextResult read = PointTextToReal(form.Text(box));", "form.Text(box)"};
 constexpr CodeLine kPointConvert{kPointRead.code, "PointTextToReal(form.Text(box))"};
 constexpr CodeLine kMessage{"form.ShowPlainMessage(kInputErrorMessage);", "form.ShowPlainMessage(kInputErrorMessage)"};
 
 constexpr std::array kButton1 = {
-    Expected{Multiply, "const Extended bb1 = b * b;", "b * b"},
-    Expected{Multiply, "const Extended s1 = Sqrt(bb1 - kFour * a * c);", "kFour * a"},
-    Expected{Multiply, "const Extended s1 = Sqrt(bb1 - kFour * a * c);", "kFour * a * c"},
-    Expected{Subtract, "const Extended s1 = Sqrt(bb1 - kFour * a * c);", "bb1 - kFour * a * c"},
-    Expected{Sqrt, "const Extended s1 = Sqrt(bb1 - kFour * a * c);", "Sqrt(bb1 - kFour * a * c)"},
-    Expected{Add, "Store(RootX1, (s1 + -b) / (kTwo * a));", "s1 + -b"},
-    Expected{Multiply, "Store(RootX1, (s1 + -b) / (kTwo * a));", "kTwo * a"},
-    Expected{Divide, "Store(RootX1, (s1 + -b) / (kTwo * a));", "(s1 + -b) / (kTwo * a)"},
-    Expected{Store, "Store(RootX1, (s1 + -b) / (kTwo * a));", "Store(RootX1, (s1 + -b) / (kTwo * a))", RootX1},
-    Expected{Multiply, "const Extended bb2 = b * b;", "b * b"},
-    Expected{Multiply, "const Extended s2 = Sqrt(bb2 - kFour * a * c);", "kFour * a"},
-    Expected{Multiply, "const Extended s2 = Sqrt(bb2 - kFour * a * c);", "kFour * a * c"},
-    Expected{Subtract, "const Extended s2 = Sqrt(bb2 - kFour * a * c);", "bb2 - kFour * a * c"},
-    Expected{Sqrt, "const Extended s2 = Sqrt(bb2 - kFour * a * c);", "Sqrt(bb2 - kFour * a * c)"},
-    Expected{Subtract, "Store(RootX2, (-b - s2) / (kTwo * a));", "-b - s2"},
-    Expected{Multiply, "Store(RootX2, (-b - s2) / (kTwo * a));", "kTwo * a"},
-    Expected{Divide, "Store(RootX2, (-b - s2) / (kTwo * a));", "(-b - s2) / (kTwo * a)"},
-    Expected{Store, "Store(RootX2, (-b - s2) / (kTwo * a));", "Store(RootX2, (-b - s2) / (kTwo * a))", RootX2},
+    Expected{Multiply, "const Extended bb1 = b * b;", "b * b", kB, kB},
+    Expected{Multiply, "const Extended s1 = Sqrt(bb1 - kFour * a * c);", "kFour * a", kFourConstant, kA},
+    Expected{Multiply, "const Extended s1 = Sqrt(bb1 - kFour * a * c);", "kFour * a * c", Above(1), kC},
+    Expected{Subtract, "const Extended s1 = Sqrt(bb1 - kFour * a * c);", "bb1 - kFour * a * c", Above(3), Above(1)},
+    Expected{Sqrt, "const Extended s1 = Sqrt(bb1 - kFour * a * c);", "Sqrt(bb1 - kFour * a * c)", Above(1)},
+    Expected{Add, "Store(RootX1, (s1 + -b) / (kTwo * a));", "s1 + -b", Above(1), kMinusB},
+    Expected{Multiply, "Store(RootX1, (s1 + -b) / (kTwo * a));", "kTwo * a", kTwoConstant, kA},
+    Expected{Divide, "Store(RootX1, (s1 + -b) / (kTwo * a));", "(s1 + -b) / (kTwo * a)", Above(2), Above(1)},
+    Expected{Store, "Store(RootX1, (s1 + -b) / (kTwo * a));", "Store(RootX1, (s1 + -b) / (kTwo * a))", Above(1),
+             RootX1},
+    Expected{Multiply, "const Extended bb2 = b * b;", "b * b", kB, kB},
+    Expected{Multiply, "const Extended s2 = Sqrt(bb2 - kFour * a * c);", "kFour * a", kFourConstant, kA},
+    Expected{Multiply, "const Extended s2 = Sqrt(bb2 - kFour * a * c);", "kFour * a * c", Above(1), kC},
+    Expected{Subtract, "const Extended s2 = Sqrt(bb2 - kFour * a * c);", "bb2 - kFour * a * c", Above(3), Above(1)},
+    Expected{Sqrt, "const Extended s2 = Sqrt(bb2 - kFour * a * c);", "Sqrt(bb2 - kFour * a * c)", Above(1)},
+    Expected{Subtract, "Store(RootX2, (-b - s2) / (kTwo * a));", "-b - s2", kMinusB, Above(1)},
+    Expected{Multiply, "Store(RootX2, (-b - s2) / (kTwo * a));", "kTwo * a", kTwoConstant, kA},
+    Expected{Divide, "Store(RootX2, (-b - s2) / (kTwo * a));", "(-b - s2) / (kTwo * a)", Above(2), Above(1)},
+    Expected{Store, "Store(RootX2, (-b - s2) / (kTwo * a));", "Store(RootX2, (-b - s2) / (kTwo * a))", Above(1),
+             RootX2},
 };
 
 constexpr std::array kDiscriminant = {
-    Expected{Multiply, "const Extended bb = b * b;", "b * b"},
-    Expected{Multiply, "Store(Discriminant, bb - kFour * a * c);", "kFour * a"},
-    Expected{Multiply, "Store(Discriminant, bb - kFour * a * c);", "kFour * a * c"},
-    Expected{Subtract, "Store(Discriminant, bb - kFour * a * c);", "bb - kFour * a * c"},
-    Expected{Store, "Store(Discriminant, bb - kFour * a * c);", "Store(Discriminant, bb - kFour * a * c)",
+    Expected{Multiply, "const Extended bb = b * b;", "b * b", kB, kB},
+    Expected{Multiply, "Store(Discriminant, bb - kFour * a * c);", "kFour * a", kFourConstant, kA},
+    Expected{Multiply, "Store(Discriminant, bb - kFour * a * c);", "kFour * a * c", Above(1), kC},
+    Expected{Subtract, "Store(Discriminant, bb - kFour * a * c);", "bb - kFour * a * c", Above(3), Above(1)},
+    Expected{Store, "Store(Discriminant, bb - kFour * a * c);", "Store(Discriminant, bb - kFour * a * c)", Above(1),
              Discriminant},
 };
 
 constexpr std::array kComplexRoots = {
-    Expected{Multiply, "Store(RealPart, -b / (kTwo * a));", "kTwo * a"},
-    Expected{Divide, "Store(RealPart, -b / (kTwo * a));", "-b / (kTwo * a)"},
-    Expected{Store, "Store(RealPart, -b / (kTwo * a));", "Store(RealPart, -b / (kTwo * a))", RealPart},
-    Expected{Sqrt, "Store(ImagPart, Sqrt(-Extended(Discriminant)) / (kTwo * a));", "Sqrt(-Extended(Discriminant))"},
-    Expected{Multiply, "Store(ImagPart, Sqrt(-Extended(Discriminant)) / (kTwo * a));", "kTwo * a"},
+    Expected{Multiply, "Store(RealPart, -b / (kTwo * a));", "kTwo * a", kTwoConstant, kA},
+    Expected{Divide, "Store(RealPart, -b / (kTwo * a));", "-b / (kTwo * a)", kMinusB, Above(1)},
+    Expected{Store, "Store(RealPart, -b / (kTwo * a));", "Store(RealPart, -b / (kTwo * a))", Above(1), RealPart},
+    Expected{Sqrt, "Store(ImagPart, Sqrt(-Extended(Discriminant)) / (kTwo * a));", "Sqrt(-Extended(Discriminant))",
+             Stored(Discriminant, true)},
+    Expected{Multiply, "Store(ImagPart, Sqrt(-Extended(Discriminant)) / (kTwo * a));", "kTwo * a", kTwoConstant, kA},
     Expected{Divide, "Store(ImagPart, Sqrt(-Extended(Discriminant)) / (kTwo * a));",
-             "Sqrt(-Extended(Discriminant)) / (kTwo * a)"},
+             "Sqrt(-Extended(Discriminant)) / (kTwo * a)", Above(2), Above(1)},
     Expected{Store, "Store(ImagPart, Sqrt(-Extended(Discriminant)) / (kTwo * a));",
-             "Store(ImagPart, Sqrt(-Extended(Discriminant)) / (kTwo * a))", ImagPart},
+             "Store(ImagPart, Sqrt(-Extended(Discriminant)) / (kTwo * a))", Above(1), ImagPart},
 };
 
 constexpr std::array kRealRoots = {
-    Expected{Sqrt, "const Extended x1_numerator = Sqrt(Extended(Discriminant)) + -b;", "Sqrt(Extended(Discriminant))"},
+    Expected{Sqrt, "const Extended x1_numerator = Sqrt(Extended(Discriminant)) + -b;", "Sqrt(Extended(Discriminant))",
+             Stored(Discriminant)},
     Expected{Add, "const Extended x1_numerator = Sqrt(Extended(Discriminant)) + -b;",
-             "Sqrt(Extended(Discriminant)) + -b"},
-    Expected{Multiply, "Store(RootX1, x1_numerator / (kTwo * a));", "kTwo * a"},
-    Expected{Divide, "Store(RootX1, x1_numerator / (kTwo * a));", "x1_numerator / (kTwo * a)"},
-    Expected{Store, "Store(RootX1, x1_numerator / (kTwo * a));", "Store(RootX1, x1_numerator / (kTwo * a))", RootX1},
-    Expected{Sqrt, "const Extended x2_numerator = -b - Sqrt(Extended(Discriminant));", "Sqrt(Extended(Discriminant))"},
+             "Sqrt(Extended(Discriminant)) + -b", Above(1), kMinusB},
+    Expected{Multiply, "Store(RootX1, x1_numerator / (kTwo * a));", "kTwo * a", kTwoConstant, kA},
+    Expected{Divide, "Store(RootX1, x1_numerator / (kTwo * a));", "x1_numerator / (kTwo * a)", Above(2), Above(1)},
+    Expected{Store, "Store(RootX1, x1_numerator / (kTwo * a));", "Store(RootX1, x1_numerator / (kTwo * a))", Above(1),
+             RootX1},
+    Expected{Sqrt, "const Extended x2_numerator = -b - Sqrt(Extended(Discriminant));", "Sqrt(Extended(Discriminant))",
+             Stored(Discriminant)},
     Expected{Subtract, "const Extended x2_numerator = -b - Sqrt(Extended(Discriminant));",
-             "-b - Sqrt(Extended(Discriminant))"},
-    Expected{Multiply, "Store(RootX2, x2_numerator / (kTwo * a));", "kTwo * a"},
-    Expected{Divide, "Store(RootX2, x2_numerator / (kTwo * a));", "x2_numerator / (kTwo * a)"},
-    Expected{Store, "Store(RootX2, x2_numerator / (kTwo * a));", "Store(RootX2, x2_numerator / (kTwo * a))", RootX2},
+             "-b - Sqrt(Extended(Discriminant))", kMinusB, Above(1)},
+    Expected{Multiply, "Store(RootX2, x2_numerator / (kTwo * a));", "kTwo * a", kTwoConstant, kA},
+    Expected{Divide, "Store(RootX2, x2_numerator / (kTwo * a));", "x2_numerator / (kTwo * a)", Above(2), Above(1)},
+    Expected{Store, "Store(RootX2, x2_numerator / (kTwo * a));", "Store(RootX2, x2_numerator / (kTwo * a))", Above(1),
+             RootX2},
 };
 
 // Which lines write the roots' boxes: before the discriminant (procedure 3's
@@ -144,6 +184,40 @@ std::span<const Expected> BranchOperations(Branch branch) {
     return kRealRoots;
 }
 
+// The row an operand of rows[at] names: Above counts up, Stored finds the
+// nearest store of its variable above; none for an operand of no row.
+std::optional<std::size_t> RowOf(std::span<const Expected> rows, std::size_t at, const Operand& operand) {
+    if (operand.from == Operand::From::Above) {
+        const auto up = static_cast<std::size_t>(operand.rows);
+        if (operand.rows > 0 && up <= at) return at - up;
+    } else if (operand.from == Operand::From::Stored) {
+        for (std::size_t k = at; k-- > 0;)
+            if (rows[k].kind == Store && rows[k].variable == operand.variable) return k;
+    }
+    return std::nullopt;
+}
+
+// An operand of rows[at] as a source, the step of a row it names being
+// step_of(row); Nothing where that row has no step.
+template <typename StepOf>
+OperandSource SourceOf(std::span<const Expected> rows, std::size_t at, const Operand& operand, StepOf step_of) {
+    using From = OperandSource::From;
+    switch (operand.from) {
+        case Operand::From::Nothing: return {};
+        case Operand::From::Constant:
+            return {.from = From::Constant, .constant = operand.constant, .negated = operand.negated};
+        case Operand::From::Coefficient:
+            return {.from = From::Coefficient, .coefficient = operand.variable, .negated = operand.negated};
+        case Operand::From::Converted: return {.from = From::Converted};
+        case Operand::From::Above:
+        case Operand::From::Stored: break;
+    }
+    const auto row = RowOf(rows, at, operand);
+    const std::optional<int> step = row ? step_of(*row) : std::nullopt;
+    if (!step) return {};
+    return {.from = From::Step, .step = *step, .negated = operand.negated};
+}
+
 // Ties each operation to its place in the procedure's code, in the order the
 // code reads: where the compiler may evaluate two operands either way round
 // (a sum and a product), the trace lists them as written.
@@ -167,6 +241,21 @@ public:
             return j;
         }
         return std::nullopt;
+    }
+
+    // Gives each operation placed its operands' sources; rows[i] is the
+    // place of step i, none for a step that is no operation or was not placed.
+    void Link(std::vector<TraceStep>& steps, const std::vector<std::optional<std::size_t>>& rows) const {
+        std::vector<std::optional<int>> step_at(expected_.size());
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            if (rows[i]) step_at[*rows[i]] = static_cast<int>(i);
+        const auto step_of = [&step_at](std::size_t row) { return step_at[row]; };
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            if (!rows[i]) continue;
+            const Expected& row = expected_[*rows[i]];
+            steps[i].left_source = SourceOf(expected_, *rows[i], row.left, step_of);
+            steps[i].right_source = SourceOf(expected_, *rows[i], row.right, step_of);
+        }
     }
 
     void LabelBox(TraceStep& step) const {
@@ -210,23 +299,30 @@ private:
 void Label(ClickTrace& trace) {
     Labeller labeller(trace.procedure);
     auto& steps = trace.steps;
+    constexpr auto kUnplaced = static_cast<std::size_t>(-1);
+    std::vector<std::optional<std::size_t>> rows(steps.size());
     for (std::size_t i = 0; i < steps.size();) {
         if (!IsOperation(steps[i].kind)) {
             labeller.LabelBox(steps[i]);
             ++i;
             continue;
         }
-        // A run of operations, sorted into the code's order.
+        // A run of operations, sorted into the code's order, any step the
+        // tables cannot place after those they can.
         std::vector<std::pair<std::size_t, TraceStep>> run;
         std::size_t j = i;
         for (; j < steps.size() && IsOperation(steps[j].kind); ++j) {
             const auto place = labeller.Place(steps[j]);
-            run.emplace_back(place.value_or(static_cast<std::size_t>(-1)), std::move(steps[j]));
+            run.emplace_back(place.value_or(kUnplaced), std::move(steps[j]));
         }
         std::stable_sort(run.begin(), run.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-        for (std::size_t k = 0; k < run.size(); ++k) steps[i + k] = std::move(run[k].second);
+        for (std::size_t k = 0; k < run.size(); ++k) {
+            if (run[k].first != kUnplaced) rows[i + k] = run[k].first;
+            steps[i + k] = std::move(run[k].second);
+        }
         i = j;
     }
+    labeller.Link(steps, rows);
 }
 
 std::vector<CodeLine> CodeLines(int procedure) {
@@ -253,6 +349,24 @@ std::vector<CodeLine> CodeLines(int procedure) {
         add_writes(Branch::Complex);
     }
     return lines;
+}
+
+std::vector<CodeOperation> CodeOperations(int procedure) {
+    std::vector<Expected> rows = FirstOperations(procedure);
+    if (procedure != 1) {
+        for (const Branch branch : {Branch::Complex, Branch::Real}) {
+            const std::span<const Expected> more = BranchOperations(branch);
+            rows.insert(rows.end(), more.begin(), more.end());
+        }
+    }
+    const auto itself = [](std::size_t row) -> std::optional<int> { return static_cast<int>(row); };
+    std::vector<CodeOperation> operations;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const Expected& row = rows[k];
+        operations.push_back({row.kind, row.code, row.expression, row.variable, SourceOf(rows, k, row.left, itself),
+                              SourceOf(rows, k, row.right, itself)});
+    }
+    return operations;
 }
 
 }  // namespace kvadrat::lab

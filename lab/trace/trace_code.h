@@ -4,6 +4,7 @@
 // each store to the variable its line names.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -12,7 +13,8 @@
 namespace kvadrat::lab {
 
 // Gives every step of the trace its line and expression, every store its
-// variable, and puts each run of operations in the order the code reads.
+// variable, every operation its operands' sources, and puts each run of
+// operations in the order the code reads.
 void Label(ClickTrace& trace);
 
 struct CodeLine {
@@ -23,5 +25,19 @@ struct CodeLine {
 // Every line, with its expression, that Label can give a step of procedure
 // 1, 2 or 3: all of them lines of that procedure's fragment.
 std::vector<CodeLine> CodeLines(int procedure);
+
+// One operation of a procedure's tables with where its operands come from,
+// a Step source being an index in the same list.
+struct CodeOperation {
+    StepKind kind;
+    std::string_view code, expression;
+    std::optional<Variable> variable;
+    OperandSource left, right;
+};
+
+// Every operation Label can give a step of procedure 1, 2 or 3, in the
+// code's order: those before the branch, then the complex branch's and the
+// real branch's (procedure 1 has none).
+std::vector<CodeOperation> CodeOperations(int procedure);
 
 }  // namespace kvadrat::lab
