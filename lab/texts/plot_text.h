@@ -2,6 +2,10 @@
 // Every Czech text of the lab's picture: the methods' names in its legend,
 // the sentence that stands in for a picture, the panels' headings, the
 // arrows' distances in words and the phrases of its title and description.
+//
+//   OrdersText(1)  ->  "o 1 řád"
+//   OrdersText(3)  ->  "o 3 řády"
+//   OrdersText(291)  ->  "o 291 řádů"
 #pragma once
 
 #include <optional>
