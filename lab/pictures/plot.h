@@ -14,6 +14,10 @@
 // in the Plot, so that its pixels can be mapped back: x = x_min + (px − left)
 // / (right − left) · (x_max − x_min), y = y_min + (bottom − py) / (bottom −
 // top) · (y_max − y_min). Pixels are in the document's coordinates.
+//
+// MakePlot computes every value first and then asks the texts
+// (lab/texts/plot_text.h) for the words, its numbers written with the
+// settings it is given; plot_svg.h draws the result.
 #pragma once
 
 #include <optional>
