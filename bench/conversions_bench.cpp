@@ -27,6 +27,8 @@
 #include "lab/compare/precision_line.h"
 #include "lab/pictures/plot.h"
 #include "lab/pictures/plot_request.h"
+#include "lab/pictures/plot_svg.h"
+#include "lab/pictures/precision_picture.h"
 #include "lab/trace/trace.h"
 #include "solver/box_model.h"
 #include "solver/extended.h"

@@ -17,6 +17,7 @@
 #include "lab/compare/precision_line.h"
 #include "lab/pictures/plot.h"
 #include "lab/pictures/plot_request.h"
+#include "lab/pictures/plot_svg.h"
 #include "lab/texts/lab_text.h"
 #include "lab/trace/trace.h"
 #include "solver/box_model.h"

@@ -21,6 +21,8 @@
 #include "lab/numbers/number.h"
 #include "lab/pictures/plot.h"
 #include "lab/pictures/plot_request.h"
+#include "lab/pictures/plot_svg.h"
+#include "lab/pictures/precision_picture.h"
 #include "lab/texts/lab_text.h"
 #include "lab/trace/trace.h"
 #include "solver/banner.h"

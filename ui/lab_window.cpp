@@ -35,6 +35,8 @@
 #include "lab/compare/row_view.h"
 #include "lab/pictures/plot.h"
 #include "lab/pictures/plot_request.h"
+#include "lab/pictures/plot_svg.h"
+#include "lab/pictures/precision_picture.h"
 #include "lab/texts/lab_text.h"
 #include "solver/format_settings.h"
 #include "ui/lab_parts.h"

@@ -14,6 +14,7 @@
 
 #include "lab/pictures/plot.h"
 #include "lab/pictures/plot_request.h"
+#include "lab/pictures/plot_svg.h"
 #include "lab/texts/lab_text.h"
 #include "solver/format_settings.h"
 #include "ui/qt_text.h"

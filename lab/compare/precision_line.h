@@ -30,8 +30,5 @@ std::vector<std::u16string> PrecisionHeadings();
 std::vector<std::u16string> PrecisionCells(const PrecisionPoint& point);
 // The same as text for a terminal.
 std::string PrecisionText(const std::vector<PrecisionPoint>& line, const TFormatSettings& settings);
-// Digits against bits, as SVG: a line per formula for its worse root, and
-// the digits a format can hold at all.
-std::string PrecisionSvg(const std::vector<PrecisionPoint>& line);
 
 }  // namespace kvadrat::lab

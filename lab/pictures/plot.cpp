@@ -209,11 +209,10 @@ public:
     PanelMaker(const Scene& scene, Plot& plot, const TFormatSettings& settings)
         : scene_(scene), plot_(plot), settings_(settings) {}
 
-    PlotPanel Make(const PanelPlan& plan, long offset, const std::u16string& heading) {
+    PlotPanel Make(const PanelPlan& plan, long offset) {
         PlotPanel panel;
         panel.kind = plan.kind;
         panel.root = plan.root;
-        panel.heading = heading;
         panel.left = kLeft;
         panel.right = kRight;
         panel.top = static_cast<double>(offset + kTop);
@@ -327,8 +326,6 @@ private:
             // One arrow for the methods that put the same root at the same place.
             if (arrow.root == answer.root && arrow.left == left && arrow.value == answer.position) {
                 arrow.methods.push_back(answer.method);
-                arrow.lines = ArrowText(MethodCaptions(arrow.methods, plot_.format),
-                                        RootName(answer.root, SingleRoot()), answer.text, left, arrow.orders);
                 return;
             }
         }
@@ -341,14 +338,10 @@ private:
         arrow.left = left;
         arrow.orders = orders;
         arrow.value = answer.position;
-        arrow.lines = ArrowText(MethodCaptions(arrow.methods, plot_.format), RootName(answer.root, SingleRoot()),
-                                answer.text, left, orders);
         arrow.px = left ? static_cast<double>(kLeft) : static_cast<double>(kRight);
         arrow.py = static_cast<double>(top_ + kArrowLine / 2 + kArrowLine * static_cast<long>(panel.arrows.size()));
         panel.arrows.push_back(std::move(arrow));
     }
-
-    bool SingleRoot() const { return scene_.exact.size() == 1; }
 
     const Scene& scene_;
     const Plot& plot_;
@@ -356,6 +349,72 @@ private:
     Q x0_, x1_, y0_, y1_;
     long top_ = 0;
 };
+
+// The words of a plot whose every value is computed: its title, the panels'
+// headings, the arrows' words, the notes and the description, the numbers in
+// them written with settings.
+void Say(Plot& plot, const Comparison& comparison, RootKind kind, const std::vector<Method>& wrong_kind,
+         const Number& a, const Number& b, const Number& c, const TFormatSettings& settings) {
+    plot.title = PlotTitle(RealToGeneralText(a.ToExtended(), settings), RealToGeneralText(b.ToExtended(), settings),
+                           RealToGeneralText(c.ToExtended(), settings));
+    const bool single = plot.exact.size() == 1;
+    for (PlotPanel& panel : plot.panels) {
+        switch (panel.kind) {
+            case PanelKind::Overview: panel.heading = OverviewHeading(); break;
+            case PanelKind::RootZoom:
+                panel.heading = RootZoomHeading(panel.root, plot.exact[static_cast<std::size_t>(panel.root) - 1].text);
+                break;
+            case PanelKind::VertexZoom: panel.heading = VertexZoomHeading(); break;
+        }
+        // An arrow's answers lie at one place; the last of them writes it.
+        for (PlotArrow& arrow : panel.arrows)
+            for (const PlotAnswer& answer : plot.answers)
+                if (answer.method == arrow.methods.back() && answer.root == arrow.root)
+                    arrow.lines = ArrowText(MethodCaptions(arrow.methods, plot.format), RootName(arrow.root, single),
+                                            answer.text, arrow.left, arrow.orders);
+    }
+    PlotPanel& first = plot.panels.front();
+    for (const PlotAnswer& answer : plot.answers)
+        if (!answer.finite)
+            first.notes.push_back(
+                NotDrawnText(MethodCaption(answer.method, plot.format), RootName(answer.root, single), answer.text));
+
+    // The description: the kind, the vertex, then where each answer lands.
+    std::u16string desc = KindSentence(kind, plot.exact.front().text, plot.exact.back().text);
+    if (plot.vertex_x)
+        desc += u" " + VertexSentence(RealToGeneralText(*plot.vertex_x, settings),
+                                      RealToGeneralText(*plot.vertex_y, settings));
+    for (const RootsRow& row : comparison.rows) {
+        if (row.method == Method::Exact) continue;
+        if (!row.x1) desc += u" " + NoRootsSentence(MethodCaption(row.method, plot.format), RowKindWords(row));
+    }
+    if (!wrong_kind.empty()) {
+        for (const RootsRow& row : comparison.rows) {
+            std::vector<Method> same;
+            for (const RootsRow& other : comparison.rows)
+                if (std::find(wrong_kind.begin(), wrong_kind.end(), other.method) != wrong_kind.end() &&
+                    other.kind == row.kind)
+                    same.push_back(other.method);
+            if (!same.empty() && same.front() == row.method)
+                desc += u" " + WrongKindSentence(MethodCaptions(same, plot.format), row.kind);
+        }
+    }
+    for (std::size_t i = 0; i < plot.answers.size(); ++i) {
+        const PlotAnswer& answer = plot.answers[i];
+        Landing landing = !answer.finite ? Landing::NotDrawn : answer.off ? Landing::Beside : Landing::OnRoot;
+        int orders = 0;
+        for (const PlotPanel& panel : plot.panels)
+            for (const PlotArrow& arrow : panel.arrows)
+                if (panel.kind == PanelKind::RootZoom && arrow.root == answer.root &&
+                    std::find(arrow.methods.begin(), arrow.methods.end(), answer.method) != arrow.methods.end()) {
+                    landing = Landing::Far;
+                    orders = arrow.orders;
+                }
+        desc += u" " + AnswerSentence(MethodCaption(answer.method, plot.format), RootName(answer.root, single),
+                                      answer.text, landing, answer.digits.value_or(0), orders);
+    }
+    plot.desc = desc;
+}
 
 }  // namespace
 
@@ -376,9 +435,6 @@ Plot MakePlot(const Comparison& comparison, const Number& a, const Number& b, co
         plot.no_plot = NoPlotSentence(roots.kind);
         return plot;
     }
-    plot.title = PlotTitle(RealToGeneralText(a.ToExtended(), settings), RealToGeneralText(b.ToExtended(), settings),
-                           RealToGeneralText(c.ToExtended(), settings));
-
     Scene scene;
     scene.a = Q::Of(a);
     scene.b = Q::Of(b);
@@ -508,51 +564,9 @@ Plot MakePlot(const Comparison& comparison, const Number& a, const Number& b, co
     PanelMaker maker(scene, plot, settings);
     long offset = 0;
     for (const PanelPlan& plan : plans) {
-        const std::u16string root_text = plan.root > 0 ? plot.exact[static_cast<std::size_t>(plan.root) - 1].text : u"";
-        plot.panels.push_back(maker.Make(plan, offset, PanelHeading(plan.kind, plan.root, root_text)));
+        plot.panels.push_back(maker.Make(plan, offset));
         offset += kPanelHeight;
     }
-    PlotPanel& first = plot.panels.front();
-    for (const PlotAnswer& answer : plot.answers)
-        if (!answer.finite)
-            first.notes.push_back(
-                NotDrawnText(MethodCaption(answer.method, plot.format), RootName(answer.root, single), answer.text));
-
-    // The description: the kind, the vertex, then where each answer lands.
-    std::u16string desc = KindSentence(roots.kind, plot.exact.front().text, plot.exact.back().text);
-    if (plot.vertex_x)
-        desc += u" " + VertexSentence(RealToGeneralText(*plot.vertex_x, settings),
-                                      RealToGeneralText(*plot.vertex_y, settings));
-    for (const RootsRow& row : comparison.rows) {
-        if (row.method == Method::Exact) continue;
-        if (!row.x1) desc += u" " + NoRootsSentence(MethodCaption(row.method, plot.format), RowKindWords(row));
-    }
-    if (!wrong_kind.empty()) {
-        for (const RootsRow& row : comparison.rows) {
-            std::vector<Method> same;
-            for (const RootsRow& other : comparison.rows)
-                if (std::find(wrong_kind.begin(), wrong_kind.end(), other.method) != wrong_kind.end() &&
-                    other.kind == row.kind)
-                    same.push_back(other.method);
-            if (!same.empty() && same.front() == row.method)
-                desc += u" " + WrongKindSentence(MethodCaptions(same, plot.format), row.kind);
-        }
-    }
-    for (std::size_t i = 0; i < plot.answers.size(); ++i) {
-        const PlotAnswer& answer = plot.answers[i];
-        Landing landing = !answer.finite ? Landing::NotDrawn : answer.off ? Landing::Beside : Landing::OnRoot;
-        int orders = 0;
-        for (const PlotPanel& panel : plot.panels)
-            for (const PlotArrow& arrow : panel.arrows)
-                if (panel.kind == PanelKind::RootZoom && arrow.root == answer.root &&
-                    std::find(arrow.methods.begin(), arrow.methods.end(), answer.method) != arrow.methods.end()) {
-                    landing = Landing::Far;
-                    orders = arrow.orders;
-                }
-        desc += u" " + AnswerSentence(MethodCaption(answer.method, plot.format), RootName(answer.root, single),
-                                      answer.text, landing, answer.digits.value_or(0), orders);
-    }
-    plot.desc = desc;
 
     long legend_lines = 0;
     for (Method method : {Method::Button1, Method::Button2, Method::Button3, Method::Textbook, Method::Stable})
@@ -565,6 +579,8 @@ Plot MakePlot(const Comparison& comparison, const Number& a, const Number& b, co
     plot.width = static_cast<double>(kWidth);
     plot.legend_top = static_cast<double>(offset);
     plot.height = static_cast<double>(offset + kLegendLine * legend_lines + kLegendLine);
+
+    Say(plot, comparison, roots.kind, wrong_kind, a, b, c, settings);
     return plot;
 }
 

@@ -6,13 +6,18 @@
 // far below the roots' size shows the true curve, not rounding noise.
 //
 //   const Comparison comparison = CompareFormulas(u"1", u"1E154", u"1");
-//   const Plot plot = MakePlot(comparison, 1, 1e154, 1, settings);
-//   PlotSvg(plot)  ->  "<?xml …><svg role=\"img\" …>…</svg>\n"
+//   const Plot plot = MakePlot(comparison, 1, 1e154, 1, {','});
+//   plot.panels.size()  ->  2
+//   plot.panels[1].heading  ->  "Přiblížení ke kořeni x1 = …"
 //
 // Every value a panel maps (its ranges, each mark's and tick's value) is kept
 // in the Plot, so that its pixels can be mapped back: x = x_min + (px − left)
 // / (right − left) · (x_max − x_min), y = y_min + (bottom − py) / (bottom −
 // top) · (y_max − y_min). Pixels are in the document's coordinates.
+//
+// MakePlot computes every value first and then asks the texts
+// (lab/texts/plot_text.h) for the words, its numbers written with the
+// settings it is given; plot_svg.h draws the result.
 #pragma once
 
 #include <optional>
@@ -111,9 +116,5 @@ Plot MakePlot(const Comparison& comparison, const Number& a, const Number& b, co
 inline Plot MakePlot(const Comparison& comparison, double a, double b, double c, const TFormatSettings& settings) {
     return MakePlot(comparison, Number(a), Number(b), Number(c), settings);
 }
-
-// A well-formed SVG document with role="img", a <title> and a <desc>; with
-// no picture, the document says why in its one text.
-std::string PlotSvg(const Plot& plot);
 
 }  // namespace kvadrat::lab

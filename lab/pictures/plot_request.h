@@ -2,8 +2,9 @@
 // The lab's picture of an equation as typed, for every front end: the texts
 // read as one button reads them, compared, then drawn.
 //
-//   PlotTyped(u"1", u"1E154", u"1", 2, {','}).plot  ->  MakePlot of the comparison
-//   PlotTyped(u"1,5", u"1", u"1", 3, {','}).plot.no_plot  ->  why there is none
+//   PlotTyped(u"1,5", u"1", u"1", 1, {','}).plot.title  ->  "Graf y = a·x² + b·x + c pro a = 1,5, b = 1, c = 1"
+//   PlotTyped(u"1.5", u"1", u"1", 3, {','}).plot.title  ->  "Graf y = a·x² + b·x + c pro a = 1.5, b = 1, c = 1"
+//   *PlotTyped(u"1,5", u"1", u"1", 3, {','}).plot.no_plot  ->  "Tlačítko 3 čte koeficienty s desetinnou tečkou…"
 #pragma once
 
 #include <optional>

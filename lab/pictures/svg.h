@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A small SVG writer: elements, attributes and text, every number in one
 // fixed format with a '.' whatever the locale, so that a picture has the same
-// bytes on every CPU and under WebAssembly. The lab's only drawing code.
+// bytes on every CPU and under WebAssembly. Every picture of the lab's writes
+// through it.
 //
 //   svg::Element line("line");
 //   line.Set("x1", 10.0).Set("class", "axis");
-//   line.Write()  ->  <line x1="10.00" class="axis"/>
+//   line.Write()  ->  "<line x1=\"10.00\" class=\"axis\"/>"
+//
+//   svg::Number(-0.004)  ->  "0.00"
+//   svg::Escaped("a < b & \"c\"")  ->  "a &lt; b &amp; &quot;c&quot;"
 #pragma once
 
 #include <string>

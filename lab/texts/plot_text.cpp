@@ -50,14 +50,13 @@ std::u16string PlotTitle(const std::u16string& a, const std::u16string& b, const
     return u"Graf y = a·x² + b·x + c pro a = " + a + u", b = " + b + u", c = " + c;
 }
 
-std::u16string PanelHeading(PanelKind kind, int root, const std::u16string& root_text) {
-    switch (kind) {
-        case PanelKind::Overview: return u"Přehled: křivka, její vrchol a přesné kořeny";
-        case PanelKind::RootZoom: return u"Přiblížení ke kořeni " + RootName(root, false) + u" = " + root_text;
-        case PanelKind::VertexZoom: return u"Přiblížení k vrcholu: leží nad osou x, nebo pod ní?";
-    }
-    return {};
+std::u16string OverviewHeading() { return u"Přehled: křivka, její vrchol a přesné kořeny"; }
+
+std::u16string RootZoomHeading(int root, const std::u16string& root_text) {
+    return u"Přiblížení ke kořeni " + RootName(root, false) + u" = " + root_text;
 }
+
+std::u16string VertexZoomHeading() { return u"Přiblížení k vrcholu: leží nad osou x, nebo pod ní?"; }
 
 std::u16string RootName(int root, bool single) {
     if (single) return u"x";

@@ -2,6 +2,10 @@
 // Every Czech text of the lab's picture: the methods' names in its legend,
 // the sentence that stands in for a picture, the panels' headings, the
 // arrows' distances in words and the phrases of its title and description.
+//
+//   OrdersText(1)  ->  "o 1 řád"
+//   OrdersText(3)  ->  "o 3 řády"
+//   OrdersText(291)  ->  "o 291 řádů"
 #pragma once
 
 #include <optional>
@@ -10,7 +14,6 @@
 
 #include "lab/compare/compare.h"
 #include "lab/numbers/exact_roots.h"
-#include "lab/pictures/plot.h"
 #include "lab/texts/lab_text.h"
 
 namespace kvadrat::lab {
@@ -23,7 +26,11 @@ std::u16string MethodCaptions(const std::vector<Method>& methods, std::optional<
 std::u16string NoPlotSentence(RootKind exact_kind);
 
 std::u16string PlotTitle(const std::u16string& a, const std::u16string& b, const std::u16string& c);
-std::u16string PanelHeading(PanelKind kind, int root, const std::u16string& root_text);
+// The panels' headings: the overview, the zoom on a root (1 or 2) and the one
+// on the vertex.
+std::u16string OverviewHeading();
+std::u16string RootZoomHeading(int root, const std::u16string& root_text);
+std::u16string VertexZoomHeading();
 
 // "x1", "x2"; "x" for the one root of a line or a double root.
 std::u16string RootName(int root, bool single);

@@ -37,6 +37,8 @@
 #include "lab/compare/precision_line.h"
 #include "lab/pictures/plot.h"
 #include "lab/pictures/plot_request.h"
+#include "lab/pictures/plot_svg.h"
+#include "lab/pictures/precision_picture.h"
 #include "lab/texts/lab_text.h"
 #include "solver/format_settings.h"
 #include "solver/procedures.h"

@@ -26,6 +26,7 @@
 #include "lab/compare/compare.h"
 #include "lab/pictures/plot.h"
 #include "lab/pictures/plot_request.h"
+#include "lab/pictures/plot_svg.h"
 #include "lab/texts/lab_text.h"
 #include "solver/format_settings.h"
 #include "ui/lab_window.h"

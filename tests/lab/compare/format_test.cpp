@@ -13,6 +13,7 @@
 #include "lab/compare/format_compare.h"
 #include "lab/compare/precision_line.h"
 #include "lab/numbers/number.h"
+#include "lab/pictures/precision_picture.h"
 #include "rational.h"
 #include "solver/format_settings.h"
 

@@ -19,6 +19,7 @@
 
 #include "lab/compare/compare.h"
 #include "lab/pictures/plot.h"
+#include "lab/pictures/plot_svg.h"
 #include "lab/texts/lab_text.h"
 #include "rational.h"
 #include "solver/extended.h"
