@@ -44,6 +44,7 @@
 #include "lab/pictures/plot.h"
 #include "lab/pictures/plot_request.h"
 #include "lab/texts/lab_text.h"
+#include "lab/texts/precision_text.h"
 #include "solver/format_settings.h"
 #include "ui/qt_text.h"
 #include "ui/worksheet_print.h"
@@ -467,14 +468,14 @@ QString LabWindow::WorksheetFile() {
 }
 
 lab::Worksheet LabWindow::Worksheet() const {
-    return lab::LayOutWorksheet(WorksheetCases->toPlainText().toStdU16String());
+    return lab::LayOutWorksheet(WorksheetCases->toPlainText().toStdU16String(), CurrentFormatSettings);
 }
 
 // The lines that are no case listed; the list kept for the next run.
 void LabWindow::WorksheetChanged() {
     worksheet_timer_->stop();
     const QString text = WorksheetCases->toPlainText();
-    const lab::Worksheet sheet = lab::LayOutWorksheet(text.toStdU16String());
+    const lab::Worksheet sheet = lab::LayOutWorksheet(text.toStdU16String(), CurrentFormatSettings);
     QStringList skipped;
     if (!sheet.skipped.empty()) skipped << ToQString(sheet.skipped_caption);
     for (const auto& line : sheet.skipped) skipped << ToQString(line.text);
@@ -530,7 +531,7 @@ void LabWindow::ShowDrawn(const lab::DrawnCase& drawn) {
         FormatChooser->setCurrentIndex(FormatChooser->findData(QString::fromUtf8(lab::Traits(drawn.format).name)));
     }
     KeepFormat();
-    Compare(drawn.texts);
+    Compare(lab::TypedTexts(drawn, CurrentFormatSettings));
     const std::uint64_t number = lab::CaseNumber(drawn.trap, drawn.format, drawn.seed);
     CaseNumberEdit->setText(QString::number(number));
     CaseNumberLine->setText(ToQString(lab::CaseNumberText(number)));
@@ -538,7 +539,7 @@ void LabWindow::ShowDrawn(const lab::DrawnCase& drawn) {
 
 void LabWindow::ShowPrecision() {
     const std::vector<lab::PrecisionPoint> line =
-        lab::PrecisionLine(coefficients_[0], coefficients_[1], coefficients_[2]);
+        lab::PrecisionLine(coefficients_[0], coefficients_[1], coefficients_[2], CurrentFormatSettings);
     // The equation it is of, as an example's button names one.
     PrecisionCaption->setText(Text("precision_caption") + QStringLiteral(" \u2013 ") +
                               ToQString(lab::ExampleLabel({coefficients_[0], coefficients_[1], coefficients_[2]})));
@@ -580,7 +581,8 @@ void LabWindow::Compare(const Coefficients& coefficients) {
     // The number names a case in its format: another case or format is none.
     CaseNumberLine->clear();
     const int selected = std::max(0, ComparisonTable->currentRow());
-    comparison_ = lab::CompareFormulas(coefficients[0], coefficients[1], coefficients[2], true, ChosenFormat());
+    comparison_ = lab::CompareFormulas(coefficients[0], coefficients[1], coefficients[2], CurrentFormatSettings, true,
+                                       ChosenFormat());
     coefficients_ = coefficients;
     plots_.clear();
 
@@ -696,8 +698,10 @@ void LabWindow::MarkSteps(const lab::Diagnosis& diagnosis) {
 
 void LabWindow::ShowDiagnosis(int row) {
     const lab::RootsRow* shown = RowAt(row);
-    const bool said = shown && shown->diagnosis && !shown->diagnosis->sentence.empty();
-    DiagnosisText->setText(said ? ToQString(shown->diagnosis->sentence) : QString());
+    const std::u16string sentence =
+        shown && shown->diagnosis ? lab::DiagnosisSentence(*shown->diagnosis, CurrentFormatSettings) : u"";
+    const bool said = !sentence.empty();
+    DiagnosisText->setText(ToQString(sentence));
     DiagnosisText->setVisible(said);
 }
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "lab/cases/drawn_cases.h"
-#include "lab/cases/worksheet.h"
 #include "lab/compare/compare.h"
+#include "lab/texts/worksheet_print.h"
 #include "ui/shell.h"
 
 class QCheckBox;

@@ -17,13 +17,6 @@ std::optional<int> WorseDigits(const RootsRow& row) {
     return std::min(row.x1_digits.value_or(99), row.x2_digits.value_or(99));
 }
 
-std::u16string DigitsCell(const RootsRow& row, const std::optional<int>& digits) {
-    if (row.failure != FailureClass::None) return u"selhání " + Ascii(FailureClassName(row.failure));
-    if (!digits) return u"\u2013";
-    if (*digits >= AllDigits(row.format)) return u"všechny (" + Ascii(std::to_string(*digits)) + u")";
-    return Ascii(std::to_string(*digits));
-}
-
 // The picture's frame: bits from 0 to 120 across, digits from 0 to 36 up.
 constexpr double kLeft = 56, kTop = 40, kWidth = 480, kHeight = 252;
 constexpr double kMaxBits = 120, kMaxDigits = 36;
@@ -38,37 +31,14 @@ svg::Element Label(double x, double y, const std::u16string& text, const char* a
 
 }  // namespace
 
-std::vector<PrecisionPoint> PrecisionLine(const std::u16string& a, const std::u16string& b, const std::u16string& c) {
+std::vector<PrecisionPoint> PrecisionLine(const std::u16string& a, const std::u16string& b, const std::u16string& c,
+                                          const TFormatSettings& settings) {
     std::vector<PrecisionPoint> line;
     for (const Format format : AllFormats()) {
-        const FormatComparison comparison = CompareInFormat(a, b, c, format);
+        const FormatComparison comparison = CompareInFormat(a, b, c, format, settings);
         line.push_back({format, comparison.rows[0], comparison.rows[1]});
     }
     return line;
-}
-
-std::vector<std::u16string> PrecisionHeadings() {
-    return {u"Formát",
-            u"Bitů přesnosti",
-            u"Učebnicový vzorec: číslic x1",
-            u"Učebnicový vzorec: číslic x2",
-            u"Viètovy vztahy: číslic x1",
-            u"Viètovy vztahy: číslic x2"};
-}
-
-std::vector<std::u16string> PrecisionCells(const PrecisionPoint& point) {
-    return {Ascii(Traits(point.format).standard),
-            Ascii(std::to_string(Traits(point.format).precision)),
-            DigitsCell(point.textbook, point.textbook.x1_digits),
-            DigitsCell(point.textbook, point.textbook.x2_digits),
-            DigitsCell(point.stable, point.stable.x1_digits),
-            DigitsCell(point.stable, point.stable.x2_digits)};
-}
-
-std::string PrecisionText(const std::vector<PrecisionPoint>& line, const TFormatSettings&) {
-    std::vector<std::vector<std::u16string>> rows;
-    for (const PrecisionPoint& point : line) rows.push_back(PrecisionCells(point));
-    return TextTable(PrecisionHeadings(), rows);
 }
 
 std::string PrecisionSvg(const std::vector<PrecisionPoint>& line) {

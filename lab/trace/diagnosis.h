@@ -74,8 +74,6 @@ struct Diagnosis {
     std::optional<Box> failed_box;
     // The format the steps computed in, for their values' texts.
     Format format = Format::Extended;
-    // The sentence a student reads (lab_text's DiagnosisSentence).
-    std::u16string sentence;
 };
 
 // One operand of a replayed step: the result of an earlier step (negated
@@ -116,7 +114,7 @@ struct Replay {
 std::optional<Replay> ReplayOfTrace(const ClickTrace& trace);
 
 // The diagnosis of a row that is not right, none for one that is (and for
-// one that refused its input); without the sentence.
+// one that refused its input); texts/ words it (DiagnosisSentence).
 std::optional<Diagnosis> Diagnose(const Replay& replay, const RootsRow& row, const ExactRoots& roots,
                                   const std::optional<ClickTrace>& trace);
 

@@ -99,10 +99,11 @@ TEST(LabTextTest, EveryTextNamesButtonsAndExponentsAsTheProgram) {
     for (const LabCase& example : cases) {
         const std::string name = U8(ExampleLabel(example));
         texts.push_back({name + ": what it shows", U8(example.shows)});
-        const Comparison comparison = CompareFormulas(example.a, example.b, example.c, true);
+        const Comparison comparison = CompareFormulas(example.a, example.b, example.c, CurrentFormatSettings, true);
         for (const RootsRow& row : comparison.rows) {
             for (const auto& cell : ComparisonCells(row, comma)) texts.push_back({name + ": comparison", U8(cell)});
-            if (row.diagnosis) texts.push_back({name + ": diagnosis", U8(row.diagnosis->sentence)});
+            if (row.diagnosis)
+                texts.push_back({name + ": diagnosis", U8(DiagnosisSentence(*row.diagnosis, CurrentFormatSettings))});
             if (!row.trace) continue;
             int number = 0;
             for (const TraceStep& step : row.trace->steps) {
@@ -113,7 +114,7 @@ TEST(LabTextTest, EveryTextNamesButtonsAndExponentsAsTheProgram) {
                         texts.push_back({name + ": step " + std::to_string(number), U8(cells[k])});
             }
         }
-        texts.push_back({name + ": terminal", ComparisonText(comparison, comma) + DiagnosisText(comparison)});
+        texts.push_back({name + ": terminal", ComparisonText(comparison, comma) + DiagnosisText(comparison, comma)});
         // The picture's words: every text node of its document.
         const nlohmann::json plot = nlohmann::json::parse(session.Answer(
             nlohmann::json{{"op", "plot"}, {"a", U8(example.a)}, {"b", U8(example.b)}, {"c", U8(example.c)}}.dump()));
@@ -177,7 +178,7 @@ TEST(LabTextTest, TraceColumnsPutTheStudentsFirst) {
         {"Bity výsledku šestnáctkově", true, "bfe5abd0000000000000"},
         {"Řádek kódu", true, "Store(RootX1, (s1 + -b) / (kTwo * a));"},
     };
-    const Comparison comparison = CompareFormulas(u"1", u"100000000", u"1", true);
+    const Comparison comparison = CompareFormulas(u"1", u"100000000", u"1", CurrentFormatSettings, true);
     ASSERT_TRUE(comparison.rows[0].trace);
     const auto& steps = comparison.rows[0].trace->steps;
     ASSERT_GE(steps.size(), 12u);
@@ -201,7 +202,7 @@ TEST(LabTextTest, TraceColumnsPutTheStudentsFirst) {
 // A terminal has no switch: its trace has every column, the code line as the
 // heading of its steps, and no line ends in spaces.
 TEST(LabTextTest, TraceTextHasEveryColumn) {
-    const Comparison comparison = CompareFormulas(u"1", u"100000000", u"1", true);
+    const Comparison comparison = CompareFormulas(u"1", u"100000000", u"1", CurrentFormatSettings, true);
     ASSERT_TRUE(comparison.rows[0].trace);
     const std::string text = TraceText(*comparison.rows[0].trace, TFormatSettings{u','});
     const std::string first = text.substr(0, text.find('\n'));
