@@ -220,6 +220,60 @@ TEST(LabTextTest, TraceTextHasEveryColumn) {
 
 // An error in ulps as the texts and the answers print it: six digits at
 // most, positional from 1E-5 up to 1E6, the C notation's exponent otherwise.
+// Where each row failed is data the comparison gives; the gloss says it
+// with the separator it is given, as the kind's cell shows it under the
+// program's own failure text.
+TEST(LabTextTest, FailureGlossSaysWhereARowFailed) {
+    const std::optional<Format> program;
+    const struct {
+        const char16_t *a, *b, *c;
+        std::optional<Format> format;
+        Method method;
+        FailedWhere where;
+        int step;
+        char16_t separator;
+        const char* gloss;
+    } cases[] = {
+        {u"1E-7", u"1", u"-1000", Format::Half, Method::Textbook, FailedWhere::Step, 12, u',',
+         "selhalo v kroku 12: -2 ÷ 2,3842E-7"},
+        {u"1E-7", u"1", u"-1000", Format::Half, Method::Textbook, FailedWhere::Step, 12, u'.',
+         "selhalo v kroku 12: -2 ÷ 2.3842E-7"},
+        {u"1E-7", u"1", u"-1000", Format::Half, Method::Stable, FailedWhere::Step, 8, u',',
+         "selhalo v kroku 8: -1 ÷ 1,1921E-7"},
+        {u"1e400", u"1", u"1", program, Method::Button2, FailedWhere::Step, 2, u',',
+         "selhalo v kroku 2: 9,999 999 999 999 999 999 65E399 → CoefA"},
+        {u"1e400", u"1", u"1", program, Method::Exact, FailedWhere::Reading, 0, u',',
+         "selhalo při čtení koeficientu a"},
+        {u"1", u"70000", u"1", Format::Half, Method::Stable, FailedWhere::BeyondFormat, 0, u',',
+         "koeficient b se do formátu binary16 nevejde"},
+        {u"1", u"x", u"1", Format::Single, Method::Button1, FailedWhere::Step, 4, u',',
+         "selhalo v kroku 4: číslo z pole b nejde přečíst"},
+        {u"1", u"x", u"1", Format::Single, Method::Textbook, FailedWhere::Reading, 0, u',',
+         "selhalo při čtení koeficientu b"},
+        {u"1", u"300", u"1", Format::Half, Method::Textbook, FailedWhere::Step, 1, u',',
+         "selhalo v kroku 1: 300 × 300"},
+        {u"0", u"0", u"1", program, Method::Button1, FailedWhere::Step, 14, u',', "selhalo v kroku 14: 0 ÷ 0"},
+        {u"0", u"0", u"1", Format::Double, Method::Stable, FailedWhere::Step, 6, u',', "selhalo v kroku 6: -0 ÷ 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gloss);
+        const TFormatSettings settings{c.separator};
+        const Comparison comparison = CompareFormulas(c.a, c.b, c.c, settings, false, c.format);
+        const auto row = std::find_if(comparison.rows.begin(), comparison.rows.end(),
+                                      [&c](const RootsRow& each) { return each.method == c.method; });
+        ASSERT_NE(row, comparison.rows.end());
+        ASSERT_TRUE(row->failed_at);
+        EXPECT_EQ(row->failed_at->where, c.where);
+        EXPECT_EQ(row->failed_at->step, c.step);
+        EXPECT_EQ(Spaced(FailureGloss(*row->failed_at, settings)), c.gloss);
+        const std::u16string kind = ComparisonCells(*row, settings)[3];
+        EXPECT_EQ(Spaced(kind.substr(kind.find(u'\n') + 1)), c.gloss);
+    }
+    // A row that did not fail says nowhere.
+    for (const RootsRow& row : CompareFormulas(u"1", u"-3", u"2", TFormatSettings{u','}).rows)
+        EXPECT_FALSE(row.failed_at) << static_cast<int>(row.method);
+}
+
 TEST(LabTextTest, UlpErrorText) {
     const struct {
         UlpError error;
