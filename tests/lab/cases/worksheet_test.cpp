@@ -39,5 +39,38 @@ TEST(WorksheetTest, ReadWorksheet) {
     EXPECT_TRUE(ReadWorksheet(u"\n \r\n", CurrentFormatSettings).empty());
 }
 
+// A drawn case's line reads as the draw: its texts typed with the separator
+// given, its format and its trap as data; compared, it is the comparison of
+// those texts in that format, and a line that is no case has none.
+TEST(WorksheetTest, SeededLineReadsTheDrawnCase) {
+    const std::uint64_t number = CaseNumber(Trap::Cancellation, Format::Half, 123);
+    const DrawnCase drawn = *DrawNumbered(number);
+    for (const char16_t separator : {u',', u'.'}) {
+        const TFormatSettings settings{separator};
+        const auto typed = TypedTexts(drawn, settings);
+        const auto cases =
+            CompareWorksheet(u"seed:" + Utf8ToUtf16(std::to_string(number)).value() + u"\n1;2", settings);
+        ASSERT_EQ(cases.size(), 2u);
+        ASSERT_TRUE(cases[0].coefficients);
+        EXPECT_EQ(cases[0].coefficients->a, typed[0]);
+        EXPECT_EQ(cases[0].coefficients->b, typed[1]);
+        EXPECT_EQ(cases[0].coefficients->c, typed[2]);
+        EXPECT_EQ(cases[0].coefficients->format, std::optional(Format::Half));
+        EXPECT_EQ(cases[0].trap, std::optional(Trap::Cancellation));
+        ASSERT_TRUE(cases[0].comparison);
+        const Comparison expected = CompareFormulas(typed[0], typed[1], typed[2], settings, false, Format::Half);
+        ASSERT_EQ(cases[0].comparison->rows.size(), expected.rows.size());
+        for (std::size_t k = 0; k < expected.rows.size(); ++k) {
+            EXPECT_EQ(cases[0].comparison->rows[k].x1_digits, expected.rows[k].x1_digits) << k;
+            EXPECT_EQ(cases[0].comparison->rows[k].x2_digits, expected.rows[k].x2_digits) << k;
+        }
+        EXPECT_FALSE(cases[1].coefficients);
+        EXPECT_FALSE(cases[1].trap);
+        EXPECT_FALSE(cases[1].comparison);
+    }
+    // The draw's c as a student types it with a comma.
+    EXPECT_EQ(TypedTexts(drawn, TFormatSettings{u','})[2], u"-0,5");
+}
+
 }  // namespace
 }  // namespace kvadrat::lab
