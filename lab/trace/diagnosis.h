@@ -38,6 +38,13 @@ struct BlameShare {
     int percent = 0;
 };
 
+// A step a diagnosis names, with the values the computation gave it: its
+// operation, its operands (a square root has only the left) and its result.
+struct StepValues {
+    StepKind kind = StepKind::Add;
+    Number left{}, right{}, result{};
+};
+
 struct Diagnosis {
     Harm harm = Harm::Digits;
     // Steps are numbered as the row's trace numbers them (from 1); the
@@ -50,10 +57,12 @@ struct Diagnosis {
     std::string cause_expression;
     std::optional<UlpError> cause_error;
     bool cause_tie = false;  // an exact half ulp
+    std::optional<StepValues> cause_values;
     // The cancellation that magnified the error, if one did.
     std::optional<int> magnifier_step;
     std::string magnifier_expression;
     int magnifier_cancelled_bits = 0;
+    std::optional<StepValues> magnifier_values;
     // Where no rounding alone accounts for nine tenths of the error: every
     // step with a tenth or more, the largest first (the cause among them).
     std::vector<BlameShare> shares;
