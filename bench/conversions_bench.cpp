@@ -256,7 +256,8 @@ BENCHMARK(BM_TracedClick);
 void BM_CompareGolden(benchmark::State& state) {
     for (auto _ : state)
         for (const auto& example : kvadrat::lab::GoldenCases()) {
-            const kvadrat::lab::Comparison comparison = kvadrat::lab::CompareFormulas(example.a, example.b, example.c);
+            const kvadrat::lab::Comparison comparison =
+                kvadrat::lab::CompareFormulas(example.a, example.b, example.c, kvadrat::CurrentFormatSettings);
             benchmark::DoNotOptimize(comparison.rows.data());
         }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kvadrat::lab::GoldenCases().size()));
@@ -266,7 +267,8 @@ BENCHMARK(BM_CompareGolden)->Unit(benchmark::kMillisecond);
 void BM_PlotGolden(benchmark::State& state) {
     for (auto _ : state)
         for (const auto& example : kvadrat::lab::GoldenCases()) {
-            const kvadrat::lab::Comparison comparison = kvadrat::lab::CompareFormulas(example.a, example.b, example.c);
+            const kvadrat::lab::Comparison comparison =
+                kvadrat::lab::CompareFormulas(example.a, example.b, example.c, kvadrat::CurrentFormatSettings);
             const std::string svg = kvadrat::lab::PlotSvg(kvadrat::lab::PlotOfComparison(
                 comparison, example.a, example.b, example.c, kvadrat::CurrentFormatSettings));
             benchmark::DoNotOptimize(svg.data());
@@ -295,7 +297,7 @@ void BM_LabPicture(benchmark::State& state) {
     const kvadrat::lab::LabCase& example = GoldenCase(state);
     for (auto _ : state) {
         const kvadrat::lab::Comparison comparison =
-            kvadrat::lab::CompareFormulas(example.a, example.b, example.c, true);
+            kvadrat::lab::CompareFormulas(example.a, example.b, example.c, kvadrat::CurrentFormatSettings, true);
         const std::string svg = kvadrat::lab::PlotSvg(kvadrat::lab::PlotOfComparison(
             comparison, example.a, example.b, example.c, kvadrat::CurrentFormatSettings));
         benchmark::DoNotOptimize(svg.data());
@@ -331,7 +333,7 @@ BENCHMARK(BM_Button1Click)->Apply(GoldenArguments);
 void BM_ClickAfterFormats(benchmark::State& state) {
     for (const kvadrat::lab::Format format : kvadrat::lab::AllFormats()) {
         const kvadrat::lab::Comparison comparison =
-            kvadrat::lab::CompareFormulas(u"1", u"1E-5", u"1E-7", false, format);
+            kvadrat::lab::CompareFormulas(u"1", u"1E-5", u"1E-7", kvadrat::CurrentFormatSettings, false, format);
         benchmark::DoNotOptimize(comparison.rows.data());
     }
     kvadrat::BoxModel boxes;
@@ -346,8 +348,8 @@ void BM_LabFormat(benchmark::State& state) {
     const kvadrat::lab::Format format = kvadrat::lab::AllFormats()[static_cast<std::size_t>(state.range(0))];
     const kvadrat::lab::LabCase example = kvadrat::lab::GoldenCases().front();
     for (auto _ : state) {
-        const kvadrat::lab::Comparison comparison =
-            kvadrat::lab::CompareFormulas(example.a, example.b, example.c, true, format);
+        const kvadrat::lab::Comparison comparison = kvadrat::lab::CompareFormulas(
+            example.a, example.b, example.c, kvadrat::CurrentFormatSettings, true, format);
         const std::string svg = kvadrat::lab::PlotSvg(kvadrat::lab::PlotOfComparison(
             comparison, example.a, example.b, example.c, kvadrat::CurrentFormatSettings));
         benchmark::DoNotOptimize(svg.data());
@@ -364,8 +366,8 @@ BENCHMARK(BM_LabFormat)
 void BM_PrecisionLine(benchmark::State& state) {
     const kvadrat::lab::LabCase example = kvadrat::lab::GoldenCases().front();
     for (auto _ : state) {
-        const std::string svg =
-            kvadrat::lab::PrecisionSvg(kvadrat::lab::PrecisionLine(example.a, example.b, example.c));
+        const std::string svg = kvadrat::lab::PrecisionSvg(
+            kvadrat::lab::PrecisionLine(example.a, example.b, example.c, kvadrat::CurrentFormatSettings));
         benchmark::DoNotOptimize(svg.data());
     }
 }

@@ -19,6 +19,7 @@
 #include "lab/pictures/plot_request.h"
 #include "lab/pictures/plot_svg.h"
 #include "lab/texts/lab_text.h"
+#include "lab/texts/precision_text.h"
 #include "lab/trace/trace.h"
 #include "solver/box_model.h"
 #include "solver/extended.h"
@@ -196,8 +197,8 @@ int main(int argc, char** argv) {
     if (precision) {
         if (trace || compare || plot_file)
             return UsageError("--precision, --plot, --compare and --trace go one at a time");
-        std::cout << lab::PrecisionText(lab::PrecisionLine(coefficients[0], coefficients[1], coefficients[2]),
-                                        CurrentFormatSettings);
+        std::cout << lab::PrecisionText(
+            lab::PrecisionLine(coefficients[0], coefficients[1], coefficients[2], CurrentFormatSettings));
         return Finish(0);
     }
     if (plot_file) {
@@ -223,13 +224,13 @@ int main(int argc, char** argv) {
     }
     if (compare) {
         if (trace) return UsageError("--compare and --trace go one at a time");
-        const lab::Comparison comparison =
-            lab::CompareFormulas(coefficients[0], coefficients[1], coefficients[2], false, format);
+        const lab::Comparison comparison = lab::CompareFormulas(coefficients[0], coefficients[1], coefficients[2],
+                                                                CurrentFormatSettings, false, format);
         std::cout << lab::ComparisonText(comparison, CurrentFormatSettings);
         if (comparison.format)
             std::cout << '\n' << Utf16ToUtf8(lab::FormatCoefficientsLine(comparison, CurrentFormatSettings)) << '\n';
         // The sentences that say which rounding made each wrong row wrong.
-        if (const std::string sentences = lab::DiagnosisText(comparison); !sentences.empty())
+        if (const std::string sentences = lab::DiagnosisText(comparison, CurrentFormatSettings); !sentences.empty())
             std::cout << '\n' << sentences;
         return Finish(0);
     }

@@ -14,7 +14,6 @@
 
 #include "lab/cases/drawn_cases.h"
 #include "lab/cases/golden_cases.h"
-#include "lab/cases/worksheet.h"
 #include "lab/compare/compare.h"
 #include "lab/compare/precision_line.h"
 #include "lab/compare/row_view.h"
@@ -24,6 +23,8 @@
 #include "lab/pictures/plot_svg.h"
 #include "lab/pictures/precision_picture.h"
 #include "lab/texts/lab_text.h"
+#include "lab/texts/precision_text.h"
+#include "lab/texts/worksheet_print.h"
 #include "lab/trace/trace.h"
 #include "solver/banner.h"
 #include "solver/click_outcome.h"
@@ -125,7 +126,8 @@ int ProcedureField(const json& request) {
 }
 
 // The procedures read the process-wide settings, as the window's do; a click
-// runs with the session's and leaves the process-wide ones as they were.
+// runs with the session's and leaves the process-wide ones as they were. The
+// lab takes the session's as an argument.
 using SettingsInstalled = FormatSettingsInstalled;
 
 json Texts(const std::vector<std::u16string>& texts) {
@@ -240,7 +242,7 @@ json StepReference(const std::optional<int>& step, const std::string& expression
 
 // The diagnosis's sentence and the facts it reads out; null for a row that
 // is right.
-json DiagnosisAnswer(const std::optional<lab::Diagnosis>& diagnosis) {
+json DiagnosisAnswer(const std::optional<lab::Diagnosis>& diagnosis, const TFormatSettings& settings) {
     if (!diagnosis) return nullptr;
     const lab::Diagnosis& d = *diagnosis;
     json cause = StepReference(d.cause_step, d.cause_expression);
@@ -250,7 +252,7 @@ json DiagnosisAnswer(const std::optional<lab::Diagnosis>& diagnosis) {
     json shares = json::array();
     for (const auto& share : d.shares)
         shares.push_back({{"step", share.step}, {"expression", share.expression}, {"percent", share.percent}});
-    return {{"sentence", Utf16ToUtf8(d.sentence)},
+    return {{"sentence", Utf16ToUtf8(lab::DiagnosisSentence(d, settings))},
             {"harm", HarmName(d.harm)},
             {"root", d.harm == lab::Harm::Digits ? json(d.first_root ? "x1" : "x2") : json(nullptr)},
             {"traced", d.traced},
@@ -279,10 +281,11 @@ json MarkedAnswer(const lab::RootsRow& row) {
 json ComparisonAnswer(const lab::Comparison& comparison, const TFormatSettings& settings) {
     json rows = json::array();
     for (const auto& row : comparison.rows) {
+        const auto roots = lab::RootTexts(row, settings);
         rows.push_back({{"method", MethodName(row.method)},
                         {"kind", KindName(row.kind)},
-                        {"x1", Utf16ToUtf8(row.x1_text)},
-                        {"x2", Utf16ToUtf8(row.x2_text)},
+                        {"x1", Utf16ToUtf8(roots[0])},
+                        {"x2", Utf16ToUtf8(roots[1])},
                         {"x1_value", RootImages(row.x1, row)},
                         {"x2_value", RootImages(row.x2, row)},
                         {"failure", FailureName(row.failure)},
@@ -291,7 +294,7 @@ json ComparisonAnswer(const lab::Comparison& comparison, const TFormatSettings& 
                         {"x1_digits", Digits(row.x1_digits)},
                         {"x2_digits", Digits(row.x2_digits)},
                         {"cells", Texts(lab::ComparisonCells(row, settings))},
-                        {"diagnosis", DiagnosisAnswer(row.diagnosis)},
+                        {"diagnosis", DiagnosisAnswer(row.diagnosis, settings)},
                         {"picture_procedure", lab::PictureProcedure(row.method)}});
         if (row.trace) {
             json& trace = rows.back()["trace"] = TraceAnswer(*row.trace, settings);
@@ -304,9 +307,12 @@ json ComparisonAnswer(const lab::Comparison& comparison, const TFormatSettings& 
         json format = FormatAnswer(*comparison.format);
         json coefficients = json::array();
         for (std::size_t k = 0; k < comparison.coefficients.size(); ++k)
-            coefficients.push_back({{"value", Utf16ToUtf8(comparison.coefficient_texts[k])},
-                                    {"image", lab::ImageText(comparison.coefficients[k], *comparison.format)},
-                                    {"error", Utf16ToUtf8(comparison.coefficient_errors[k])}});
+            coefficients.push_back(
+                {{"value", Utf16ToUtf8(lab::FormatValueText(comparison.coefficients[k], *comparison.format, settings))},
+                 {"image", lab::ImageText(comparison.coefficients[k], *comparison.format)},
+                 {"error",
+                  Utf16ToUtf8(lab::CoefficientErrorText(comparison.coefficient_errors[k], comparison.coefficients[k],
+                                                        *comparison.format, settings))}});
         format["coefficients"] = std::move(coefficients);
         format["coefficients_line"] = Utf16ToUtf8(lab::FormatCoefficientsLine(comparison, settings));
         answer["format"] = std::move(format);
@@ -316,8 +322,7 @@ json ComparisonAnswer(const lab::Comparison& comparison, const TFormatSettings& 
 
 json CompareAnswer(const std::u16string& a, const std::u16string& b, const std::u16string& c, bool traces,
                    std::optional<lab::Format> format, const TFormatSettings& settings) {
-    const SettingsInstalled installed(settings);
-    return ComparisonAnswer(lab::CompareFormulas(a, b, c, traces, format), settings);
+    return ComparisonAnswer(lab::CompareFormulas(a, b, c, settings, traces, format), settings);
 }
 
 constexpr const char* kFormatRefused = "\"format\" must be one of half, bfloat16, single, double, extended, quad";
@@ -345,8 +350,7 @@ const char* PrintName(lab::SheetPrint print) {
 // The worksheet's layout: each printed case with its parts, each part on the
 // prints it names; the answers' table is the case's comparison.
 json WorksheetAnswer(const std::u16string& text, const TFormatSettings& settings) {
-    const SettingsInstalled installed(settings);
-    const lab::Worksheet sheet = lab::LayOutWorksheet(text);
+    const lab::Worksheet sheet = lab::LayOutWorksheet(text, settings);
     json cases = json::array();
     for (const auto& printed : sheet.cases) {
         json parts = json::array();
@@ -522,11 +526,11 @@ DrawRequest DrawRequestOf(const json& request) {
 // session's count of such draws picks one, and the answer says so.
 json DrawAnswer(const DrawRequest& request, std::uint64_t& draws, const TFormatSettings& settings) {
     const std::uint64_t seed = request.seed ? *request.seed : lab::SessionSeed(draws++);
-    const SettingsInstalled installed(settings);
     const lab::DrawnCase drawn = lab::Draw(request.trap, request.format, seed);
-    return {{"a", Utf16ToUtf8(drawn.texts[0])},
-            {"b", Utf16ToUtf8(drawn.texts[1])},
-            {"c", Utf16ToUtf8(drawn.texts[2])},
+    const auto typed = lab::TypedTexts(drawn, settings);
+    return {{"a", Utf16ToUtf8(typed[0])},
+            {"b", Utf16ToUtf8(typed[1])},
+            {"c", Utf16ToUtf8(typed[2])},
             {"trap", lab::TrapName(drawn.trap)},
             {"format", lab::Traits(drawn.format).name},
             {"seed", drawn.seed},
@@ -608,8 +612,7 @@ json Answer(const json& request, BoxModel& boxes, TFormatSettings& settings, Ban
         for (int k = 0; k < 3; ++k)
             texts[k] = request.contains(names[k]) ? TextField(request, names[k]) : boxes.Text(static_cast<Box>(k));
         apply_separator();
-        const SettingsInstalled installed(settings);
-        const auto line = lab::PrecisionLine(texts[0], texts[1], texts[2]);
+        const auto line = lab::PrecisionLine(texts[0], texts[1], texts[2], settings);
         json rows = json::array();
         for (const auto& point : line)
             rows.push_back({{"format", lab::Traits(point.format).name},

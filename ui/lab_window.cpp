@@ -38,6 +38,7 @@
 #include "lab/pictures/plot_svg.h"
 #include "lab/pictures/precision_picture.h"
 #include "lab/texts/lab_text.h"
+#include "lab/texts/precision_text.h"
 #include "solver/format_settings.h"
 #include "ui/lab_parts.h"
 #include "ui/qt_text.h"
@@ -373,7 +374,7 @@ void LabWindow::ShowDrawn(const lab::DrawnCase& drawn) {
         format_chooser_->setCurrentIndex(format_chooser_->findData(QString::fromUtf8(lab::Traits(drawn.format).name)));
     }
     KeepFormat();
-    Compare(drawn.texts);
+    Compare(lab::TypedTexts(drawn, CurrentFormatSettings));
     const std::uint64_t number = lab::CaseNumber(drawn.trap, drawn.format, drawn.seed);
     case_number_edit_->setText(QString::number(number));
     case_number_line_->setText(ToQString(lab::CaseNumberText(number)));
@@ -381,7 +382,7 @@ void LabWindow::ShowDrawn(const lab::DrawnCase& drawn) {
 
 void LabWindow::ShowPrecision() {
     const std::vector<lab::PrecisionPoint> line =
-        lab::PrecisionLine(coefficients_[0], coefficients_[1], coefficients_[2]);
+        lab::PrecisionLine(coefficients_[0], coefficients_[1], coefficients_[2], CurrentFormatSettings);
     // The equation it is of, as an example's button names one.
     precision_caption_->setText(LabString("precision_caption") + QStringLiteral(" \u2013 ") +
                                 ToQString(lab::ExampleLabel({coefficients_[0], coefficients_[1], coefficients_[2]})));
@@ -411,7 +412,8 @@ void LabWindow::Compare(const Coefficients& coefficients) {
     // The number names a case in its format: another case or format is none.
     case_number_line_->clear();
     const int selected = std::max(0, comparison_table_->currentRow());
-    comparison_ = lab::CompareFormulas(coefficients[0], coefficients[1], coefficients[2], true, ChosenFormat());
+    comparison_ = lab::CompareFormulas(coefficients[0], coefficients[1], coefficients[2], CurrentFormatSettings, true,
+                                       ChosenFormat());
     coefficients_ = coefficients;
     plots_.clear();
 
@@ -522,8 +524,10 @@ void LabWindow::MarkSteps(const lab::RootsRow& row) {
 
 void LabWindow::ShowDiagnosis(int row) {
     const lab::RootsRow* shown = RowAt(row);
-    const bool said = shown && shown->diagnosis && !shown->diagnosis->sentence.empty();
-    diagnosis_text_->setText(said ? ToQString(shown->diagnosis->sentence) : QString());
+    const std::u16string sentence =
+        shown && shown->diagnosis ? lab::DiagnosisSentence(*shown->diagnosis, CurrentFormatSettings) : u"";
+    const bool said = !sentence.empty();
+    diagnosis_text_->setText(ToQString(sentence));
     diagnosis_text_->setVisible(said);
 }
 

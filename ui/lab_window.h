@@ -16,6 +16,7 @@
 
 #include "lab/cases/drawn_cases.h"
 #include "lab/compare/compare.h"
+#include "lab/texts/worksheet_print.h"
 #include "ui/shell.h"
 #include "ui/worksheet_window.h"
 

@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "lab/cases/worksheet.h"
+#include "lab/texts/worksheet_print.h"
 
 class QPrinter;
 

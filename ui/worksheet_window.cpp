@@ -65,13 +65,15 @@ void WorksheetWindow::Open() {
 
 QString WorksheetWindow::File() { return KeptFile(QStringLiteral("worksheet.txt")); }
 
-lab::Worksheet WorksheetWindow::Sheet() const { return lab::LayOutWorksheet(cases_->toPlainText().toStdU16String()); }
+lab::Worksheet WorksheetWindow::Sheet() const {
+    return lab::LayOutWorksheet(cases_->toPlainText().toStdU16String(), CurrentFormatSettings);
+}
 
 // The lines that are no case listed; the list kept for the next run.
 void WorksheetWindow::Changed() {
     timer_->stop();
     const QString text = cases_->toPlainText();
-    const lab::Worksheet sheet = lab::LayOutWorksheet(text.toStdU16String());
+    const lab::Worksheet sheet = lab::LayOutWorksheet(text.toStdU16String(), CurrentFormatSettings);
     QStringList skipped;
     if (!sheet.skipped.empty()) skipped << ToQString(sheet.skipped_caption);
     for (const auto& line : sheet.skipped) skipped << ToQString(line.text);

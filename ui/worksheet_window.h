@@ -8,7 +8,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "lab/cases/worksheet.h"
+#include "lab/texts/worksheet_print.h"
 #include "ui/shell.h"
 
 class QLabel;

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <string>
 
-#include "solver/format_settings.h"
-
 namespace kvadrat::lab {
 namespace {
 
@@ -144,7 +142,7 @@ std::array<std::u16string, 3> Texts(const std::array<Decimal, 3>& coefficients, 
 }
 
 // The exact value of a text written as Text writes them, as a rational.
-void ReadDecimal(const std::u16string& text, mpq_t out) {
+void ReadDecimal(const std::u16string& text, char16_t separator, mpq_t out) {
     std::string digits;
     long exponent = 0, fraction = 0;
     bool in_fraction = false, negative = false;
@@ -152,7 +150,7 @@ void ReadDecimal(const std::u16string& text, mpq_t out) {
     for (; k < text.size() && text[k] != u'E' && text[k] != u'e'; ++k) {
         const char16_t unit = text[k];
         if (unit == u'-') negative = true;
-        else if (unit == CurrentFormatSettings.DecimalSeparator) in_fraction = true;
+        else if (unit == separator) in_fraction = true;
         else if (unit >= u'0' && unit <= u'9') {
             digits += static_cast<char>(unit);
             fraction += in_fraction ? 1 : 0;
@@ -173,12 +171,12 @@ void ReadDecimal(const std::u16string& text, mpq_t out) {
 }
 
 // Whether b² = 4·a·c for the texts' decimal values.
-bool ExactlyDouble(const std::array<std::u16string, 3>& texts) {
+bool ExactlyDouble(const std::array<std::u16string, 3>& texts, char16_t separator) {
     mpq_t a, b, c;
     mpq_inits(a, b, c, nullptr);
-    ReadDecimal(texts[0], a);
-    ReadDecimal(texts[1], b);
-    ReadDecimal(texts[2], c);
+    ReadDecimal(texts[0], separator, a);
+    ReadDecimal(texts[1], separator, b);
+    ReadDecimal(texts[2], separator, c);
     mpq_mul(b, b, b);
     mpq_mul(a, a, c);
     mpq_set_ui(c, 4, 1);
@@ -217,8 +215,8 @@ std::optional<Trap> TrapNamed(std::string_view name) {
     return std::nullopt;
 }
 
-bool ShowsTrap(Trap trap, Format format, const std::array<std::u16string, 3>& texts,
-               const FormatComparison& comparison) {
+bool ShowsTrap(Trap trap, Format format, const std::array<std::u16string, 3>& texts, const FormatComparison& comparison,
+               const TFormatSettings& settings) {
     if (!comparison.read || comparison.rows.size() != 3) return false;
     for (const FormatCoefficient& coefficient : comparison.coefficients)
         if (!coefficient.value.IsFinite()) return false;
@@ -254,7 +252,8 @@ bool ShowsTrap(Trap trap, Format format, const std::array<std::u16string, 3>& te
             return !textbook.kind_right || Fewest(textbook) < Fewest(stable);
         }
         case Trap::DoubleRoot:
-            return ExactlyDouble(texts) && textbook.failure == FailureClass::None && textbook.kind != RootKind::Double;
+            return ExactlyDouble(texts, settings.DecimalSeparator) && textbook.failure == FailureClass::None &&
+                   textbook.kind != RootKind::Double;
     }
     return false;
 }
@@ -266,19 +265,16 @@ namespace {
 // that a draw is the same numbers whatever separator writes them (one that
 // is a digit or a sign would make every text unreadable).
 bool DrawUntilShown(DrawnCase& out, std::uint64_t seed, int first, int count) {
-    const char16_t separator = CurrentFormatSettings.DecimalSeparator;
+    const TFormatSettings point{u'.'};
     std::array<Decimal, 3> drawn;
     bool shown = false;
-    {
-        const FormatSettingsInstalled point(TFormatSettings{u'.'});
-        for (int attempt = first; attempt < first + count && !shown; ++attempt) {
-            Generator draw = StreamFor(out.trap, out.format, seed, attempt);
-            drawn = Coefficients(out.trap, out.format, draw);
-            const auto t = Texts(drawn, u'.');
-            shown = ShowsTrap(out.trap, out.format, t, CompareInFormat(t[0], t[1], t[2], out.format));
-        }
+    for (int attempt = first; attempt < first + count && !shown; ++attempt) {
+        Generator draw = StreamFor(out.trap, out.format, seed, attempt);
+        drawn = Coefficients(out.trap, out.format, draw);
+        const auto t = Texts(drawn, u'.');
+        shown = ShowsTrap(out.trap, out.format, t, CompareInFormat(t[0], t[1], t[2], out.format, point), point);
     }
-    out.texts = Texts(drawn, separator);
+    out.point_texts = Texts(drawn, u'.');
     return shown;
 }
 
@@ -291,17 +287,23 @@ std::uint64_t SessionSeed(std::uint64_t n) {
 
 DrawnCase FixedCase(Trap trap, Format format) {
     // Drawn from attempts no seed's draws reach.
-    DrawnCase out{.texts = {}, .trap = trap, .format = format, .fallback = true};
+    DrawnCase out{.point_texts = {}, .trap = trap, .format = format, .fallback = true};
     (void)DrawUntilShown(out, 0, kAttempts, kFallbackAttempts);
     return out;
 }
 
 DrawnCase Draw(Trap trap, Format format, std::uint64_t seed) {
-    DrawnCase out{.texts = {}, .trap = trap, .format = format, .seed = seed};
+    DrawnCase out{.point_texts = {}, .trap = trap, .format = format, .seed = seed};
     if (DrawUntilShown(out, seed, 0, kAttempts)) return out;
-    out.texts = FixedCase(trap, format).texts;
+    out.point_texts = FixedCase(trap, format).point_texts;
     out.fallback = true;
     return out;
+}
+
+std::array<std::u16string, 3> TypedTexts(const DrawnCase& drawn, const TFormatSettings& settings) {
+    std::array<std::u16string, 3> typed = drawn.point_texts;
+    for (std::u16string& text : typed) std::replace(text.begin(), text.end(), u'.', settings.DecimalSeparator);
+    return typed;
 }
 
 std::uint64_t CaseNumber(Trap trap, Format format, std::uint64_t seed) {

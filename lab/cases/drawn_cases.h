@@ -16,6 +16,7 @@
 
 #include "lab/compare/format_compare.h"
 #include "lab/numbers/number.h"
+#include "solver/format_settings.h"
 
 namespace kvadrat::lab {
 
@@ -28,9 +29,9 @@ std::string_view TrapName(Trap trap);
 std::optional<Trap> TrapNamed(std::string_view name);
 
 struct DrawnCase {
-    // a, b and c as a student types them, with CurrentFormatSettings'
-    // separator: short decimals of few significant digits ("-2,5", "3E-6").
-    std::array<std::u16string, 3> texts;
+    // a, b and c as short decimals of few significant digits, with a point
+    // for the separator ("-2.5", "3E-6"); TypedTexts writes them as typed.
+    std::array<std::u16string, 3> point_texts;
     Trap trap = Trap::Cancellation;
     Format format = Format::Double;
     std::uint64_t seed = 0;
@@ -45,6 +46,9 @@ constexpr Format FormatDrawnFor(std::optional<Format> comparison) { return compa
 
 // The same trap, format and seed give the same texts everywhere.
 DrawnCase Draw(Trap trap, Format format, std::uint64_t seed);
+// a, b and c as a student types them, with settings' separator: the input
+// the comparison and the boxes take.
+std::array<std::u16string, 3> TypedTexts(const DrawnCase& drawn, const TFormatSettings& settings);
 // The seed for a session's draw number n (from 0) that names none: short
 // enough to read out (below a million), the same in every session.
 std::uint64_t SessionSeed(std::uint64_t n);
@@ -64,9 +68,10 @@ std::optional<DrawnCase> DrawNumbered(std::uint64_t number);
 DrawnCase FixedCase(Trap trap, Format format);
 
 // Whether the comparison of texts in format shows trap: the one judge of
-// the drawing and of its tests. The texts are needed for the double root,
-// which is a property of their exact decimal values.
-bool ShowsTrap(Trap trap, Format format, const std::array<std::u16string, 3>& texts,
-               const FormatComparison& comparison);
+// the drawing and of its tests. The texts, written with settings' separator,
+// are needed for the double root, which is a property of their exact decimal
+// values.
+bool ShowsTrap(Trap trap, Format format, const std::array<std::u16string, 3>& texts, const FormatComparison& comparison,
+               const TFormatSettings& settings);
 
 }  // namespace kvadrat::lab

@@ -6,13 +6,10 @@
 #include <utility>
 
 #include "lab/compare/format_compare.h"
-#include "lab/texts/lab_text.h"
-
 #include "solver/box_model.h"
 #include "solver/failures.h"
 #include "solver/format_settings.h"
 #include "solver/procedures.h"
-#include "solver/real_to_text.h"
 #include "solver/text_to_real.h"
 
 namespace kvadrat::lab {
@@ -37,20 +34,10 @@ private:
     std::int32_t errors_ = InputErrorCount, position_ = ConversionErrorPos;
 };
 
-std::u16string Text(const Number& value) { return RealToGeneralText(value.ToExtended(), CurrentFormatSettings); }
-
 void SetRoots(RootsRow& row, RootKind kind, Root x1, std::optional<Root> x2) {
     row.kind = kind;
     row.x1 = x1;
     row.x2 = x2;
-    if (kind == RootKind::ComplexPair) {
-        // As the boxes write a pair: x1 = re+i·im, x2 = re–i·im.
-        row.x1_text = ComplexRootText(Text(x1.real), Text(x1.imaginary), Box::Edit4);
-        row.x2_text = ComplexRootText(Text(x2->real), Text(-x2->imaginary), Box::Edit5);
-    } else {
-        row.x1_text = Text(x1.real);
-        if (x2) row.x2_text = Text(x2->real);
-    }
 }
 
 RootsRow ButtonRow(int procedure, const std::u16string& a, const std::u16string& b, const std::u16string& c,
@@ -71,9 +58,15 @@ RootsRow ButtonRow(int procedure, const std::u16string& a, const std::u16string&
         row.failure = failure.Class();
         row.failure_message = failure.Message();
         // The trace ends with the step that failed.
-        if (row.trace && !row.trace->steps.empty() && row.trace->steps.back().failure != FailureClass::None)
-            row.failure_gloss =
-                FailureGloss(row.trace->steps.back(), static_cast<int>(row.trace->steps.size()), CurrentFormatSettings);
+        if (row.trace && !row.trace->steps.empty() && row.trace->steps.back().failure != FailureClass::None) {
+            const TraceStep& step = row.trace->steps.back();
+            row.failed_at = FailedAt{.step = static_cast<int>(row.trace->steps.size()),
+                                     .kind = step.kind,
+                                     .left = step.left,
+                                     .right = step.right,
+                                     .box = step.box,
+                                     .variable = step.variable};
+        }
         return row;
     }
     if (procedure == 3 && InputErrorCount != 0) {
@@ -115,23 +108,29 @@ namespace {
 
 // The program's rows, and the formula free of cancellation and the exact
 // roots from the coefficients as the program stores them.
-Comparison ProgramComparison(const std::u16string& a, const std::u16string& b, const std::u16string& c, bool traces) {
+Comparison ProgramComparison(const std::u16string& a, const std::u16string& b, const std::u16string& c,
+                             const TFormatSettings& settings, bool traces) {
     const WorkingValuesKept kept;
     Comparison comparison;
-    // The diagnosis replays each button's trace, kept only when asked for.
-    for (int procedure = 1; procedure <= 3; ++procedure) comparison.rows.push_back(ButtonRow(procedure, a, b, c, true));
+    {
+        // The procedures read the process-wide settings, as the window's do.
+        const FormatSettingsInstalled installed(settings);
+        // The diagnosis replays each button's trace, kept only when asked for.
+        for (int procedure = 1; procedure <= 3; ++procedure)
+            comparison.rows.push_back(ButtonRow(procedure, a, b, c, true));
+    }
 
     RootsRow stable{Method::Stable}, exact{Method::Exact};
     double stored[3];
     int reading = 0;
     try {
         const std::u16string* texts[] = {&a, &b, &c};
-        for (; reading < 3; ++reading) Store(stored[reading], LocaleTextToReal(*texts[reading], CurrentFormatSettings));
+        for (; reading < 3; ++reading) Store(stored[reading], LocaleTextToReal(*texts[reading], settings));
     } catch (const Exception& failure) {
         for (RootsRow* row : {&stable, &exact}) {
             row->failure = failure.Class();
             row->failure_message = failure.Message();
-            row->failure_gloss = ReadingGloss(static_cast<Box>(reading));
+            row->failed_at = FailedAt{.where = FailedWhere::Reading, .box = static_cast<Box>(reading)};
         }
         for (RootsRow& row : comparison.rows) {
             // Without coefficients there are no exact roots to measure against.
@@ -140,7 +139,6 @@ Comparison ProgramComparison(const std::u16string& a, const std::u16string& b, c
                 if (const auto replay = ReplayOfTrace(*row.trace))
                     row.diagnosis = Diagnose(*replay, row, none, row.trace);
             }
-            if (row.diagnosis) row.diagnosis->sentence = DiagnosisSentence(*row.diagnosis, CurrentFormatSettings);
             if (!traces) row.trace.reset();
         }
         comparison.rows.push_back(stable);
@@ -166,7 +164,6 @@ Comparison ProgramComparison(const std::u16string& a, const std::u16string& b, c
         if (row.x2 && exact.x2) row.x2_digits = RightDigits(*row.x2, roots, false);
         const std::optional<Replay> replay = row.trace ? ReplayOfTrace(*row.trace) : stable_replay;
         if (replay) row.diagnosis = Diagnose(*replay, row, roots, row.trace);
-        if (row.diagnosis) row.diagnosis->sentence = DiagnosisSentence(*row.diagnosis, CurrentFormatSettings);
         if (!traces) row.trace.reset();
     }
     comparison.rows.push_back(exact);
@@ -175,19 +172,18 @@ Comparison ProgramComparison(const std::u16string& a, const std::u16string& b, c
 
 }  // namespace
 
-Comparison CompareFormulas(const std::u16string& a, const std::u16string& b, const std::u16string& c, bool traces,
-                           std::optional<Format> format) {
-    Comparison comparison = ProgramComparison(a, b, c, traces);
+Comparison CompareFormulas(const std::u16string& a, const std::u16string& b, const std::u16string& c,
+                           const TFormatSettings& settings, bool traces, std::optional<Format> format) {
+    Comparison comparison = ProgramComparison(a, b, c, settings, traces);
     if (!format) return comparison;
-    FormatComparison in_format = CompareInFormat(a, b, c, *format);
+    FormatComparison in_format = CompareInFormat(a, b, c, *format, settings);
     comparison.rows.erase(comparison.rows.begin() + 3, comparison.rows.end());
     for (RootsRow& row : in_format.rows) comparison.rows.push_back(std::move(row));
     comparison.format = format;
     if (in_format.read)
         for (const FormatCoefficient& coefficient : in_format.coefficients) {
             comparison.coefficients.push_back(coefficient.value);
-            comparison.coefficient_texts.push_back(coefficient.value_text);
-            comparison.coefficient_errors.push_back(coefficient.error_text);
+            comparison.coefficient_errors.push_back(coefficient.error);
         }
     return comparison;
 }

@@ -11,6 +11,7 @@
 #include "lab/trace/row.h"
 #include "solver/extended.h"
 #include "solver/failures.h"
+#include "solver/format_settings.h"
 
 namespace kvadrat::lab {
 
@@ -19,20 +20,22 @@ struct Comparison {
     // The five rows in Method's order; in a format of the lab's the
     // buttons' three, then the format's Textbook, Stable and Exact.
     std::vector<RootsRow> rows;
-    // Only in a format of the lab's: which, and the coefficients it holds.
+    // Only in a format of the lab's: which, and the coefficients it holds,
+    // each with its error against its text (FormatCoefficient's).
     std::optional<Format> format;
-    std::vector<std::u16string> coefficient_texts, coefficient_errors;
     std::vector<Number> coefficients;
+    std::vector<std::optional<UlpError>> coefficient_errors;
 };
 
-// a, b and c read as procedures 1 and 2 read them (CurrentFormatSettings).
-// Runs the buttons' procedures on boxes of its own and leaves every working
-// value of the procedures as it found it.
+// a, b and c read as procedures 1 and 2 read them with settings. Runs the
+// buttons' procedures on boxes of its own, with settings installed for them
+// alone, and leaves every working value of the procedures as it found it.
 // With traces, each button's row also carries the trace of its click. Each
-// row that is not right carries its diagnosis with its sentence.
+// row that is not right carries its diagnosis.
 // With a format, the formula free of cancellation and the exact roots are
 // the format's (format_compare.h) and the textbook formula joins them.
 Comparison CompareFormulas(const std::u16string& a, const std::u16string& b, const std::u16string& c,
-                           bool traces = false, std::optional<Format> format = std::nullopt);
+                           const TFormatSettings& settings, bool traces = false,
+                           std::optional<Format> format = std::nullopt);
 
 }  // namespace kvadrat::lab

@@ -10,7 +10,6 @@
 #include "lab/numbers/exact.h"
 #include "lab/numbers/exact_roots.h"
 #include "lab/numbers/mpfr_scope.h"
-#include "lab/texts/lab_text.h"
 #include "solver/failures.h"
 #include "solver/format_settings.h"
 #include "solver/procedures.h"
@@ -133,30 +132,18 @@ int Discriminant(Arithmetic& run) {
     return d;
 }
 
-// The failure a run ended with, and the step it failed in, in Czech words.
-void Failed(FormatRun& out, const Exception& failure, const TFormatSettings& settings) {
+// The failure a run ended with, and the step it failed in.
+void Failed(FormatRun& out, const Exception& failure) {
     out.row.failure = failure.Class();
     out.row.failure_message = failure.Message();
     const std::vector<ReplayStep>& steps = out.replay.steps;
     if (steps.empty() || steps.back().failure == FailureClass::None) return;
     const ReplayStep& last = steps.back();
-    out.row.failure_gloss = FailedStepGloss(last.kind, out.replay.Value(last.left), out.replay.Value(last.right),
-                                            last.number, out.replay.step_format, settings);
-}
-
-// The lab's texts of a row's roots; a pair as the boxes write one.
-void SetRootTexts(RootsRow& row, Format format) {
-    const auto text = [format](const Number& value) { return FormatValueText(value, format, CurrentFormatSettings); };
-    if (!row.x1) return;
-    if (row.kind == RootKind::ComplexPair) {
-        // A wide format's pair is too long for one line of a table: a
-        // window may wrap it before its imaginary part (U+200B).
-        row.x1_text = ComplexRootText(text(row.x1->real) + u"\u200B", text(row.x1->imaginary), Box::Edit4);
-        row.x2_text = ComplexRootText(text(row.x2->real) + u"\u200B", text(-row.x2->imaginary), Box::Edit5);
-        return;
-    }
-    row.x1_text = text(row.x1->real);
-    if (row.x2) row.x2_text = text(row.x2->real);
+    out.row.failed_at = FailedAt{.step = last.number,
+                                 .kind = last.kind,
+                                 .left = out.replay.Value(last.left),
+                                 .right = out.replay.Value(last.right),
+                                 .format = out.replay.step_format};
 }
 
 // −b/2a ± i·√−D/2a, as both formulas have a pair.
@@ -209,7 +196,7 @@ FormatRun RunTextbook(const Number& a, const Number& b, const Number& c, Format 
         out.replay = std::move(replay);
     } catch (const Exception& failure) {
         out.replay = std::move(run.replay());
-        Failed(out, failure, CurrentFormatSettings);
+        Failed(out, failure);
     }
     return out;
 }
@@ -255,14 +242,15 @@ FormatRun RunStable(const Number& a, const Number& b, const Number& c, Format fo
         out.replay = std::move(replay);
     } catch (const Exception& failure) {
         out.replay = std::move(run.replay());
-        Failed(out, failure, CurrentFormatSettings);
+        Failed(out, failure);
     }
     return out;
 }
 
-std::optional<FormatCoefficient> ReadInFormat(const std::u16string& text, Format format) {
+std::optional<FormatCoefficient> ReadInFormat(const std::u16string& text, Format format,
+                                              const TFormatSettings& settings) {
     try {
-        (void)LocaleTextToReal(text, CurrentFormatSettings);
+        (void)LocaleTextToReal(text, settings);
     } catch (const Exception&) {
         return std::nullopt;
     }
@@ -285,7 +273,7 @@ std::optional<FormatCoefficient> ReadInFormat(const std::u16string& text, Format
             exponent_sign_allowed = false;
         } else if (unit == u'-' || unit == u'+') {
             negative = unit == u'-';
-        } else if (unit == CurrentFormatSettings.DecimalSeparator) {
+        } else if (unit == settings.DecimalSeparator) {
             in_fraction = true;
         } else if (unit == u'E' || unit == u'e') {
             in_exponent = exponent_sign_allowed = true;
@@ -324,7 +312,6 @@ std::optional<FormatCoefficient> ReadInFormat(const std::u16string& text, Format
     // A zero text keeps its sign, as the program reads "-0".
     if (mpq_sgn(exact) == 0 && negative) mpfr_neg(rounded.get(), rounded.get(), MPFR_RNDN);
     out.value = NumberOf(rounded.get());
-    out.value_text = FormatValueText(out.value, format, CurrentFormatSettings);
     // value − the text's value, then in ulps of value.
     if (out.value.IsFinite()) {
         mpfr_get_q(held, rounded.get());
@@ -334,7 +321,6 @@ std::optional<FormatCoefficient> ReadInFormat(const std::u16string& text, Format
         // Beyond the format: no error to give.
     } else if (mpq_sgn(held) == 0) {
         out.error = UlpError{};
-        out.error_text.assign(1, u'0');
     } else {
         Big error;
         error.SetPrecision(128);
@@ -344,7 +330,6 @@ std::optional<FormatCoefficient> ReadInFormat(const std::u16string& text, Format
         const std::int32_t magnitude = std::stoi(decimal.digits);
         out.error = UlpError{decimal.negative ? -magnitude : magnitude,
                              decimal.exponent - static_cast<long>(decimal.digits.size()) + 1};
-        out.error_text = AbsoluteErrorText(*out.error, out.value, format, CurrentFormatSettings);
     }
     mpq_clear(exact);
     mpq_clear(held);
@@ -353,7 +338,7 @@ std::optional<FormatCoefficient> ReadInFormat(const std::u16string& text, Format
 }
 
 FormatComparison CompareInFormat(const std::u16string& a, const std::u16string& b, const std::u16string& c,
-                                 Format format) {
+                                 Format format, const TFormatSettings& settings) {
     FormatComparison comparison;
     comparison.format = format;
     RootsRow textbook{Method::Textbook}, stable{Method::Stable}, exact{Method::Exact};
@@ -366,7 +351,7 @@ FormatComparison CompareInFormat(const std::u16string& a, const std::u16string& 
     // The first coefficient the program refuses, or the format cannot hold.
     std::optional<int> refused, beyond;
     for (int k = 0; k < 3 && !refused; ++k) {
-        const auto read = ReadInFormat(*texts[k], format);
+        const auto read = ReadInFormat(*texts[k], format, settings);
         if (!read) {
             refused = k;
         } else {
@@ -378,17 +363,17 @@ FormatComparison CompareInFormat(const std::u16string& a, const std::u16string& 
         for (RootsRow* row : {&textbook, &stable, &exact}) {
             if (refused) {
                 try {
-                    (void)LocaleTextToReal(*texts[*refused], CurrentFormatSettings);
+                    (void)LocaleTextToReal(*texts[*refused], settings);
                 } catch (const Exception& failure) {
                     row->failure = failure.Class();
                     row->failure_message = failure.Message();
                 }
-                row->failure_gloss = ReadingGloss(boxes[*refused]);
+                row->failed_at = FailedAt{.where = FailedWhere::Reading, .box = boxes[*refused]};
             } else {
                 const EOverflow overflow;
                 row->failure = overflow.Class();
                 row->failure_message = overflow.Message();
-                row->failure_gloss = BeyondFormatGloss(boxes[*beyond], format);
+                row->failed_at = FailedAt{.where = FailedWhere::BeyondFormat, .box = boxes[*beyond], .format = format};
             }
         }
         comparison.read = !refused;
@@ -417,11 +402,9 @@ FormatComparison CompareInFormat(const std::u16string& a, const std::u16string& 
         if (row.x1 && exact.x1) row.x1_digits = RightDigits(*row.x1, roots, true);
         if (row.x2 && exact.x2) row.x2_digits = RightDigits(*row.x2, roots, false);
         row.diagnosis = Diagnose(run.replay, row, roots, std::nullopt);
-        if (row.diagnosis) row.diagnosis->sentence = DiagnosisSentence(*row.diagnosis, CurrentFormatSettings);
         comparison.rows.push_back(std::move(row));
     }
     comparison.rows.push_back(std::move(exact));
-    for (RootsRow& row : comparison.rows) SetRootTexts(row, format);
     return comparison;
 }
 

@@ -15,6 +15,7 @@
 #include "lab/compare/compare.h"
 #include "lab/numbers/number.h"
 #include "lab/trace/diagnosis.h"
+#include "solver/format_settings.h"
 
 namespace kvadrat::lab {
 
@@ -24,9 +25,6 @@ struct FormatCoefficient {
     // value − the text's exact decimal value, in ulps of value; none where
     // the text is beyond the format's range (value is then an infinity).
     std::optional<UlpError> error;
-    // The same as an absolute number, with the separator given; "0" for a
-    // text the format holds exactly.
-    std::u16string value_text, error_text;
 };
 
 // One run of a formula in the format: its operations as a replay (numbered
@@ -47,17 +45,18 @@ struct FormatComparison {
     std::vector<RootsRow> rows;
 };
 
-// a, b and c read as procedures 1 and 2 read them (CurrentFormatSettings).
+// a, b and c read as procedures 1 and 2 read them with settings.
 FormatComparison CompareInFormat(const std::u16string& a, const std::u16string& b, const std::u16string& c,
-                                 Format format);
+                                 Format format, const TFormatSettings& settings);
 
 // The textbook formula or the stable one on coefficients already in format,
 // for the comparison and for whoever checks it step by step.
 FormatRun RunTextbook(const Number& a, const Number& b, const Number& c, Format format);
 FormatRun RunStable(const Number& a, const Number& b, const Number& c, Format format);
 
-// A text the program reads, rounded once to format; none for a text the
-// program refuses.
-std::optional<FormatCoefficient> ReadInFormat(const std::u16string& text, Format format);
+// A text the program reads with settings, rounded once to format; none for
+// a text the program refuses.
+std::optional<FormatCoefficient> ReadInFormat(const std::u16string& text, Format format,
+                                              const TFormatSettings& settings);
 
 }  // namespace kvadrat::lab

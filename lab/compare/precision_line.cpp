@@ -2,51 +2,17 @@
 #include "lab/compare/precision_line.h"
 
 #include "lab/compare/format_compare.h"
-#include "lab/texts/lab_text.h"
 
 namespace kvadrat::lab {
-namespace {
 
-std::u16string DigitsCell(const RootsRow& row, const std::optional<int>& digits) {
-    if (row.failure != FailureClass::None) return u"selhání " + Ascii(FailureClassName(row.failure));
-    if (!digits) return u"\u2013";
-    if (*digits >= AllDigits(row.format)) return u"všechny (" + Ascii(std::to_string(*digits)) + u")";
-    return Ascii(std::to_string(*digits));
-}
-
-}  // namespace
-
-std::vector<PrecisionPoint> PrecisionLine(const std::u16string& a, const std::u16string& b, const std::u16string& c) {
+std::vector<PrecisionPoint> PrecisionLine(const std::u16string& a, const std::u16string& b, const std::u16string& c,
+                                          const TFormatSettings& settings) {
     std::vector<PrecisionPoint> line;
     for (const Format format : AllFormats()) {
-        const FormatComparison comparison = CompareInFormat(a, b, c, format);
+        const FormatComparison comparison = CompareInFormat(a, b, c, format, settings);
         line.push_back({format, comparison.rows[0], comparison.rows[1]});
     }
     return line;
-}
-
-std::vector<std::u16string> PrecisionHeadings() {
-    return {u"Formát",
-            u"Bitů přesnosti",
-            u"Učebnicový vzorec: číslic x1",
-            u"Učebnicový vzorec: číslic x2",
-            u"Viètovy vztahy: číslic x1",
-            u"Viètovy vztahy: číslic x2"};
-}
-
-std::vector<std::u16string> PrecisionCells(const PrecisionPoint& point) {
-    return {Ascii(Traits(point.format).standard),
-            Ascii(std::to_string(Traits(point.format).precision)),
-            DigitsCell(point.textbook, point.textbook.x1_digits),
-            DigitsCell(point.textbook, point.textbook.x2_digits),
-            DigitsCell(point.stable, point.stable.x1_digits),
-            DigitsCell(point.stable, point.stable.x2_digits)};
-}
-
-std::string PrecisionText(const std::vector<PrecisionPoint>& line, const TFormatSettings&) {
-    std::vector<std::vector<std::u16string>> rows;
-    for (const PrecisionPoint& point : line) rows.push_back(PrecisionCells(point));
-    return TextTable(PrecisionHeadings(), rows);
 }
 
 }  // namespace kvadrat::lab

@@ -21,14 +21,9 @@ struct PrecisionPoint {
     RootsRow textbook{Method::Textbook}, stable{Method::Stable};
 };
 
-// a, b and c read as procedures 1 and 2 read them (CurrentFormatSettings),
-// narrowest format first.
-std::vector<PrecisionPoint> PrecisionLine(const std::u16string& a, const std::u16string& b, const std::u16string& c);
-
-// The table's headings and a row's cells.
-std::vector<std::u16string> PrecisionHeadings();
-std::vector<std::u16string> PrecisionCells(const PrecisionPoint& point);
-// The same as text for a terminal.
-std::string PrecisionText(const std::vector<PrecisionPoint>& line, const TFormatSettings& settings);
+// a, b and c read as procedures 1 and 2 read them with settings, narrowest
+// format first. Its table's texts are texts/precision_text.h's.
+std::vector<PrecisionPoint> PrecisionLine(const std::u16string& a, const std::u16string& b, const std::u16string& c,
+                                          const TFormatSettings& settings);
 
 }  // namespace kvadrat::lab

@@ -5,7 +5,7 @@
 // kind of roots. The curve is evaluated exactly at every sample, so a zoom
 // far below the roots' size shows the true curve, not rounding noise.
 //
-//   const Comparison comparison = CompareFormulas(u"1", u"1E154", u"1");
+//   const Comparison comparison = CompareFormulas(u"1", u"1E154", u"1", {','});
 //   const Plot plot = MakePlot(comparison, 1, 1e154, 1, {','});
 //   plot.panels.size()  ->  2
 //   plot.panels[1].heading  ->  "Přiblížení ke kořeni x1 = …"

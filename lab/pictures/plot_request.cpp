@@ -29,10 +29,7 @@ TypedPlot PlotTyped(const std::u16string& a, const std::u16string& b, const std:
                     const TFormatSettings& settings, std::optional<Format> format) {
     const TFormatSettings read = procedure == 3 ? TFormatSettings{u'.'} : settings;
     TypedPlot out;
-    {
-        const FormatSettingsInstalled installed(read);
-        out.comparison = CompareFormulas(a, b, c, false, format);
-    }
+    out.comparison = CompareFormulas(a, b, c, read, false, format);
     // A failure of button 3 after its reading still leaves the exact curve.
     if (procedure == 3 && out.comparison.rows[2].kind == RootKind::InputError) {
         out.plot.no_plot = NoPlotSentence(RootKind::InputError);

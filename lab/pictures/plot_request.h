@@ -29,8 +29,8 @@ struct TypedPlot {
 TypedPlot PlotTyped(const std::u16string& a, const std::u16string& b, const std::u16string& c, int procedure,
                     const TFormatSettings& settings, std::optional<Format> format = std::nullopt);
 
-// The picture of a comparison made of these texts under settings (CompareFormulas
-// with CurrentFormatSettings set so), the coefficients stored as it read them.
+// The picture of a comparison made of these texts with settings, the
+// coefficients stored as it read them.
 Plot PlotOfComparison(const Comparison& comparison, const std::u16string& a, const std::u16string& b,
                       const std::u16string& c, const TFormatSettings& settings);
 

@@ -3,7 +3,7 @@
 // through the right digits of its worse root in each format, and a dashed
 // one through the digits each format can hold at all.
 //
-//   const std::vector<PrecisionPoint> line = PrecisionLine(u"1", u"100", u"1");
+//   const std::vector<PrecisionPoint> line = PrecisionLine(u"1", u"100", u"1", {','});
 //   PrecisionSvg(line)  ->  "<?xml …Učebnicový vzorec: binary16 0, bfloat16 0, binary32 3, binary64 12, …</svg>\n"
 #pragma once
 

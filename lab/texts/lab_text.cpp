@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "lab/cases/worksheet.h"
 #include "lab/numbers/exact.h"
+#include "lab/texts/text_table.h"
+#include "lab/texts/worksheet_print.h"
+#include "solver/procedures.h"
+#include "solver/real_to_text.h"
 #include "solver/start_texts.h"
 #include "solver/utf.h"
 
@@ -42,10 +45,10 @@ std::u16string KindWords(RootKind kind) {
 
 // The program's own failure text as it is, the Czech gloss of the step that
 // failed under it.
-std::u16string KindText(const RootsRow& row) {
+std::u16string KindText(const RootsRow& row, const TFormatSettings& settings) {
     if (row.kind != RootKind::Failure) return KindWords(row.kind);
     std::u16string text = u"selhání " + Ascii(FailureClassName(row.failure)) + u": " + row.failure_message;
-    if (!row.failure_gloss.empty()) text += u"\n" + row.failure_gloss;
+    if (row.failed_at) text += u"\n" + FailureGloss(*row.failed_at, settings);
     return text;
 }
 
@@ -193,50 +196,6 @@ enum TraceColumn : std::size_t {
 
 std::u16string Quoted(std::u16string_view text) { return u"„" + std::u16string(text) + u"“"; }
 
-// A cell's lines: a cell may hold a second line under its first. A terminal
-// wraps nothing, so the places a window may wrap at (U+200B) go.
-std::vector<std::u16string> Lines(std::u16string cell) {
-    std::erase(cell, u'\u200B');
-    std::vector<std::u16string> lines;
-    std::size_t from = 0;
-    for (std::size_t at; (at = cell.find(u'\n', from)) != std::u16string::npos; from = at + 1)
-        lines.push_back(cell.substr(from, at - from));
-    lines.push_back(cell.substr(from));
-    return lines;
-}
-
-// Columns padded to their widest line, counted in UTF-16 units (the texts are
-// Czech and mathematical, all in the basic plane). A row of one cell is a
-// heading over the rows after it; a cell of two lines takes two.
-std::string Table(const std::vector<std::u16string>& columns, const std::vector<std::vector<std::u16string>>& rows) {
-    std::vector<std::size_t> widths(columns.size());
-    for (std::size_t k = 0; k < columns.size(); ++k) widths[k] = columns[k].size();
-    for (const auto& row : rows)
-        if (row.size() > 1)
-            for (std::size_t k = 0; k < row.size(); ++k)
-                for (const auto& line : Lines(row[k])) widths[k] = std::max(widths[k], line.size());
-    std::string out;
-    const auto line = [&](const std::vector<std::u16string>& cells) {
-        std::vector<std::vector<std::u16string>> split;
-        std::size_t height = 1;
-        for (const auto& cell : cells) height = std::max(height, split.emplace_back(Lines(cell)).size());
-        for (std::size_t l = 0; l < height; ++l) {
-            std::u16string text;
-            for (std::size_t k = 0; k < cells.size(); ++k) {
-                const std::u16string part = l < split[k].size() ? split[k][l] : std::u16string();
-                text += part;
-                if (k + 1 < cells.size()) text += std::u16string(widths[k] - part.size() + 2, u' ');
-            }
-            // Empty cells at a line's end leave no spaces after its text.
-            text.erase(text.find_last_not_of(u' ') + 1);
-            out += Utf16ToUtf8(text) + "\n";
-        }
-    };
-    line(columns);
-    for (const auto& row : rows) line(row);
-    return out;
-}
-
 }  // namespace
 
 std::vector<std::u16string> Headings(const std::vector<LabColumn>& columns) {
@@ -266,12 +225,36 @@ std::vector<LabColumn> TraceColumns() {
             {u"Řádek kódu", true}};
 }
 
-std::vector<std::u16string> ComparisonCells(const RootsRow& row, const TFormatSettings&) {
+std::array<std::u16string, 2> RootTexts(const RootsRow& row, const TFormatSettings& settings) {
+    if (row.method == Method::Button1 || row.method == Method::Button2 || row.method == Method::Button3)
+        return {row.x1_text, row.x2_text};
+    if (!row.x1) return {};
+    if (row.in_format) {
+        const auto text = [&](const Number& value) { return FormatValueText(value, row.format, settings); };
+        if (row.kind == RootKind::ComplexPair) {
+            // A wide format's pair is too long for one line of a table: a
+            // window may wrap it before its imaginary part (U+200B).
+            return {ComplexRootText(text(row.x1->real) + u"\u200B", text(row.x1->imaginary), Box::Edit4),
+                    ComplexRootText(text(row.x2->real) + u"\u200B", text(-row.x2->imaginary), Box::Edit5)};
+        }
+        return {text(row.x1->real), row.x2 ? text(row.x2->real) : std::u16string()};
+    }
+    const auto text = [&](const Number& value) { return RealToGeneralText(value.ToExtended(), settings); };
+    if (row.kind == RootKind::ComplexPair) {
+        // As the boxes write a pair: x1 = re+i·im, x2 = re–i·im.
+        return {ComplexRootText(text(row.x1->real), text(row.x1->imaginary), Box::Edit4),
+                ComplexRootText(text(row.x2->real), text(-row.x2->imaginary), Box::Edit5)};
+    }
+    return {text(row.x1->real), row.x2 ? text(row.x2->real) : std::u16string()};
+}
+
+std::vector<std::u16string> ComparisonCells(const RootsRow& row, const TFormatSettings& settings) {
     const bool measured = row.method != Method::Exact;
+    const auto [x1, x2] = RootTexts(row, settings);
     return {MethodTitle(row),
-            row.x1_text.empty() ? u"\u2013" : row.x1_text,
-            row.x2_text.empty() ? u"\u2013" : row.x2_text,
-            KindText(row),
+            x1.empty() ? u"\u2013" : x1,
+            x2.empty() ? u"\u2013" : x2,
+            KindText(row, settings),
             !measured          ? u"\u2013"
             : !row.kind_judged ? u"nelze posoudit"
             : row.kind_right   ? u"ano"
@@ -310,23 +293,25 @@ std::vector<std::u16string> TraceCells(const TraceStep& step, int number, const 
     return cells;
 }
 
-std::u16string FailureGloss(const TraceStep& step, int number, const TFormatSettings& settings) {
-    const std::u16string where = u"selhalo v kroku " + Ascii(std::to_string(number)) + u": ";
-    if (step.kind == StepKind::Convert)
-        return where + u"číslo z pole " + (step.box ? CoefficientName(*step.box) : u"") + u" nejde přečíst";
-    return where + OperandsText(step, settings);
-}
-
-std::u16string ReadingGloss(Box box) { return u"selhalo při čtení koeficientu " + CoefficientName(box); }
-
-std::u16string FailedStepGloss(StepKind kind, const Number& left, const Number& right, int number, Format format,
-                               const TFormatSettings& settings) {
-    return u"selhalo v kroku " + Ascii(std::to_string(number)) + u": " +
-           OperationText(kind, left, right, format, settings);
-}
-
-std::u16string BeyondFormatGloss(Box box, Format format) {
-    return u"koeficient " + CoefficientName(box) + u" se do formátu " + Ascii(Traits(format).standard) + u" nevejde";
+std::u16string FailureGloss(const FailedAt& failed, const TFormatSettings& settings) {
+    if (failed.where == FailedWhere::Reading)
+        return u"selhalo při čtení koeficientu " + CoefficientName(failed.box.value_or(Box::Edit3));
+    if (failed.where == FailedWhere::BeyondFormat)
+        return u"koeficient " + CoefficientName(failed.box.value_or(Box::Edit3)) + u" se do formátu " +
+               Ascii(Traits(failed.format).standard) + u" nevejde";
+    const std::u16string where = u"selhalo v kroku " + Ascii(std::to_string(failed.step)) + u": ";
+    switch (failed.kind) {
+        case StepKind::Convert:
+            return where + u"číslo z pole " + (failed.box ? CoefficientName(*failed.box) : u"") + u" nejde přečíst";
+        case StepKind::Read:
+        case StepKind::Write: return where + (failed.box ? Ascii(BoxName(*failed.box)) : std::u16string());
+        case StepKind::Message: return where;
+        case StepKind::Store:
+            return where + GroupedDecimal(failed.left, Format::Extended, settings) + u" → " +
+                   (failed.variable ? Ascii(VariableName(*failed.variable)) : std::u16string());
+        default: break;
+    }
+    return where + OperationText(failed.kind, failed.left, failed.right, failed.format, settings);
 }
 
 std::u16string FormatLabel(Format format) {
@@ -345,11 +330,6 @@ std::u16string FormatLabel(Format format) {
     return {};
 }
 
-std::string TextTable(const std::vector<std::u16string>& columns,
-                      const std::vector<std::vector<std::u16string>>& rows) {
-    return Table(columns, rows);
-}
-
 std::u16string TrapLabel(Trap trap) {
     // In Trap's order.
     static constexpr std::u16string_view kLabels[] = {u"odečtení blízkých čísel", u"diskriminant se špatným znaménkem",
@@ -364,17 +344,26 @@ std::u16string CaseNumberText(std::uint64_t number) {
 
 std::u16string ProgramFormatLabel() { return u"jak počítá program (80 bitů, ukládá double)"; }
 
-std::u16string FormatCoefficientsLine(const Comparison& comparison, const TFormatSettings&) {
+std::u16string FormatCoefficientsLine(const Comparison& comparison, const TFormatSettings& settings) {
     if (!comparison.format) return {};
-    std::u16string line = u"Koeficienty ve formátu " + Ascii(Traits(*comparison.format).standard);
+    const Format format = *comparison.format;
+    std::u16string line = u"Koeficienty ve formátu " + Ascii(Traits(format).standard);
     if (comparison.coefficients.size() != 3) return line + u": nejde je přečíst.";
     const char16_t* names[] = {u"a", u"b", u"c"};
     for (std::size_t k = 0; k < 3; ++k) {
-        line += std::u16string(k == 0 ? u": " : u"; ") + names[k] + u" = " + comparison.coefficient_texts[k];
-        const std::u16string& error = comparison.coefficient_errors[k];
+        const Number& value = comparison.coefficients[k];
+        line += std::u16string(k == 0 ? u": " : u"; ") + names[k] + u" = " + FormatValueText(value, format, settings);
+        const std::u16string error = CoefficientErrorText(comparison.coefficient_errors[k], value, format, settings);
         line += error.empty() ? u" (nevejde se)" : error == u"0" ? u" (přesně)" : u" (chyba " + error + u")";
     }
     return line + u".";
+}
+
+std::u16string CoefficientErrorText(const std::optional<UlpError>& error, const Number& value, Format format,
+                                    const TFormatSettings& settings) {
+    if (!error) return {};
+    if (error->Exact()) return u"0";
+    return AbsoluteErrorText(*error, value, format, settings);
 }
 
 std::u16string FormatValueText(const Number& value, Format format, const TFormatSettings& settings) {
@@ -384,13 +373,14 @@ std::u16string FormatValueText(const Number& value, Format format, const TFormat
 std::string ComparisonText(const Comparison& comparison, const TFormatSettings& settings) {
     std::vector<std::vector<std::u16string>> rows;
     for (const auto& row : comparison.rows) rows.push_back(ComparisonCells(row, settings));
-    return Table(Headings(ComparisonColumns()), rows);
+    return TextTable(Headings(ComparisonColumns()), rows);
 }
 
-std::string DiagnosisText(const Comparison& comparison) {
+std::string DiagnosisText(const Comparison& comparison, const TFormatSettings& settings) {
     std::string out;
     for (const auto& row : comparison.rows)
-        if (row.diagnosis) out += Utf16ToUtf8(MethodCaption(row.method) + u": " + row.diagnosis->sentence) + "\n";
+        if (row.diagnosis)
+            out += Utf16ToUtf8(MethodCaption(row.method) + u": " + DiagnosisSentence(*row.diagnosis, settings)) + "\n";
     return out;
 }
 
@@ -416,7 +406,7 @@ std::string TraceText(const ClickTrace& trace, const TFormatSettings& settings) 
         cells.erase(cells.begin() + kCode);
         rows.push_back(std::move(cells));
     }
-    return Table(columns, rows);
+    return TextTable(columns, rows);
 }
 
 namespace {

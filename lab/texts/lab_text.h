@@ -4,6 +4,7 @@
 // same as plain text for a terminal.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -44,25 +45,21 @@ std::u16string MethodCaption(Method method, std::optional<Format> format = std::
 // error and the bits it lost), then the columns on request.
 std::vector<LabColumn> TraceColumns();
 
+// A row's roots as a user reads them: the boxes' texts for the buttons; the
+// general format for the program's other rows, every digit of the format
+// for the rows in a format of the lab's; a pair as the boxes write one.
+std::array<std::u16string, 2> RootTexts(const RootsRow& row, const TFormatSettings& settings);
 // One row's cells, in ComparisonColumns' order.
 std::vector<std::u16string> ComparisonCells(const RootsRow& row, const TFormatSettings& settings);
 // One step's cells, in TraceColumns' order; number counts from 1.
 std::vector<std::u16string> TraceCells(const TraceStep& step, int number, const TFormatSettings& settings);
 
-// A failed step in Czech words, under the program's own failure text:
-// "selhalo v kroku 12: 0 ÷ 0"; number counts from 1.
-std::u16string FailureGloss(const TraceStep& step, int number, const TFormatSettings& settings);
-// The same for a row that could not read a coefficient from its box.
-std::u16string ReadingGloss(Box box);
-// The same for an operation of the lab's in a format of its own.
-std::u16string FailedStepGloss(StepKind kind, const Number& left, const Number& right, int number, Format format,
-                               const TFormatSettings& settings);
-// For a coefficient beyond a format's range.
-std::u16string BeyondFormatGloss(Box box, Format format);
+// Where a row failed in Czech words, under the program's own failure text:
+// "selhalo v kroku 12: 0 ÷ 0", "selhalo při čtení koeficientu b",
+// "koeficient b se do formátu binary16 nevejde".
+std::u16string FailureGloss(const FailedAt& failed, const TFormatSettings& settings);
 // A format as a student chooses it: "binary16 – poloviční přesnost (16 bitů)".
 std::u16string FormatLabel(Format format);
-// Columns padded to their widest line, in UTF-8, for a terminal.
-std::string TextTable(const std::vector<std::u16string>& columns, const std::vector<std::vector<std::u16string>>& rows);
 // A trap as a teacher picks one to draw: "odečtení blízkých čísel".
 std::u16string TrapLabel(Trap trap);
 // Beside a drawn case, its number and the worksheet's line for it:
@@ -74,6 +71,10 @@ std::u16string ProgramFormatLabel();
 // "Koeficienty ve formátu binary16: a = 1 (přesně); b = 0,1 (chyba ≈ …)…";
 // empty for the program's own comparison.
 std::u16string FormatCoefficientsLine(const Comparison& comparison, const TFormatSettings& settings);
+// A coefficient's error as that line gives it: "0" for one held exactly,
+// empty for one beyond the format, else the absolute error.
+std::u16string CoefficientErrorText(const std::optional<UlpError>& error, const Number& value, Format format,
+                                    const TFormatSettings& settings);
 // A value of the lab's in its format: every digit that tells it apart,
 // grouped by threes.
 std::u16string FormatValueText(const Number& value, Format format, const TFormatSettings& settings);
@@ -85,7 +86,7 @@ std::u16string DiagnosisSentence(const Diagnosis& diagnosis, const TFormatSettin
 // "leftmost_column" and the rest aligned in columns, in UTF-8, for a terminal.
 std::string ComparisonText(const Comparison& comparison, const TFormatSettings& settings);
 // Each diagnosed row's sentence under its method's name, a line each.
-std::string DiagnosisText(const Comparison& comparison);
+std::string DiagnosisText(const Comparison& comparison, const TFormatSettings& settings);
 std::string TraceText(const ClickTrace& trace, const TFormatSettings& settings);
 
 // The lab's other texts by key: headings, buttons and the worksheet's parts,

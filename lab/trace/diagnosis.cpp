@@ -169,6 +169,10 @@ void Dot(const std::vector<Big>& x, const std::vector<Big>& y, Big& out) {
     }
 }
 
+StepValues ValuesOf(const ReplayStep& step, const Replay& replay) {
+    return {step.kind, replay.Value(step.left), replay.Value(step.right), step.result};
+}
+
 // The roundings that account for the error of the measured values, by
 // replaying each alone; fills the cause, its shares and the magnifier.
 void FindCause(const Replay& replay, const std::vector<int>& measured, Diagnosis& out) {
@@ -245,6 +249,7 @@ void FindCause(const Replay& replay, const std::vector<int>& measured, Diagnosis
     out.cause_error = StepError(step, replay);
     out.cause_tie = out.cause_error && out.cause_error->exponent == -1 &&
                     (out.cause_error->significand == 5 || out.cause_error->significand == -5);
+    out.cause_values = ValuesOf(step, replay);
     // The largest cancellation between the cause and what was measured.
     int magnifier = -1;
     for (std::size_t p = static_cast<std::size_t>(cause) + 1; p < replay.steps.size(); ++p) {
@@ -259,6 +264,7 @@ void FindCause(const Replay& replay, const std::vector<int>& measured, Diagnosis
         out.magnifier_step = m.number;
         out.magnifier_expression = m.expression;
         out.magnifier_cancelled_bits = m.cancelled_bits;
+        out.magnifier_values = ValuesOf(m, replay);
     }
 }
 

@@ -39,6 +39,13 @@ struct BlameShare {
     int percent = 0;
 };
 
+// A step a diagnosis names, with the values the computation gave it: its
+// operation, its operands (a square root has only the left) and its result.
+struct StepValues {
+    StepKind kind = StepKind::Add;
+    Number left{}, right{}, result{};
+};
+
 struct Diagnosis {
     Harm harm = Harm::Digits;
     // Steps are numbered as the row's trace numbers them (from 1); the
@@ -51,10 +58,12 @@ struct Diagnosis {
     std::string cause_expression;
     std::optional<UlpError> cause_error;
     bool cause_tie = false;  // an exact half ulp
+    std::optional<StepValues> cause_values;
     // The cancellation that magnified the error, if one did.
     std::optional<int> magnifier_step;
     std::string magnifier_expression;
     int magnifier_cancelled_bits = 0;
+    std::optional<StepValues> magnifier_values;
     // Where no rounding alone accounts for nine tenths of the error: every
     // step with a tenth or more, the largest first (the cause among them).
     std::vector<BlameShare> shares;
@@ -75,12 +84,10 @@ struct Diagnosis {
     std::optional<Box> failed_box;
     // The format the steps computed in, for their values' texts.
     Format format = Format::Extended;
-    // The sentence a student reads (lab_text's DiagnosisSentence).
-    std::u16string sentence;
 };
 
 // The diagnosis of a row that is not right, none for one that is (and for
-// one that refused its input); without the sentence.
+// one that refused its input); texts/ words it (DiagnosisSentence).
 std::optional<Diagnosis> Diagnose(const Replay& replay, const RootsRow& row, const ExactRoots& roots,
                                   const std::optional<ClickTrace>& trace);
 

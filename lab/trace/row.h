@@ -17,19 +17,35 @@ namespace kvadrat::lab {
 // its choosing (format_compare.h).
 enum class Method { Button1, Button2, Button3, Stable, Exact, Textbook };
 
+// Where a row failed, for the texts to say: in a step of its own (numbered
+// from 1 as its trace or replay numbers it, with its kind and operands),
+// reading a coefficient's text, or at a coefficient its format cannot hold.
+enum class FailedWhere { Step, Reading, BeyondFormat };
+struct FailedAt {
+    FailedWhere where = FailedWhere::Step;
+    int step = 0;
+    StepKind kind = StepKind::Convert;
+    Number left{}, right{};
+    // The box a step read, wrote or converted; the coefficient's box.
+    std::optional<Box> box{};
+    std::optional<Variable> variable{};  // a store's
+    // The operands' format; the format a coefficient does not fit.
+    Format format = Format::Extended;
+};
+
 struct RootsRow {
     explicit RootsRow(Method method_used) : method(method_used) {}
 
     Method method;
     RootKind kind = RootKind::Failure;
-    // What a user reads: the boxes' texts for the buttons, the same general
-    // format for the others.
+    // The buttons' rows: the texts the click wrote into the roots' boxes.
     std::u16string x1_text, x2_text;
     std::optional<Root> x1, x2;
-    // The failure and its message, for a failure, and the step that failed
-    // in Czech words.
+    // The failure and the program's message, for a failure, and where it
+    // failed where that is known.
     FailureClass failure = FailureClass::None;
-    std::u16string failure_message, failure_gloss;
+    std::u16string failure_message;
+    std::optional<FailedAt> failed_at;
     // Against the exact roots: the significant decimal digits that are right,
     // none where there is no root to measure; an answer equal to the exact
     // root rounded to format counts AllDigits(format) (20 for extended).

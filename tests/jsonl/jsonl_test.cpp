@@ -387,9 +387,10 @@ TEST(JsonlSessionTest, DrawAnswersTheLabsCase) {
         const json answer = json::parse(session.Answer(R"({"op":"draw","format":"single","seed":300239975158032,)"
                                                        R"("separator":".","trap":")" +
                                                        std::string(lab::TrapName(trap)) + R"("})"));
-        EXPECT_EQ(answer, json({{"a", U8(drawn.texts[0])},
-                                {"b", U8(drawn.texts[1])},
-                                {"c", U8(drawn.texts[2])},
+        const auto texts = lab::TypedTexts(drawn, CurrentFormatSettings);
+        EXPECT_EQ(answer, json({{"a", U8(texts[0])},
+                                {"b", U8(texts[1])},
+                                {"c", U8(texts[2])},
                                 {"trap", lab::TrapName(trap)},
                                 {"format", "single"},
                                 {"seed", 300239975158032u},

@@ -40,6 +40,7 @@
 #include "lab/pictures/plot_svg.h"
 #include "lab/pictures/precision_picture.h"
 #include "lab/texts/lab_text.h"
+#include "lab/texts/precision_text.h"
 #include "solver/format_settings.h"
 #include "solver/procedures.h"
 #include "solver/start_texts.h"
@@ -101,7 +102,8 @@ void ComparePage(const LabWindow& lab, const QString& a, const QString& b, const
     QCOMPARE(lab.EditA()->text(), a);
     QCOMPARE(lab.EditB()->text(), b);
     QCOMPARE(lab.EditC()->text(), c);
-    const lab::Comparison expected = lab::CompareFormulas(ToU16String(a), ToU16String(b), ToU16String(c));
+    const lab::Comparison expected =
+        lab::CompareFormulas(ToU16String(a), ToU16String(b), ToU16String(c), CurrentFormatSettings);
     QCOMPARE(Headers(*lab.ComparisonTable()), Texts(lab::Headings(lab::ComparisonColumns())));
     QCOMPARE(lab.ComparisonTable()->rowCount(), static_cast<int>(expected.rows.size()));
     for (int row = 0; row < lab.ComparisonTable()->rowCount(); ++row)
@@ -116,7 +118,8 @@ std::array<std::u16string, 3> ShownTexts(const LabWindow& lab) {
 
 // The table holds the lab library's cells of the texts compared in format.
 void CompareInFormatPage(const LabWindow& lab, const std::array<std::u16string, 3>& texts, lab::Format format) {
-    const lab::Comparison expected = lab::CompareFormulas(texts[0], texts[1], texts[2], true, format);
+    const lab::Comparison expected =
+        lab::CompareFormulas(texts[0], texts[1], texts[2], CurrentFormatSettings, true, format);
     QCOMPARE(lab.ComparisonTable()->rowCount(), static_cast<int>(expected.rows.size()));
     for (int row = 0; row < lab.ComparisonTable()->rowCount(); ++row)
         QCOMPARE(RowTexts(*lab.ComparisonTable(), row),
@@ -370,8 +373,9 @@ private slots:
         for (int k = 0; k < row; ++k) QTest::keyClick(lab->ComparisonTable(), Qt::Key_Down);
         QCOMPARE(lab->ComparisonTable()->currentRow(), row);
 
-        const lab::Comparison expected = lab::CompareFormulas(
-            ToU16String(coefficients[0]), ToU16String(coefficients[1]), ToU16String(coefficients[2]), true);
+        const lab::Comparison expected =
+            lab::CompareFormulas(ToU16String(coefficients[0]), ToU16String(coefficients[1]),
+                                 ToU16String(coefficients[2]), CurrentFormatSettings, true);
         const lab::RootsRow& selected = expected.rows[static_cast<std::size_t>(row)];
         QCOMPARE(Headers(*lab->TraceTable()), Texts(lab::Headings(lab::TraceColumns())));
         if (!selected.trace) {
@@ -476,17 +480,19 @@ private slots:
                              c = ToU16String(coefficients[2]);
         QVERIFY(QTest::qWaitForWindowExposed(lab));
         lab->Compare({a, b, c});
-        const lab::Comparison expected = lab::CompareFormulas(a, b, c, true);
+        const lab::Comparison expected = lab::CompareFormulas(a, b, c, CurrentFormatSettings, true);
         int sentences = 0, traces = 0;
         lab->ComparisonTable()->setFocus();
         for (int row = 0; row < lab->ComparisonTable()->rowCount(); ++row) {
             if (row > 0) QTest::keyClick(lab->ComparisonTable(), Qt::Key_Down);
             QCOMPARE(lab->ComparisonTable()->currentRow(), row);
             const auto& diagnosis = expected.rows[static_cast<std::size_t>(row)].diagnosis;
-            const bool said = diagnosis && !diagnosis->sentence.empty();
+            const std::u16string sentence =
+                diagnosis ? lab::DiagnosisSentence(*diagnosis, CurrentFormatSettings) : std::u16string();
+            const bool said = !sentence.empty();
             QCOMPARE(lab->DiagnosisText()->isVisible(), said);
             if (said) {
-                QCOMPARE(lab->DiagnosisText()->text(), ToQString(diagnosis->sentence));
+                QCOMPARE(lab->DiagnosisText()->text(), ToQString(sentence));
                 ++sentences;
             }
             // Each step the diagnosis names, with its words.
@@ -576,7 +582,7 @@ private slots:
         QTest::keyClick(lab->FormatChooser(), Qt::Key_Down);
         QCOMPARE(lab->FormatChooser()->currentText(), ToQString(lab::FormatLabel(lab::Format::Half)));
         QCOMPARE(lab->ChosenFormat(), std::optional(lab::Format::Half));
-        const lab::Comparison expected = lab::CompareFormulas(a, b, c, true, lab::Format::Half);
+        const lab::Comparison expected = lab::CompareFormulas(a, b, c, CurrentFormatSettings, true, lab::Format::Half);
         QCOMPARE(lab->ComparisonTable()->rowCount(), 6);
         for (int row = 0; row < lab->ComparisonTable()->rowCount(); ++row)
             QCOMPARE(RowTexts(*lab->ComparisonTable(), row),
@@ -646,7 +652,8 @@ private slots:
         next.Compare({golden.a, golden.b, golden.c});
         QCOMPARE(TableTexts(*next.ComparisonTable()), [&] {
             QList<QStringList> rows;
-            for (const auto& row : lab::CompareFormulas(golden.a, golden.b, golden.c, true, format).rows)
+            for (const auto& row :
+                 lab::CompareFormulas(golden.a, golden.b, golden.c, CurrentFormatSettings, true, format).rows)
                 rows << Texts(lab::ComparisonCells(row, CurrentFormatSettings));
             return rows;
         }());
@@ -714,20 +721,24 @@ private slots:
             QCOMPARE(lab.ChosenFormat(), std::optional(drawn_format));
             QCOMPARE(lab.TrapChooser()->currentIndex(), trap);
             const std::array<std::u16string, 3> texts = ShownTexts(lab);
-            QVERIFY(lab::ShowsTrap(drawn_trap, drawn_format, texts,
-                                   lab::CompareInFormat(texts[0], texts[1], texts[2], drawn_format)));
+            QVERIFY(
+                lab::ShowsTrap(drawn_trap, drawn_format, texts,
+                               lab::CompareInFormat(texts[0], texts[1], texts[2], drawn_format, CurrentFormatSettings),
+                               CurrentFormatSettings));
             CompareInFormatPage(lab, texts, drawn_format);
             const std::uint64_t number = lab::CaseNumber(drawn_trap, drawn_format, lab::SessionSeed(draw));
             QCOMPARE(lab.CaseNumberEdit()->text(), QString::number(number));
             QCOMPARE(lab.CaseNumberLine()->text(), ToQString(lab::CaseNumberText(number)));
-            QCOMPARE(lab::DrawNumbered(number)->texts, texts);
-            QCOMPARE(lab::Draw(drawn_trap, drawn_format, lab::SessionSeed(draw)).texts, texts);
+            QCOMPARE(lab::TypedTexts(*lab::DrawNumbered(number), CurrentFormatSettings), texts);
+            QCOMPARE(
+                lab::TypedTexts(lab::Draw(drawn_trap, drawn_format, lab::SessionSeed(draw)), CurrentFormatSettings),
+                texts);
         }
         // The textbook formula in the format: the row that loses digits.
         const auto texts = ShownTexts(lab);
         if (drawn_trap == lab::Trap::Cancellation) {
             const lab::RootsRow textbook =
-                lab::CompareFormulas(texts[0], texts[1], texts[2], true, drawn_format).rows[3];
+                lab::CompareFormulas(texts[0], texts[1], texts[2], CurrentFormatSettings, true, drawn_format).rows[3];
             QCOMPARE(textbook.method, lab::Method::Textbook);
             QVERIFY(std::min(*textbook.x1_digits, *textbook.x2_digits) < lab::AllDigits(drawn_format));
         }
@@ -772,11 +783,11 @@ private slots:
         lab.CaseNumberEdit()->setFocus();
         QTest::keyClicks(lab.CaseNumberEdit(), QString::number(number));
         QTest::keyClick(lab.CaseNumberEdit(), Qt::Key_Return);
-        QCOMPARE(ShownTexts(lab), expected.texts);
+        QCOMPARE(ShownTexts(lab), lab::TypedTexts(expected, CurrentFormatSettings));
         QCOMPARE(lab.TrapChooser()->currentIndex(), trap);
         QCOMPARE(lab.ChosenFormat(), std::optional(drawn_format));
         QCOMPARE(lab.CaseNumberLine()->text(), ToQString(lab::CaseNumberText(number)));
-        CompareInFormatPage(lab, expected.texts, drawn_format);
+        CompareInFormatPage(lab, lab::TypedTexts(expected, CurrentFormatSettings), drawn_format);
     }
     void numberOfNoCaseSaysSo() {
         LabWindow lab(app_, nullptr);
@@ -821,7 +832,7 @@ private slots:
         // From another equation, so that the one under test is a change.
         lab.Compare({u"1", u"-3", u"2"});
         lab.Compare({a, b, c});
-        const std::vector<lab::PrecisionPoint> line = lab::PrecisionLine(a, b, c);
+        const std::vector<lab::PrecisionPoint> line = lab::PrecisionLine(a, b, c, CurrentFormatSettings);
         QCOMPARE(Headers(*lab.PrecisionTable()), Texts(lab::PrecisionHeadings()));
         QCOMPARE(lab.PrecisionTable()->rowCount(), 6);
         QCOMPARE(line.size(), std::size_t{6});

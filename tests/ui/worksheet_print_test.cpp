@@ -99,8 +99,8 @@ private slots:
                 for (const QString& root : {ToQString(cells[1]), ToQString(cells[2])})
                     if (root.size() > 2) roots << root;
                 kinds << ToQString(cells[3]);
-                if (row.diagnosis && !row.diagnosis->sentence.empty())
-                    sentences << Flat(ToQString(row.diagnosis->sentence));
+                if (row.diagnosis && !lab::DiagnosisSentence(*row.diagnosis, CurrentFormatSettings).empty())
+                    sentences << Flat(ToQString(lab::DiagnosisSentence(*row.diagnosis, CurrentFormatSettings)));
             }
         QVERIFY(roots.size() >= 6);
 
@@ -173,9 +173,10 @@ private slots:
         QCOMPARE(sheet.cases.size(), std::size_t{2});
         const lab::SheetCase &seeded = sheet.cases[0], &typed = sheet.cases[1];
         QCOMPARE(seeded.coefficients.format, std::optional(lab::Format::Half));
-        QCOMPARE(seeded.coefficients.a, drawn.texts[0]);
-        QCOMPARE(seeded.coefficients.b, drawn.texts[1]);
-        QCOMPARE(seeded.coefficients.c, drawn.texts[2]);
+        const auto texts = lab::TypedTexts(drawn, CurrentFormatSettings);
+        QCOMPARE(seeded.coefficients.a, texts[0]);
+        QCOMPARE(seeded.coefficients.b, texts[1]);
+        QCOMPARE(seeded.coefficients.c, texts[2]);
 
         const auto picture = [](const lab::LabCase& line, std::optional<lab::Format> format) {
             return QByteArray::fromStdString(
@@ -212,7 +213,8 @@ private slots:
         }
         const QString flat = Flat(PdfText(pdf));
         QVERIFY2(flat.contains(Flat(LabText("worksheet_case") + QStringLiteral(" 2"))), qPrintable(flat));
-        for (const auto& text : drawn.texts) QVERIFY2(flat.contains(Flat(ToQString(text))), qPrintable(flat));
+        for (const auto& text : lab::TypedTexts(drawn, CurrentFormatSettings))
+            QVERIFY2(flat.contains(Flat(ToQString(text))), qPrintable(flat));
         // The half precision rows' roots, which the program's own has not.
         int roots = 0;
         for (const auto& row : seeded.comparison.rows) {

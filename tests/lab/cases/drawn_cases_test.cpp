@@ -23,8 +23,9 @@ std::string Describe(Trap trap, Format format, std::uint64_t seed) {
 }
 
 bool Shows(const DrawnCase& drawn) {
-    const auto& t = drawn.texts;
-    return ShowsTrap(drawn.trap, drawn.format, t, CompareInFormat(t[0], t[1], t[2], drawn.format));
+    const auto t = TypedTexts(drawn, CurrentFormatSettings);
+    return ShowsTrap(drawn.trap, drawn.format, t,
+                     CompareInFormat(t[0], t[1], t[2], drawn.format, CurrentFormatSettings), CurrentFormatSettings);
 }
 
 // Each trap by its name in the JSON lines and its label for a teacher, in
@@ -82,13 +83,17 @@ TEST(DrawnCasesTest, ShowsTrapJudges) {
     for (const auto& c : cases) {
         SCOPED_TRACE(Describe(c.trap, c.format, 0) + ": " + U8(c.texts[1]));
         const auto& t = c.texts;
-        EXPECT_EQ(ShowsTrap(c.trap, c.format, t, CompareInFormat(t[0], t[1], t[2], c.format)), c.shows);
+        EXPECT_EQ(ShowsTrap(c.trap, c.format, t, CompareInFormat(t[0], t[1], t[2], c.format, CurrentFormatSettings),
+                            CurrentFormatSettings),
+                  c.shows);
     }
     const std::array<std::u16string, 3> plain = {u"1", u"-3", u"2"};
     for (const Format format : AllFormats()) {
-        const FormatComparison comparison = CompareInFormat(plain[0], plain[1], plain[2], format);
+        const FormatComparison comparison =
+            CompareInFormat(plain[0], plain[1], plain[2], format, CurrentFormatSettings);
         for (const Trap trap : AllTraps())
-            EXPECT_FALSE(ShowsTrap(trap, format, plain, comparison)) << Describe(trap, format, 0);
+            EXPECT_FALSE(ShowsTrap(trap, format, plain, comparison, CurrentFormatSettings))
+                << Describe(trap, format, 0);
     }
 }
 
@@ -103,8 +108,8 @@ TEST_P(DrawnTrapTest, EveryDrawShowsIt) {
     std::uint64_t fallbacks = 0;
     for (std::uint64_t seed = 0; seed < kSeeds; ++seed) {
         const DrawnCase drawn = Draw(trap, format, seed);
-        SCOPED_TRACE(Describe(trap, format, seed) + ": " + U8(drawn.texts[0]) + "; " + U8(drawn.texts[1]) + "; " +
-                     U8(drawn.texts[2]));
+        const auto texts = TypedTexts(drawn, CurrentFormatSettings);
+        SCOPED_TRACE(Describe(trap, format, seed) + ": " + U8(texts[0]) + "; " + U8(texts[1]) + "; " + U8(texts[2]));
         ASSERT_EQ(drawn.trap, trap);
         ASSERT_EQ(drawn.format, format);
         ASSERT_EQ(drawn.seed, seed);
@@ -119,7 +124,7 @@ TEST_P(DrawnTrapTest, FixedCaseShowsIt) {
     const FormatSettingsInstalled point(TFormatSettings{u'.'});
     const auto [trap, format] = GetParam();
     const DrawnCase fixed = FixedCase(trap, format);
-    SCOPED_TRACE(U8(fixed.texts[0]) + "; " + U8(fixed.texts[1]) + "; " + U8(fixed.texts[2]));
+    SCOPED_TRACE(U8(fixed.point_texts[0]) + "; " + U8(fixed.point_texts[1]) + "; " + U8(fixed.point_texts[2]));
     EXPECT_TRUE(fixed.fallback);
     EXPECT_TRUE(Shows(fixed));
 }
@@ -156,7 +161,8 @@ TEST(DrawnCasesTest, SameSeedSameTexts) {
         SCOPED_TRACE(Describe(c.trap, c.format, c.seed));
         const DrawnCase drawn = Draw(c.trap, c.format, c.seed);
         EXPECT_FALSE(drawn.fallback);
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(U8(drawn.texts[static_cast<std::size_t>(k)]), c.texts[k]) << k;
+        const auto texts = TypedTexts(drawn, CurrentFormatSettings);
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(U8(texts[static_cast<std::size_t>(k)]), c.texts[k]) << k;
     }
     // Any other separator writes the same numbers, even one the program
     // could not read them with.
@@ -166,7 +172,8 @@ TEST(DrawnCasesTest, SameSeedSameTexts) {
         EXPECT_FALSE(drawn.fallback);
         std::u16string expected = u"0,064 -0,00128";
         std::replace(expected.begin(), expected.end(), u',', separator);
-        EXPECT_EQ(drawn.texts[1] + u" " + drawn.texts[2], expected);
+        const auto texts = TypedTexts(drawn, CurrentFormatSettings);
+        EXPECT_EQ(texts[1] + u" " + texts[2], expected);
     }
 }
 

@@ -50,9 +50,10 @@ std::vector<ReadmeRow> ReadmeExamples() {
 std::string LabOutput(const LabCase& golden) {
     const TFormatSettings saved = CurrentFormatSettings;
     CurrentFormatSettings.DecimalSeparator = u',';
-    const Comparison comparison = CompareFormulas(golden.a, golden.b, golden.c, true);
+    const Comparison comparison = CompareFormulas(golden.a, golden.b, golden.c, CurrentFormatSettings, true);
     CurrentFormatSettings = saved;
-    std::string out = ComparisonText(comparison, TFormatSettings{u','}) + DiagnosisText(comparison);
+    std::string out =
+        ComparisonText(comparison, TFormatSettings{u','}) + DiagnosisText(comparison, TFormatSettings{u','});
     for (const RootsRow& row : comparison.rows)
         if (row.trace) out += TraceText(*row.trace, TFormatSettings{u','});
     return out;

@@ -150,7 +150,7 @@ std::vector<std::string> CheckCase(const std::array<std::u16string, 3>& texts, c
     std::vector<std::string> problems;
     std::array<lab::Number, 3> held;
     for (std::size_t k = 0; k < 3; ++k) {
-        const auto read = lab::ReadInFormat(texts[k], format.format);
+        const auto read = lab::ReadInFormat(texts[k], format.format, CurrentFormatSettings);
         const auto decimal = ParseDecimal(std::string(texts[k].begin(), texts[k].end()), ",");
         if (!read || !decimal) return {std::string(format.name) + ": a coefficient was not read"};
         held[k] = read->value;
@@ -207,7 +207,9 @@ TEST_F(FormatCheckTest, AFormatRoundedOtherwiseIsCaughtByItsName) {
 TEST_F(FormatCheckTest, SubnormalsAndOverflowAreTheFormats) {
     // 1E-5 · 1E-5 is below half's smallest normal, 2^-14, but a subnormal;
     // 300² is beyond half's largest value and not single's.
-    const auto read = [](const char16_t* text, Format format) { return lab::ReadInFormat(text, format)->value; };
+    const auto read = [](const char16_t* text, Format format) {
+        return lab::ReadInFormat(text, format, CurrentFormatSettings)->value;
+    };
     const lab::FormatRun tiny =
         lab::RunTextbook(read(u"1", Format::Half), read(u"1E-3", Format::Half), read(u"0", Format::Half), Format::Half);
     ASSERT_FALSE(tiny.replay.steps.empty());
@@ -221,8 +223,8 @@ TEST_F(FormatCheckTest, SubnormalsAndOverflowAreTheFormats) {
             EXPECT_EQ(run.replay.steps.back().expression, "b * b");
         }
     }
-    EXPECT_TRUE(lab::ReadInFormat(u"70000", Format::Half)->value.IsInfinity());
-    EXPECT_FALSE(lab::ReadInFormat(u"70000", Format::BFloat16)->value.IsInfinity());
+    EXPECT_TRUE(lab::ReadInFormat(u"70000", Format::Half, CurrentFormatSettings)->value.IsInfinity());
+    EXPECT_FALSE(lab::ReadInFormat(u"70000", Format::BFloat16, CurrentFormatSettings)->value.IsInfinity());
 }
 
 // The rows the README shows: a trap in each format, its digits, and the
@@ -245,7 +247,8 @@ const GoldenRow kGolden[] = {
 
 TEST_F(FormatCheckTest, GoldenRowsSayTheDigitsAndTheStep) {
     for (const GoldenRow& golden : kGolden) {
-        const lab::FormatComparison comparison = lab::CompareInFormat(golden.a, golden.b, golden.c, golden.format);
+        const lab::FormatComparison comparison =
+            lab::CompareInFormat(golden.a, golden.b, golden.c, golden.format, CurrentFormatSettings);
         const lab::RootsRow& textbook = comparison.rows[0];
         const std::string name(lab::Traits(golden.format).name);
         ASSERT_EQ(textbook.method, lab::Method::Textbook);
@@ -270,7 +273,7 @@ TEST_F(FormatCheckTest, GoldenRowsSayTheDigitsAndTheStep) {
 TEST_F(FormatCheckTest, PrecisionLineLosesTheSameBitsInEveryFormat) {
     // 1; 100; 1 cancels about 12 bits of x1 in the textbook formula: every
     // format keeps its precision less those, and the stable one keeps all.
-    const auto line = lab::PrecisionLine(u"1", u"100", u"1");
+    const auto line = lab::PrecisionLine(u"1", u"100", u"1", CurrentFormatSettings);
     ASSERT_EQ(line.size(), 6u);
     for (const lab::PrecisionPoint& point : line) {
         const long precision = lab::Traits(point.format).precision;

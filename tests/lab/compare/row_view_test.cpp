@@ -90,7 +90,7 @@ TEST(RowViewTest, MarkedSteps) {
 TEST(RowViewTest, GoldenRowsMarkTheirCause) {
     int causes = 0;
     for (const LabCase& golden : GoldenCases()) {
-        const Comparison comparison = CompareFormulas(golden.a, golden.b, golden.c, true);
+        const Comparison comparison = CompareFormulas(golden.a, golden.b, golden.c, CurrentFormatSettings, true);
         for (const RootsRow& row : comparison.rows) {
             const std::vector<MarkedStep> marked = MarkedSteps(row);
             if (!row.trace) {

@@ -108,16 +108,17 @@ const std::vector<Runner>& Runners() {
         EXAMPLE_AFTER(svg::Element line("line"); line.Set("x1", 10.0).Set("class", "axis");, line.Write()),
         EXAMPLE(svg::Number(-0.004)),
         EXAMPLE(svg::Escaped("a < b & \"c\"")),
-        EXAMPLE_AFTER(const Comparison comparison = CompareFormulas(u"1", u"1E154", u"1");
+        EXAMPLE_AFTER(const Comparison comparison = CompareFormulas(u"1", u"1E154", u"1", {','});
                       const Plot plot = MakePlot(comparison, 1, 1e154, 1, {','});, plot.panels.size()),
-        EXAMPLE_AFTER(const Comparison comparison = CompareFormulas(u"1", u"1E154", u"1");
+        EXAMPLE_AFTER(const Comparison comparison = CompareFormulas(u"1", u"1E154", u"1", {','});
                       const Plot plot = MakePlot(comparison, 1, 1e154, 1, {','});, plot.panels[1].heading),
         EXAMPLE_AFTER(const Plot plot = PlotTyped(u"1", u"1E154", u"1", 1, {','}).plot;, PlotSvg(plot)),
         EXAMPLE_AFTER(const Plot none = PlotTyped(u"0", u"0", u"1", 1, {','}).plot;, PlotSvg(none)),
         EXAMPLE(PlotTyped(u"1,5", u"1", u"1", 1, {','}).plot.title),
         EXAMPLE(PlotTyped(u"1.5", u"1", u"1", 3, {','}).plot.title),
         EXAMPLE(*PlotTyped(u"1,5", u"1", u"1", 3, {','}).plot.no_plot),
-        EXAMPLE_AFTER(const std::vector<PrecisionPoint> line = PrecisionLine(u"1", u"100", u"1");, PrecisionSvg(line)),
+        EXAMPLE_AFTER(const std::vector<PrecisionPoint> line = PrecisionLine(u"1", u"100", u"1", {','});
+                      , PrecisionSvg(line)),
         EXAMPLE(MethodColour(Method::Textbook)),
         EXAMPLE(MethodColour(Method::Exact)),
         EXAMPLE(OrdersText(1)),

@@ -192,7 +192,7 @@ Prepared Prepare(const char* a, const char* b, const char* c) {
     CurrentFormatSettings = TFormatSettings{u'.'};
     Prepared out;
     const auto text = [](const char* s) { return std::u16string(s, s + std::strlen(s)); };
-    out.comparison = lab::CompareFormulas(text(a), text(b), text(c));
+    out.comparison = lab::CompareFormulas(text(a), text(b), text(c), CurrentFormatSettings);
     double* stored[] = {&out.a, &out.b, &out.c};
     const char* texts[] = {a, b, c};
     for (int k = 0; k < 3; ++k) {

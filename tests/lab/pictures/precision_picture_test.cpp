@@ -74,7 +74,7 @@ TEST(PrecisionPictureTest, DescriptionSaysWhatTheLinesDraw) {
     for (const auto& abc : cases) {
         const std::string name = U8(abc[0]) + "; " + U8(abc[1]) + "; " + U8(abc[2]);
         SCOPED_TRACE(name);
-        const std::vector<PrecisionPoint> line = PrecisionLine(abc[0], abc[1], abc[2]);
+        const std::vector<PrecisionPoint> line = PrecisionLine(abc[0], abc[1], abc[2], CurrentFormatSettings);
         ASSERT_EQ(line.size(), AllFormats().size());
         const std::string svg = PrecisionSvg(line);
         EXPECT_EQ(Find(svg, R"re(aria-labelledby="([^"]*)")re"),
@@ -121,7 +121,7 @@ TEST(PrecisionPictureTest, DescriptionSaysWhatTheLinesDraw) {
 }
 
 TEST(PrecisionPictureTest, DescriptionInWords) {
-    const std::string svg = PrecisionSvg(PrecisionLine(u"1", u"100", u"1"));
+    const std::string svg = PrecisionSvg(PrecisionLine(u"1", u"100", u"1", CurrentFormatSettings));
     EXPECT_EQ(Find(svg, R"re(<desc id="precision-desc">([^<]*)</desc>)re"),
               std::vector<std::string>{
                   "Pro každý formát, vodorovně podle počtu jeho bitů přesnosti, ukazuje obrázek, kolik platných "
@@ -151,7 +151,7 @@ TEST(PrecisionPictureTest, EachMethodHasThePlotsColour) {
                       caption + "<");
         EXPECT_EQ(legend, std::vector<std::string>{MethodColour(method)});
     }
-    const std::string precision = PrecisionSvg(PrecisionLine(u"1", u"100", u"1"));
+    const std::string precision = PrecisionSvg(PrecisionLine(u"1", u"100", u"1", CurrentFormatSettings));
     for (const Method method : {Method::Textbook, Method::Stable}) {
         const std::string caption = Literal(U8(MethodCaption(method)));
         EXPECT_EQ(Find(precision, "fill=\"(#[0-9a-f]+)\">" + caption + "</text>"),

@@ -99,10 +99,11 @@ TEST(LabTextTest, EveryTextNamesButtonsAndExponentsAsTheProgram) {
     for (const LabCase& example : cases) {
         const std::string name = U8(ExampleLabel(example));
         texts.push_back({name + ": what it shows", U8(example.shows)});
-        const Comparison comparison = CompareFormulas(example.a, example.b, example.c, true);
+        const Comparison comparison = CompareFormulas(example.a, example.b, example.c, CurrentFormatSettings, true);
         for (const RootsRow& row : comparison.rows) {
             for (const auto& cell : ComparisonCells(row, comma)) texts.push_back({name + ": comparison", U8(cell)});
-            if (row.diagnosis) texts.push_back({name + ": diagnosis", U8(row.diagnosis->sentence)});
+            if (row.diagnosis)
+                texts.push_back({name + ": diagnosis", U8(DiagnosisSentence(*row.diagnosis, CurrentFormatSettings))});
             if (!row.trace) continue;
             int number = 0;
             for (const TraceStep& step : row.trace->steps) {
@@ -113,7 +114,7 @@ TEST(LabTextTest, EveryTextNamesButtonsAndExponentsAsTheProgram) {
                         texts.push_back({name + ": step " + std::to_string(number), U8(cells[k])});
             }
         }
-        texts.push_back({name + ": terminal", ComparisonText(comparison, comma) + DiagnosisText(comparison)});
+        texts.push_back({name + ": terminal", ComparisonText(comparison, comma) + DiagnosisText(comparison, comma)});
         // The picture's words: every text node of its document.
         const nlohmann::json plot = nlohmann::json::parse(session.Answer(
             nlohmann::json{{"op", "plot"}, {"a", U8(example.a)}, {"b", U8(example.b)}, {"c", U8(example.c)}}.dump()));
@@ -177,7 +178,7 @@ TEST(LabTextTest, TraceColumnsPutTheStudentsFirst) {
         {"Bity výsledku šestnáctkově", true, "bfe5abd0000000000000"},
         {"Řádek kódu", true, "Store(RootX1, (s1 + -b) / (kTwo * a));"},
     };
-    const Comparison comparison = CompareFormulas(u"1", u"100000000", u"1", true);
+    const Comparison comparison = CompareFormulas(u"1", u"100000000", u"1", CurrentFormatSettings, true);
     ASSERT_TRUE(comparison.rows[0].trace);
     const auto& steps = comparison.rows[0].trace->steps;
     ASSERT_GE(steps.size(), 12u);
@@ -201,7 +202,7 @@ TEST(LabTextTest, TraceColumnsPutTheStudentsFirst) {
 // A terminal has no switch: its trace has every column, the code line as the
 // heading of its steps, and no line ends in spaces.
 TEST(LabTextTest, TraceTextHasEveryColumn) {
-    const Comparison comparison = CompareFormulas(u"1", u"100000000", u"1", true);
+    const Comparison comparison = CompareFormulas(u"1", u"100000000", u"1", CurrentFormatSettings, true);
     ASSERT_TRUE(comparison.rows[0].trace);
     const std::string text = TraceText(*comparison.rows[0].trace, TFormatSettings{u','});
     const std::string first = text.substr(0, text.find('\n'));
@@ -219,6 +220,60 @@ TEST(LabTextTest, TraceTextHasEveryColumn) {
 
 // An error in ulps as the texts and the answers print it: six digits at
 // most, positional from 1E-5 up to 1E6, the C notation's exponent otherwise.
+// Where each row failed is data the comparison gives; the gloss says it
+// with the separator it is given, as the kind's cell shows it under the
+// program's own failure text.
+TEST(LabTextTest, FailureGlossSaysWhereARowFailed) {
+    const std::optional<Format> program;
+    const struct {
+        const char16_t *a, *b, *c;
+        std::optional<Format> format;
+        Method method;
+        FailedWhere where;
+        int step;
+        char16_t separator;
+        const char* gloss;
+    } cases[] = {
+        {u"1E-7", u"1", u"-1000", Format::Half, Method::Textbook, FailedWhere::Step, 12, u',',
+         "selhalo v kroku 12: -2 ÷ 2,3842E-7"},
+        {u"1E-7", u"1", u"-1000", Format::Half, Method::Textbook, FailedWhere::Step, 12, u'.',
+         "selhalo v kroku 12: -2 ÷ 2.3842E-7"},
+        {u"1E-7", u"1", u"-1000", Format::Half, Method::Stable, FailedWhere::Step, 8, u',',
+         "selhalo v kroku 8: -1 ÷ 1,1921E-7"},
+        {u"1e400", u"1", u"1", program, Method::Button2, FailedWhere::Step, 2, u',',
+         "selhalo v kroku 2: 9,999 999 999 999 999 999 65E399 → CoefA"},
+        {u"1e400", u"1", u"1", program, Method::Exact, FailedWhere::Reading, 0, u',',
+         "selhalo při čtení koeficientu a"},
+        {u"1", u"70000", u"1", Format::Half, Method::Stable, FailedWhere::BeyondFormat, 0, u',',
+         "koeficient b se do formátu binary16 nevejde"},
+        {u"1", u"x", u"1", Format::Single, Method::Button1, FailedWhere::Step, 4, u',',
+         "selhalo v kroku 4: číslo z pole b nejde přečíst"},
+        {u"1", u"x", u"1", Format::Single, Method::Textbook, FailedWhere::Reading, 0, u',',
+         "selhalo při čtení koeficientu b"},
+        {u"1", u"300", u"1", Format::Half, Method::Textbook, FailedWhere::Step, 1, u',',
+         "selhalo v kroku 1: 300 × 300"},
+        {u"0", u"0", u"1", program, Method::Button1, FailedWhere::Step, 14, u',', "selhalo v kroku 14: 0 ÷ 0"},
+        {u"0", u"0", u"1", Format::Double, Method::Stable, FailedWhere::Step, 6, u',', "selhalo v kroku 6: -0 ÷ 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gloss);
+        const TFormatSettings settings{c.separator};
+        const Comparison comparison = CompareFormulas(c.a, c.b, c.c, settings, false, c.format);
+        const auto row = std::find_if(comparison.rows.begin(), comparison.rows.end(),
+                                      [&c](const RootsRow& each) { return each.method == c.method; });
+        ASSERT_NE(row, comparison.rows.end());
+        ASSERT_TRUE(row->failed_at);
+        EXPECT_EQ(row->failed_at->where, c.where);
+        EXPECT_EQ(row->failed_at->step, c.step);
+        EXPECT_EQ(Spaced(FailureGloss(*row->failed_at, settings)), c.gloss);
+        const std::u16string kind = ComparisonCells(*row, settings)[3];
+        EXPECT_EQ(Spaced(kind.substr(kind.find(u'\n') + 1)), c.gloss);
+    }
+    // A row that did not fail says nowhere.
+    for (const RootsRow& row : CompareFormulas(u"1", u"-3", u"2", TFormatSettings{u','}).rows)
+        EXPECT_FALSE(row.failed_at) << static_cast<int>(row.method);
+}
+
 TEST(LabTextTest, UlpErrorText) {
     const struct {
         UlpError error;

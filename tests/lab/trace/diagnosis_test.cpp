@@ -16,8 +16,12 @@
 #include <vector>
 
 #include "jsonl/jsonl.h"
+#include "lab/compare/compare.h"
+#include "lab/compare/format_compare.h"
 #include "rational.h"
 #include "solver/format_settings.h"
+#include "solver/procedures.h"
+#include "solver/text_to_real.h"
 #include "trace_checker.h"
 
 namespace kvadrat::lab_check {
@@ -463,6 +467,75 @@ TEST(LabDiagnosisTest, EveryDiagnosisHoldsUpAgainstTheReplay) {
         }
     }
     EXPECT_GE(diagnosed, 15);
+}
+
+// The steps a diagnosis names carry the values the computation gave them,
+// for whatever words are made of them: a traced row's are its trace's, a
+// row's in a format those of its formula run again in that format.
+TEST(LabDiagnosisTest, NamedStepsCarryTheirValues) {
+    using lab::StepKind;
+    const auto image = [](const lab::Number& value) { return ToH80(value.ToExtended()); };
+    int named = 0;
+    for (const auto& c : std::vector<std::vector<std::u16string>>{{u"1", u"100000000", u"1"},
+                                                                  {u"1", u"1E154", u"1"},
+                                                                  {u"2", u"90,83", u"1E-3"},
+                                                                  {u"1,5", u"-34,94", u"-2"}}) {
+        for (const std::optional<lab::Format> format :
+             {std::optional<lab::Format>(), std::optional(lab::Format::Half)}) {
+            const lab::Comparison comparison =
+                lab::CompareFormulas(c[0], c[1], c[2], TFormatSettings{u','}, true, format);
+            for (const lab::RootsRow& row : comparison.rows) {
+                if (!row.diagnosis) continue;
+                const lab::Diagnosis& d = *row.diagnosis;
+                const auto check = [&](const std::optional<int>& step, const std::string& expression,
+                                       const std::optional<lab::StepValues>& values) {
+                    if (!step) return;
+                    SCOPED_TRACE(expression);
+                    ASSERT_TRUE(values);
+                    ++named;
+                    if (row.trace) {
+                        const lab::TraceStep& traced = row.trace->steps[static_cast<std::size_t>(*step - 1)];
+                        EXPECT_EQ(values->kind, traced.kind);
+                        EXPECT_EQ(image(values->left), ToH80(traced.left));
+                        if (traced.kind != StepKind::Sqrt && traced.kind != StepKind::Store)
+                            EXPECT_EQ(image(values->right), ToH80(traced.right));
+                        EXPECT_EQ(image(values->result), ToH80(traced.result));
+                        return;
+                    }
+                    // Its formula run again: in a format on the coefficients it
+                    // holds, else in extended on the stored ones.
+                    std::vector<lab::Number> k = comparison.coefficients;
+                    if (!row.in_format) {
+                        k.clear();
+                        for (const std::u16string& text : c) {
+                            double stored = 0;
+                            Store(stored, LocaleTextToReal(text, TFormatSettings{u','}));
+                            k.emplace_back(stored);
+                        }
+                    }
+                    ASSERT_EQ(k.size(), 3u);
+                    const lab::FormatRun run = row.method == lab::Method::Textbook
+                                                   ? lab::RunTextbook(k[0], k[1], k[2], row.format)
+                                                   : lab::RunStable(k[0], k[1], k[2], row.format);
+                    const auto& steps = run.replay.steps;
+                    const lab::ReplayStep& ran = steps[static_cast<std::size_t>(*step - 1)];
+                    const auto value = [&steps](const lab::ReplayOperand& operand) {
+                        if (operand.step < 0) return operand.given;
+                        const lab::Number& v = steps[static_cast<std::size_t>(operand.step)].result;
+                        return operand.negated ? -v : v;
+                    };
+                    EXPECT_EQ(ran.expression, expression);
+                    EXPECT_EQ(values->kind, ran.kind);
+                    EXPECT_EQ(image(values->left), image(value(ran.left)));
+                    EXPECT_EQ(image(values->right), image(value(ran.right)));
+                    EXPECT_EQ(image(values->result), image(ran.result));
+                };
+                check(d.cause_step, d.cause_expression, d.cause_values);
+                check(d.magnifier_step, d.magnifier_expression, d.magnifier_values);
+            }
+        }
+    }
+    EXPECT_GE(named, 10);
 }
 
 TEST(LabDiagnosisTest, RightRowsHaveNone) {

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lab/texts/worksheet_print.h"
+
+#include <cstddef>
+
+#include "lab/cases/drawn_cases.h"
+#include "lab/texts/lab_text.h"
+
+namespace kvadrat::lab {
+namespace {
+
+std::u16string Counted(std::size_t n) {
+    const std::string digits = std::to_string(n);
+    return {digits.begin(), digits.end()};
+}
+
+constexpr std::u16string_view kBadCase = u"není trojice a; b; c";
+constexpr std::u16string_view kGuess = u"Váš odhad před výpočtem";
+constexpr std::u16string_view kAnswers = u"Výsledky programu";
+constexpr std::u16string_view kQuestion = u"Jaké kořeny a kolik správných číslic čekáte? Proč?";
+
+}  // namespace
+
+bool OnPrint(SheetPrint part, SheetPrint print) { return part == SheetPrint::Both || part == print; }
+
+std::vector<std::pair<std::string, std::u16string>> WorksheetTexts() {
+    return {
+        {"worksheet", u"Pracovní list"},
+        {"worksheet_cases", u"Případy pro pracovní list, jeden na řádek: a; b; c, nebo seed:N pro vylosovaný případ"},
+        {"worksheet_print", u"Vytisknout pracovní list pro žáky"},
+        {"worksheet_print_key", u"Vytisknout klíč pro učitele"},
+        {"worksheet_case", std::u16string(kWorksheetCase)},
+        {"worksheet_guess", std::u16string(kGuess)},
+        {"worksheet_answers", std::u16string(kAnswers)},
+        {"worksheet_question", std::u16string(kQuestion)},
+        {"worksheet_bad_case", std::u16string(kBadCase)},
+    };
+}
+
+Worksheet LayOutWorksheet(std::u16string_view text, const TFormatSettings& settings) {
+    Worksheet sheet{u"Pracovní list",
+                    u"Klíč pro učitele: výsledky programu, přesné kořeny a správné číslice",
+                    u"Jméno, třída, datum: \u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026",
+                    {},
+                    {},
+                    {}};
+    for (auto& read : CompareWorksheet(text, settings)) {
+        if (!read.coefficients) {
+            sheet.skipped.push_back({read.line_number, read.line,
+                                     u"Řádek " + Counted(read.line_number) + u": " + read.line + u" \u2013 " +
+                                         std::u16string(kBadCase) + u", netiskne se"});
+            continue;
+        }
+        LabCase line = *read.coefficients;
+        if (read.trap) line.shows = TrapLabel(*read.trap);
+        SheetCase printed{std::u16string(kWorksheetCase) + u" " + Counted(sheet.cases.size() + 1),
+                          read.line_number,
+                          line,
+                          std::move(*read.comparison),
+                          {}};
+        // A drawn case says what it shows and in which format, on both prints.
+        std::u16string about;
+        if (line.format)
+            about = line.shows + u", počítáno ve formátu " + Ascii(Traits(*line.format).standard) + u" (" + read.line +
+                    u")";
+        printed.parts.push_back({SheetPartKind::Coefficients,
+                                 SheetPrint::Both,
+                                 std::move(about),
+                                 {{u"a =", line.a}, {u"b =", line.b}, {u"c =", line.c}}});
+        printed.parts.push_back({SheetPartKind::Question, SheetPrint::Students, std::u16string(kQuestion), {}});
+        // Room for each guess of its own: a root to a line, the kind, the digits, why.
+        printed.parts.push_back(
+            {SheetPartKind::Guesses,
+             SheetPrint::Students,
+             std::u16string(kGuess),
+             {{u"x1 =", {}}, {u"x2 =", {}}, {u"Druh kořenů:", {}}, {u"Počet správných číslic:", {}}, {u"Proč:", {}}}});
+        printed.parts.push_back(
+            {SheetPartKind::Answers, SheetPrint::Key, std::u16string(kAnswers) + u" a přesné kořeny", {}});
+        std::vector<SheetField> said;
+        for (const auto& row : printed.comparison.rows) {
+            if (!row.diagnosis) continue;
+            if (std::u16string sentence = DiagnosisSentence(*row.diagnosis, settings); !sentence.empty())
+                said.push_back({ComparisonCells(row, settings)[0], std::move(sentence)});
+        }
+        if (!said.empty()) printed.parts.push_back({SheetPartKind::Diagnoses, SheetPrint::Key, {}, std::move(said)});
+        printed.parts.push_back({SheetPartKind::Picture, SheetPrint::Key, {}, {}});
+        sheet.cases.push_back(std::move(printed));
+    }
+    if (!sheet.skipped.empty()) sheet.skipped_caption = u"Vynechané řádky (nejsou případem, netisknou se):";
+    return sheet;
+}
+
+}  // namespace kvadrat::lab

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What each of a worksheet's two prints holds, the students' sheets and the
+// teacher's key, in words: the cases cases/worksheet.h reads and compares,
+// laid out. The page and the lab window only draw this layout.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "lab/cases/golden_cases.h"
+#include "lab/cases/worksheet.h"
+#include "lab/compare/compare.h"
+#include "solver/format_settings.h"
+
+namespace kvadrat::lab {
+
+// A case's heading, before its number.
+inline constexpr std::u16string_view kWorksheetCase = u"Případ";
+
+// The two prints. The students' sheet never holds a result of the program:
+// a class guesses first and compares after.
+enum class SheetPrint { Students, Key, Both };
+bool OnPrint(SheetPrint part, SheetPrint print);
+
+// What a part of a printed case is, in the order printed:
+//  Coefficients  its fields "a =" and the coefficient's text;
+//  Question      its text, asked of the class;
+//  Guesses       its text a caption, its fields each a label with room to write;
+//  Answers       its text a caption over the comparison's table;
+//  Diagnoses     each wrong row's diagnosis, a field: the row's title, the sentence;
+//  Picture       the lab's picture of the case.
+enum class SheetPartKind { Coefficients, Question, Guesses, Answers, Diagnoses, Picture };
+struct SheetField {
+    std::u16string label, value;
+};
+struct SheetPart {
+    SheetPartKind kind;
+    SheetPrint print;
+    std::u16string text;
+    std::vector<SheetField> fields;
+};
+
+// One case as printed: whole on one page, several to a page where they fit.
+struct SheetCase {
+    std::u16string heading;
+    std::size_t line_number = 0;
+    LabCase coefficients;
+    Comparison comparison;
+    std::vector<SheetPart> parts;
+};
+
+// A line that is no case: listed on screen with its number, never printed.
+struct SkippedLine {
+    std::size_t line_number = 0;
+    std::u16string line, text;
+};
+
+struct Worksheet {
+    // Each print's title over its first case; the students' sheet also has
+    // a line for name, class and date.
+    std::u16string students_title, key_title, name_line;
+    std::vector<SheetCase> cases;
+    // The skipped lines under their caption, empty when there are none.
+    std::u16string skipped_caption;
+    std::vector<SkippedLine> skipped;
+};
+
+// The teacher's text read and compared with settings (CompareWorksheet), and
+// laid out with settings' separator.
+Worksheet LayOutWorksheet(std::u16string_view text, const TFormatSettings& settings);
+
+// The texts of the worksheet's controls and prints, for LabTexts.
+std::vector<std::pair<std::string, std::u16string>> WorksheetTexts();
+
+}  // namespace kvadrat::lab

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lab/texts/worksheet_print.h"
+
+#include <gtest/gtest.h>
+
+#include "lab/cases/drawn_cases.h"
+#include "lab/texts/lab_text.h"
+#include "solver/format_settings.h"
+#include "solver/utf.h"
+
+namespace kvadrat::lab {
+namespace {
+
+std::string U8(std::u16string_view text) { return Utf16ToUtf8(text); }
+
+// The cases numbered among themselves, the bad lines kept apart with their
+// numbers; the students' parts are the coefficients, the question and room
+// for the guesses, the key's the program's answers, diagnoses and picture.
+TEST(WorksheetTest, LayOutWorksheet) {
+    const Worksheet sheet = LayOutWorksheet(u"1; -3; 2\n\n1;2\n4; 0; 1\nnot a case\n", CurrentFormatSettings);
+    ASSERT_EQ(sheet.cases.size(), 2u);
+    EXPECT_EQ(U8(sheet.cases[0].heading), "Případ 1");
+    EXPECT_EQ(U8(sheet.cases[1].heading), "Případ 2");
+    EXPECT_EQ(sheet.cases[1].line_number, 4u);
+    ASSERT_EQ(sheet.skipped.size(), 2u);
+    EXPECT_EQ(sheet.skipped[0].line_number, 3u);
+    EXPECT_EQ(U8(sheet.skipped[0].text), "Řádek 3: 1;2 \u2013 není trojice a; b; c, netiskne se");
+    EXPECT_EQ(sheet.skipped[1].line_number, 5u);
+    EXPECT_FALSE(sheet.skipped_caption.empty());
+    EXPECT_TRUE(LayOutWorksheet(u"1; 2; 1", CurrentFormatSettings).skipped_caption.empty());
+    EXPECT_EQ(U8(sheet.name_line).rfind("Jméno, třída, datum: ", 0), 0u);
+    const struct {
+        SheetPartKind kind;
+        SheetPrint print;
+    } order[] = {{SheetPartKind::Coefficients, SheetPrint::Both}, {SheetPartKind::Question, SheetPrint::Students},
+                 {SheetPartKind::Guesses, SheetPrint::Students},  {SheetPartKind::Answers, SheetPrint::Key},
+                 {SheetPartKind::Diagnoses, SheetPrint::Key},     {SheetPartKind::Picture, SheetPrint::Key}};
+    for (const SheetCase& printed : sheet.cases) {
+        SCOPED_TRACE(U8(printed.heading));
+        ASSERT_EQ(printed.comparison.rows.size(), 5u);
+        std::size_t k = 0;
+        for (const SheetPart& part : printed.parts) {
+            // Diagnoses only where a row is wrong.
+            while (k < std::size(order) && order[k].kind != part.kind) ++k;
+            ASSERT_LT(k, std::size(order)) << static_cast<int>(part.kind);
+            EXPECT_EQ(part.print, order[k].print);
+        }
+    }
+    const auto& guesses = sheet.cases[0].parts[2].fields;
+    ASSERT_GE(guesses.size(), 3u);
+    EXPECT_EQ(U8(guesses[0].label), "x1 =");
+    EXPECT_EQ(U8(guesses[1].label), "x2 =");
+    for (const auto& field : guesses) EXPECT_TRUE(field.value.empty()) << U8(field.label);
+    EXPECT_EQ(U8(sheet.cases[0].parts[1].text), "Jaké kořeny a kolik správných číslic čekáte? Proč?");
+    EXPECT_EQ(U8(sheet.cases[1].parts[0].fields[1].value), "0");
+}
+
+// The prints a part goes on.
+// A drawn case's line, "seed:N" with the number the lab showed beside it:
+// its coefficients and format are the draw's, on both prints; a number that
+// names no case, or is no number, is skipped.
+TEST(WorksheetTest, SeededLinesAreTheDrawnCases) {
+    const FormatSettingsInstalled comma(TFormatSettings{u','});
+    const std::uint64_t number = CaseNumber(Trap::Overflow, Format::Half, 41);
+    const auto drawn = DrawNumbered(number);
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->trap, Trap::Overflow);
+    EXPECT_EQ(drawn->format, Format::Half);
+    EXPECT_EQ(drawn->seed, 41u);
+    const std::u16string line = u"seed:" + Utf8ToUtf16(std::to_string(number)).value();
+    const Worksheet sheet = LayOutWorksheet(line + u"\n SEED: " + Utf8ToUtf16(std::to_string(number)).value() +
+                                                u"\nseed:\nseed:12x\nseed:99999999999999999",
+                                            CurrentFormatSettings);
+    ASSERT_EQ(sheet.cases.size(), 2u);
+    for (const SheetCase& printed : sheet.cases) {
+        EXPECT_EQ(printed.coefficients.a, TypedTexts(*drawn, CurrentFormatSettings)[0]);
+        EXPECT_EQ(printed.coefficients.c, TypedTexts(*drawn, CurrentFormatSettings)[2]);
+        ASSERT_TRUE(printed.comparison.format);
+        EXPECT_EQ(*printed.comparison.format, Format::Half);
+        ASSERT_EQ(printed.comparison.rows.size(), 6u);
+        // The trap it was drawn for: b·b overflows in half.
+        EXPECT_EQ(printed.comparison.rows[3].failure, FailureClass::Overflow);
+        const SheetPart& about = printed.parts.front();
+        EXPECT_EQ(about.kind, SheetPartKind::Coefficients);
+        EXPECT_EQ(about.print, SheetPrint::Both);
+        EXPECT_NE(U8(about.text).find("binary16"), std::string::npos) << U8(about.text);
+        EXPECT_NE(U8(about.text).find(U8(TrapLabel(Trap::Overflow))), std::string::npos);
+    }
+    ASSERT_EQ(sheet.skipped.size(), 3u);
+    EXPECT_EQ(sheet.skipped[0].line_number, 3u);
+}
+
+TEST(WorksheetTest, OnPrint) {
+    EXPECT_TRUE(OnPrint(SheetPrint::Both, SheetPrint::Students));
+    EXPECT_TRUE(OnPrint(SheetPrint::Both, SheetPrint::Key));
+    EXPECT_TRUE(OnPrint(SheetPrint::Key, SheetPrint::Key));
+    EXPECT_FALSE(OnPrint(SheetPrint::Key, SheetPrint::Students));
+    EXPECT_FALSE(OnPrint(SheetPrint::Students, SheetPrint::Key));
+}
+
+}  // namespace
+}  // namespace kvadrat::lab
