@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -208,8 +209,8 @@ TEST(JsonlSessionTest, PlotAnswersTheDocumentAndWhatItMaps) {
         const char* no_plot;
     } cases[] = {
         {R"({"op":"plot","a":"1","b":"-3","c":"2"})", "overview", nullptr},
-        {R"({"op":"plot","a":"1","b":"100000000","c":"1","separator":","})", "overview root_zoom:1", nullptr},
-        {R"({"op":"plot","a":"7778742049","b":"-9615053952","c":"2971215073","procedure":2})", "overview vertex_zoom",
+        {R"({"op":"plot","a":"1","b":"100000000","c":"1","separator":","})", "overview root-zoom:1", nullptr},
+        {R"({"op":"plot","a":"7778742049","b":"-9615053952","c":"2971215073","procedure":2})", "overview vertex-zoom",
          nullptr},
         {R"({"op":"plot","a":"1,5","b":"1","c":"-1","separator":",","procedure":3})", "",
          "Tlačítko 3 čte koeficienty s desetinnou tečkou a tento zápis odmítá, a tak není co nakreslit."},
@@ -239,6 +240,17 @@ TEST(JsonlSessionTest, PlotAnswersTheDocumentAndWhatItMaps) {
             if (!panel["root"].is_null()) panels += ":" + std::to_string(panel["root"].get<int>());
         }
         EXPECT_EQ(panels, c.panels);
+        // Each panel's kind spelled as the document's panel spells it.
+        std::string drawn;
+        constexpr std::string_view kKind = "<g class=\"panel\" data-kind=\"";
+        for (auto at = svg.find(kKind); at != std::string::npos; at = svg.find(kKind, at)) {
+            at += kKind.size();
+            drawn += (drawn.empty() ? "" : " ") + svg.substr(at, svg.find('"', at) - at);
+        }
+        std::string kinds;
+        for (const json& panel : answer["panels"])
+            kinds += (kinds.empty() ? "" : " ") + panel["kind"].get<std::string>();
+        EXPECT_EQ(drawn, kinds);
 
         // The same coefficients compared: each mark is its row's answer.
         json compare = json::parse(c.request);
