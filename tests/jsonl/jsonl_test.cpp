@@ -93,6 +93,55 @@ TEST(JsonlSessionTest, LocaleSeparatorTakesWhatTheLocaleReports) {
               "-0'5");
 }
 
+// Every op takes the request's separator from its line on, those that
+// write no number too, as the guide says; an op refused for a bad field of
+// its own leaves the separator as it was.
+TEST(JsonlSessionTest, EveryOpAppliesItsSeparator) {
+    const char* requests[] = {
+        R"({"op":"click","procedure":3})",
+        R"({"op":"banner","width":800,"height":600})",
+        R"({"op":"general","value":"3ff0000000000000"})",
+        R"({"op":"locale","text":"1"})",
+        R"({"op":"point","text":"1"})",
+        R"({"op":"compare","a":"1","b":"-3","c":"2"})",
+        R"({"op":"plot","a":"1","b":"-3","c":"2"})",
+        R"({"op":"precision","a":"1","b":"-3","c":"2"})",
+        R"({"op":"formats"})",
+        R"({"op":"draw","trap":"overflow","format":"half","seed":1})",
+        R"({"op":"traps"})",
+        R"({"op":"worksheet","text":"1; -3; 2"})",
+        R"({"op":"lab_texts"})",
+    };
+    const std::string general = R"({"op":"general","value":"3ff8000000000000"})";  // 1.5
+    for (const char* request : requests) {
+        std::string with = request;
+        with.insert(1, R"("separator":",",)");
+        jsonl::JsonlSession session(TFormatSettings{u'.'});
+        EXPECT_FALSE(json::parse(session.Answer(with)).contains("error")) << with;
+        EXPECT_EQ(session.Answer(general), R"({"text":"1,5"})") << with;
+    }
+    const char* refused[] = {
+        R"({"op":"click","procedure":4})",
+        R"({"op":"banner","width":800})",
+        R"({"op":"banner","width":800,"height":600,"seed":-1})",
+        R"({"op":"general","value":"3ff"})",
+        R"({"op":"point"})",
+        R"({"op":"compare","a":1})",
+        R"({"op":"plot","procedure":0})",
+        R"({"op":"precision","c":[]})",
+        R"({"op":"draw","trap":"overflow"})",
+        R"({"op":"worksheet"})",
+        R"({"op":"nothing"})",
+    };
+    for (const char* request : refused) {
+        std::string with = request;
+        with.insert(1, R"("separator":",",)");
+        jsonl::JsonlSession session(TFormatSettings{u'.'});
+        EXPECT_TRUE(json::parse(session.Answer(with)).contains("error")) << with;
+        EXPECT_EQ(session.Answer(general), R"({"text":"1.5"})") << with;
+    }
+}
+
 // A lone surrogate escape, which UTF-8 cannot carry: kvadrat-cli's session
 // refuses the line, the page's reads it as U+FFFD. Pairs, and text that only
 // looks like an escape, read the same in both.
