@@ -218,8 +218,9 @@ DrawRequest DrawRequestOf(const json& request) {
             if (request.contains(other)) throw BadRequest(std::string("\"number\" goes without \"") + other + "\"");
         if (!number_it->is_number_unsigned() || number_it->get<std::uint64_t>() > lab::kLargestCaseNumber)
             throw BadRequest("\"number\" must be an integer from 0 to " + std::to_string(lab::kLargestCaseNumber));
-        const auto drawn = lab::DrawNumbered(number_it->get<std::uint64_t>());
-        return {drawn->trap, drawn->format, drawn->seed};
+        const auto named = lab::CaseOfNumber(number_it->get<std::uint64_t>());
+        if (!named) throw BadRequest("\"number\" names no case");
+        return {named->trap, named->format, named->seed};
     }
     const lab::Trap trap = TrapField(request);
     const auto format = FormatField(request);

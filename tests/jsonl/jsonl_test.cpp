@@ -402,30 +402,36 @@ TEST(JsonlSessionTest, DrawAnswersTheLabsCase) {
     jsonl::JsonlSession session(TFormatSettings{u','});
     EXPECT_EQ(session.Answer(R"({"op":"draw","trap":"cancellation","format":"half","seed":123})"),
               R"({"a":"-1","b":"-50","c":"-0,5","format":"half","label":"odečtení blízkých čísel",)"
-              R"x("number":3690,"number_text":"Číslo případu 3690 (do pracovního listu: seed:3690)",)x"
+              R"x("number":123002,"number_text":"Číslo případu 123002 (do pracovního listu: seed:123002)",)x"
               R"("seed":123,"seed_picked":false,"trap":"cancellation"})");
     const FormatSettingsInstalled point(TFormatSettings{u'.'});
-    for (const lab::Trap trap : lab::AllTraps()) {
-        const lab::DrawnCase drawn = lab::Draw(trap, lab::Format::Single, 300239975158032u);
-        const json answer = json::parse(session.Answer(R"({"op":"draw","format":"single","seed":300239975158032,)"
+    // The largest seed: each trap's number, the largest ones in single, as
+    // printed; the number draws the same case again.
+    const std::pair<lab::Trap, std::uint64_t> largest[] = {
+        {lab::Trap::Cancellation, 9007199254739004u}, {lab::Trap::DiscriminantSign, 9007199254739104u},
+        {lab::Trap::Overflow, 9007199254739204u},     {lab::Trap::Underflow, 9007199254739304u},
+        {lab::Trap::DoubleRoot, 9007199254739404u},
+    };
+    for (const auto& [trap, number] : largest) {
+        const lab::DrawnCase drawn = lab::Draw(trap, lab::Format::Single, 9007199254739u);
+        const json answer = json::parse(session.Answer(R"({"op":"draw","format":"single","seed":9007199254739,)"
                                                        R"("separator":".","trap":")" +
                                                        std::string(lab::TrapName(trap)) + R"("})"));
-        EXPECT_EQ(answer, json({{"a", U8(drawn.texts[0])},
-                                {"b", U8(drawn.texts[1])},
-                                {"c", U8(drawn.texts[2])},
-                                {"trap", lab::TrapName(trap)},
-                                {"format", "single"},
-                                {"seed", 300239975158032u},
-                                {"seed_picked", false},
-                                {"number", answer["number"]},
-                                {"number_text", answer["number_text"]},
-                                {"label", U8(lab::TrapLabel(trap))}}));
-        // The number draws the same case again.
-        json again = json::parse(session.Answer(R"({"op":"draw","number":)" + answer["number"].dump() + "}"));
-        EXPECT_EQ(again["a"], answer["a"]);
-        EXPECT_EQ(again["trap"], answer["trap"]);
-        EXPECT_EQ(again["seed"], answer["seed"]);
-        EXPECT_LE(answer["number"].get<std::uint64_t>(), lab::kLargestCaseNumber);
+        const std::string digits = std::to_string(number);
+        EXPECT_EQ(answer,
+                  json({{"a", U8(drawn.texts[0])},
+                        {"b", U8(drawn.texts[1])},
+                        {"c", U8(drawn.texts[2])},
+                        {"trap", lab::TrapName(trap)},
+                        {"format", "single"},
+                        {"seed", 9007199254739u},
+                        {"seed_picked", false},
+                        {"number", number},
+                        {"number_text", "Číslo případu " + digits + " (do pracovního listu: seed:" + digits + ")"},
+                        {"label", U8(lab::TrapLabel(trap))}}));
+        json again = json::parse(session.Answer(R"({"op":"draw","number":)" + digits + "}"));
+        EXPECT_EQ(again, answer);
+        EXPECT_LE(number, lab::kLargestCaseNumber);
     }
 }
 
@@ -458,7 +464,9 @@ TEST(JsonlSessionTest, DrawRefusesBadFieldsAndTrapsListsThem) {
         R"({"error":"\"trap\" must be one of cancellation, discriminant_sign, overflow, underflow, double_root"})";
     const char* format_refused =
         R"({"error":"\"format\" must be one of half, bfloat16, single, double, extended, quad"})";
-    const char* seed_refused = R"({"error":"\"seed\" must be an integer from 0 to 300239975158032"})";
+    const char* seed_refused = R"({"error":"\"seed\" must be an integer from 0 to 9007199254739"})";
+    const char* number_refused = R"({"error":"\"number\" must be an integer from 0 to 9007199254740991"})";
+    const char* no_case = R"({"error":"\"number\" names no case"})";
     const struct {
         const char* request;
         const char* answer;
@@ -472,6 +480,17 @@ TEST(JsonlSessionTest, DrawRefusesBadFieldsAndTrapsListsThem) {
         {R"({"op":"draw","trap":"overflow","format":"half","seed":1.5})", seed_refused},
         {R"({"op":"draw","trap":"overflow","format":"half","seed":"7"})", seed_refused},
         {R"({"op":"draw","trap":"overflow","format":"half","seed":9007199254740992})", seed_refused},
+        {R"({"op":"draw","trap":"overflow","format":"half","seed":9007199254740})", seed_refused},
+        {R"({"op":"draw","number":9007199254740992})", number_refused},
+        {R"({"op":"draw","number":-1})", number_refused},
+        {R"({"op":"draw","number":"123002"})", number_refused},
+        {R"({"op":"draw","number":123002,"seed":1})", R"({"error":"\"number\" goes without \"seed\""})"},
+        {R"({"op":"draw","number":123002,"trap":"overflow"})", R"({"error":"\"number\" goes without \"trap\""})"},
+        // Slots that hold no trap or no format.
+        {R"({"op":"draw","number":123902})", no_case},
+        {R"({"op":"draw","number":123506})", no_case},
+        {R"({"op":"draw","number":123099})", no_case},
+        {R"({"op":"draw","number":9007199254740991})", no_case},
     };
     jsonl::JsonlSession session(TFormatSettings{u','});
     const std::string general = R"({"op":"general","value":"4004000000000000"})";  // 2.5
