@@ -218,9 +218,10 @@ TEST(DrawnCasesTest, PinnedNumbersNameTheirCases) {
     // last two the format, the one before them the trap.
     EXPECT_EQ(kCasesPerSeed, 1000u);
     EXPECT_EQ(kLargestSeed, 9007199254739u);
-    // Slots no trap or format holds, and numbers beyond the page's.
+    // The last slots, which no trap or format holds (a new one takes the
+    // first free), and numbers beyond the page's.
     for (const std::uint64_t none :
-         {std::uint64_t{500}, std::uint64_t{123902}, std::uint64_t{123006}, std::uint64_t{123099},
+         {std::uint64_t{999}, std::uint64_t{123902}, std::uint64_t{123099}, std::uint64_t{123499},
           std::uint64_t{9007199254740991}, kLargestCaseNumber + 1, ~std::uint64_t{0}}) {
         EXPECT_FALSE(CaseOfNumber(none)) << none;
         EXPECT_FALSE(DrawNumbered(none)) << none;
