@@ -488,7 +488,7 @@ TEST(JsonlSessionTest, DrawRefusesBadFieldsAndTrapsListsThem) {
         {R"({"op":"draw","number":123002,"trap":"overflow"})", R"({"error":"\"number\" goes without \"trap\""})"},
         // Slots that hold no trap or no format.
         {R"({"op":"draw","number":123902})", no_case},
-        {R"({"op":"draw","number":123506})", no_case},
+        {R"({"op":"draw","number":123999})", no_case},
         {R"({"op":"draw","number":123099})", no_case},
         {R"({"op":"draw","number":9007199254740991})", no_case},
     };
