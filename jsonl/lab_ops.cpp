@@ -114,14 +114,13 @@ json ComparisonAnswer(const lab::Comparison& comparison, const TFormatSettings& 
 
 // Every way of solving the equation side by side; the session's boxes and
 // working values stay as they were.
-Work ReadCompare(const json& request, const BoxModel& boxes) {
-    const auto texts = CoefficientFields(request, boxes);
+json AnswerCompare(const json& request, SessionState& state) {
+    const auto texts = CoefficientFields(request, state.boxes);
     const bool traces = BooleanField(request, "trace");
     const auto format = FormatField(request);
-    return [=](SessionState& state) {
-        const SettingsInstalled installed(state.settings);
-        return ComparisonAnswer(lab::CompareFormulas(texts[0], texts[1], texts[2], traces, format), state.settings);
-    };
+    state.ApplySeparator();
+    const SettingsInstalled installed(state.settings);
+    return ComparisonAnswer(lab::CompareFormulas(texts[0], texts[1], texts[2], traces, format), state.settings);
 }
 
 json PanelAnswer(const lab::PlotPanel& panel) {
@@ -153,54 +152,49 @@ json PanelAnswer(const lab::PlotPanel& panel) {
 
 // The picture as the page and the window draw it, and what it maps: each
 // panel's ranges and each mark's value, as images.
-Work ReadPlot(const json& request, const BoxModel& boxes) {
-    const auto texts = CoefficientFields(request, boxes);
+json AnswerPlot(const json& request, SessionState& state) {
+    const auto texts = CoefficientFields(request, state.boxes);
     // Whose reading of the coefficients; the comparison's by default.
     const int procedure = request.contains("procedure") ? ProcedureField(request) : 1;
     const auto format = FormatField(request);
-    return [=](SessionState& state) -> json {
-        const lab::Plot plot = lab::PlotTyped(texts[0], texts[1], texts[2], procedure, state.settings, format).plot;
-        json panels = json::array();
-        for (const auto& panel : plot.panels) panels.push_back(PanelAnswer(panel));
-        const auto image = [](const std::optional<Extended>& x) { return x ? json(ToH80(*x)) : json(nullptr); };
-        return {{"svg", lab::PlotSvg(plot)},
-                {"no_plot", plot.no_plot ? json(Utf16ToUtf8(*plot.no_plot)) : json(nullptr)},
-                {"kind", plot.no_plot ? json(nullptr) : json(lab::RootKindName(plot.kind))},
-                {"vertex_x", image(plot.vertex_x)},
-                {"vertex_y", image(plot.vertex_y)},
-                {"panels", std::move(panels)}};
-    };
+    state.ApplySeparator();
+    const lab::Plot plot = lab::PlotTyped(texts[0], texts[1], texts[2], procedure, state.settings, format).plot;
+    json panels = json::array();
+    for (const auto& panel : plot.panels) panels.push_back(PanelAnswer(panel));
+    const auto image = [](const std::optional<Extended>& x) { return x ? json(ToH80(*x)) : json(nullptr); };
+    return {{"svg", lab::PlotSvg(plot)},
+            {"no_plot", plot.no_plot ? json(Utf16ToUtf8(*plot.no_plot)) : json(nullptr)},
+            {"kind", plot.no_plot ? json(nullptr) : json(lab::RootKindName(plot.kind))},
+            {"vertex_x", image(plot.vertex_x)},
+            {"vertex_y", image(plot.vertex_y)},
+            {"panels", std::move(panels)}};
 }
 
 // The digits the textbook formula and the stable one get in every format.
-Work ReadPrecision(const json& request, const BoxModel& boxes) {
-    const auto texts = CoefficientFields(request, boxes);
-    return [=](SessionState& state) -> json {
-        const SettingsInstalled installed(state.settings);
-        const auto line = lab::PrecisionLine(texts[0], texts[1], texts[2]);
-        json rows = json::array();
-        for (const auto& point : line)
-            rows.push_back({{"format", lab::Traits(point.format).name},
-                            {"textbook",
-                             {{"x1_digits", Digits(point.textbook.x1_digits)},
-                              {"x2_digits", Digits(point.textbook.x2_digits)},
-                              {"failure", FailureName(point.textbook.failure)}}},
-                            {"stable",
-                             {{"x1_digits", Digits(point.stable.x1_digits)},
-                              {"x2_digits", Digits(point.stable.x2_digits)},
-                              {"failure", FailureName(point.stable.failure)}}},
-                            {"cells", Texts(lab::PrecisionCells(point))}});
-        return {
-            {"columns", Texts(lab::PrecisionHeadings())}, {"rows", std::move(rows)}, {"svg", lab::PrecisionSvg(line)}};
-    };
+json AnswerPrecision(const json& request, SessionState& state) {
+    const auto texts = CoefficientFields(request, state.boxes);
+    state.ApplySeparator();
+    const SettingsInstalled installed(state.settings);
+    const auto line = lab::PrecisionLine(texts[0], texts[1], texts[2]);
+    json rows = json::array();
+    for (const auto& point : line)
+        rows.push_back({{"format", lab::Traits(point.format).name},
+                        {"textbook",
+                         {{"x1_digits", Digits(point.textbook.x1_digits)},
+                          {"x2_digits", Digits(point.textbook.x2_digits)},
+                          {"failure", FailureName(point.textbook.failure)}}},
+                        {"stable",
+                         {{"x1_digits", Digits(point.stable.x1_digits)},
+                          {"x2_digits", Digits(point.stable.x2_digits)},
+                          {"failure", FailureName(point.stable.failure)}}},
+                        {"cells", Texts(lab::PrecisionCells(point))}});
+    return {{"columns", Texts(lab::PrecisionHeadings())}, {"rows", std::move(rows)}, {"svg", lab::PrecisionSvg(line)}};
 }
 
-Work ReadFormats(const json&, const BoxModel&) {
-    return [](SessionState&) -> json {
-        json formats = json::array();
-        for (const lab::Format format : lab::AllFormats()) formats.push_back(FormatAnswer(format));
-        return {{"formats", std::move(formats)}};
-    };
+json AnswerFormats(const json&, SessionState&) {
+    json formats = json::array();
+    for (const lab::Format format : lab::AllFormats()) formats.push_back(FormatAnswer(format));
+    return {{"formats", std::move(formats)}};
 }
 
 // A draw's trap, format and seed, if it names one; checked before the draw
@@ -235,33 +229,30 @@ DrawRequest DrawRequestOf(const json& request) {
 
 // Coefficients drawn to show a trap in a format. Without a seed the
 // session's count of such draws picks one, and the answer says so.
-Work ReadDraw(const json& request, const BoxModel&) {
+json AnswerDraw(const json& request, SessionState& state) {
     const DrawRequest drawing = DrawRequestOf(request);
-    return [=](SessionState& state) -> json {
-        const std::uint64_t seed = drawing.seed ? *drawing.seed : lab::SessionSeed(state.draws++);
-        const SettingsInstalled installed(state.settings);
-        const lab::DrawnCase drawn = lab::Draw(drawing.trap, drawing.format, seed);
-        const std::uint64_t number = lab::CaseNumber(drawn.trap, drawn.format, drawn.seed);
-        return {{"a", Utf16ToUtf8(drawn.texts[0])},
-                {"b", Utf16ToUtf8(drawn.texts[1])},
-                {"c", Utf16ToUtf8(drawn.texts[2])},
-                {"trap", lab::TrapName(drawn.trap)},
-                {"format", lab::Traits(drawn.format).name},
-                {"seed", drawn.seed},
-                {"seed_picked", !drawing.seed},
-                {"number", number},
-                {"number_text", Utf16ToUtf8(lab::CaseNumberText(number))},
-                {"label", Utf16ToUtf8(lab::TrapLabel(drawn.trap))}};
-    };
+    state.ApplySeparator();
+    const std::uint64_t seed = drawing.seed ? *drawing.seed : lab::SessionSeed(state.draws++);
+    const SettingsInstalled installed(state.settings);
+    const lab::DrawnCase drawn = lab::Draw(drawing.trap, drawing.format, seed);
+    const std::uint64_t number = lab::CaseNumber(drawn.trap, drawn.format, drawn.seed);
+    return {{"a", Utf16ToUtf8(drawn.texts[0])},
+            {"b", Utf16ToUtf8(drawn.texts[1])},
+            {"c", Utf16ToUtf8(drawn.texts[2])},
+            {"trap", lab::TrapName(drawn.trap)},
+            {"format", lab::Traits(drawn.format).name},
+            {"seed", drawn.seed},
+            {"seed_picked", !drawing.seed},
+            {"number", number},
+            {"number_text", Utf16ToUtf8(lab::CaseNumberText(number))},
+            {"label", Utf16ToUtf8(lab::TrapLabel(drawn.trap))}};
 }
 
-Work ReadTraps(const json&, const BoxModel&) {
-    return [](SessionState&) -> json {
-        json traps = json::array();
-        for (const lab::Trap trap : lab::AllTraps())
-            traps.push_back({{"name", lab::TrapName(trap)}, {"label", Utf16ToUtf8(lab::TrapLabel(trap))}});
-        return {{"traps", std::move(traps)}};
-    };
+json AnswerTraps(const json&, SessionState&) {
+    json traps = json::array();
+    for (const lab::Trap trap : lab::AllTraps())
+        traps.push_back({{"name", lab::TrapName(trap)}, {"label", Utf16ToUtf8(lab::TrapLabel(trap))}});
+    return {{"traps", std::move(traps)}};
 }
 
 // The worksheet's layout: each printed case with its parts, each part on the
@@ -303,33 +294,32 @@ json WorksheetAnswer(const std::u16string& text, const TFormatSettings& settings
             {"skipped", std::move(skipped)}};
 }
 
-Work ReadWorksheet(const json& request, const BoxModel&) {
+json AnswerWorksheet(const json& request, SessionState& state) {
     const std::u16string text = TextField(request, "text");
-    return [=](SessionState& state) { return WorksheetAnswer(text, state.settings); };
+    state.ApplySeparator();
+    return WorksheetAnswer(text, state.settings);
 }
 
 // The lab's texts by key, its examples and the headings of its two tables.
-Work ReadLabTexts(const json&, const BoxModel&) {
-    return [](SessionState&) {
-        json texts = json::object();
-        for (const auto& [key, text] : lab::LabTexts()) texts[key] = Utf16ToUtf8(text);
-        json cases = json::array();
-        for (const auto& example : lab::GoldenCases())
-            cases.push_back({{"a", Utf16ToUtf8(example.a)},
-                             {"b", Utf16ToUtf8(example.b)},
-                             {"c", Utf16ToUtf8(example.c)},
-                             {"label", Utf16ToUtf8(lab::ExampleLabel(example))},
-                             {"shows", Utf16ToUtf8(example.shows)}});
-        json answer = {{"texts", std::move(texts)}, {"examples", std::move(cases)}};
-        answer.update(ColumnsAnswer(lab::ComparisonColumns(), "comparison_columns", "comparison_on_request"));
-        answer.update(ColumnsAnswer(lab::TraceColumns(), "trace_columns", "trace_on_request"));
-        return answer;
-    };
+json AnswerLabTexts(const json&, SessionState&) {
+    json texts = json::object();
+    for (const auto& [key, text] : lab::LabTexts()) texts[key] = Utf16ToUtf8(text);
+    json cases = json::array();
+    for (const auto& example : lab::GoldenCases())
+        cases.push_back({{"a", Utf16ToUtf8(example.a)},
+                         {"b", Utf16ToUtf8(example.b)},
+                         {"c", Utf16ToUtf8(example.c)},
+                         {"label", Utf16ToUtf8(lab::ExampleLabel(example))},
+                         {"shows", Utf16ToUtf8(example.shows)}});
+    json answer = {{"texts", std::move(texts)}, {"examples", std::move(cases)}};
+    answer.update(ColumnsAnswer(lab::ComparisonColumns(), "comparison_columns", "comparison_on_request"));
+    answer.update(ColumnsAnswer(lab::TraceColumns(), "trace_columns", "trace_on_request"));
+    return answer;
 }
 
 constexpr Op kLabOps[] = {
-    {"compare", ReadCompare}, {"plot", ReadPlot},   {"precision", ReadPrecision}, {"formats", ReadFormats},
-    {"draw", ReadDraw},       {"traps", ReadTraps}, {"worksheet", ReadWorksheet}, {"lab_texts", ReadLabTexts},
+    {"compare", AnswerCompare}, {"plot", AnswerPlot},   {"precision", AnswerPrecision}, {"formats", AnswerFormats},
+    {"draw", AnswerDraw},       {"traps", AnswerTraps}, {"worksheet", AnswerWorksheet}, {"lab_texts", AnswerLabTexts},
 };
 
 }  // namespace

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The session's ops by name: the window's (its buttons, its credit line, its
 // conversions) and the lab's. An op reads its request's fields and checks
-// them, then gives the session its work, which runs after the request's
-// separator is applied: a refused request changes nothing, and every op
+// them first, then applies the request's separator and only then changes or
+// computes anything: a refused request changes nothing, and every op
 // answers with the separator it was asked for.
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -18,22 +18,26 @@
 
 namespace kvadrat::jsonl {
 
-// What carries over from line to line.
+// What carries over from line to line, and the separator a request asks for.
 struct SessionState {
     BoxModel& boxes;
     TFormatSettings& settings;
     Banner& banner;
     // The draws that named no seed so far.
     std::uint64_t& draws;
-};
+    std::optional<char16_t> separator;
 
-using Work = std::function<json(SessionState& state)>;
+    // Once every field is read: the session's separator from this line on
+    // (the session applies it after an op that did not).
+    void ApplySeparator() {
+        if (separator) settings.DecimalSeparator = *separator;
+    }
+};
 
 struct Op {
     std::string_view name;
-    // Reads the request, throwing BadRequest for a bad field; the boxes are
-    // there for the coefficients it leaves out.
-    Work (*read)(const json& request, const BoxModel& boxes);
+    // The answer; BadRequest for a bad field, thrown before ApplySeparator.
+    json (*answer)(const json& request, SessionState& state);
 };
 
 std::span<const Op> WindowOps();

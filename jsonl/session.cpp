@@ -26,12 +26,12 @@ json Answer(const json& request, SessionState& state) {
     const auto op_it = request.find("op");
     if (op_it == request.end() || !op_it->is_string()) throw BadRequest("\"op\" must be a string");
     const std::string& name = op_it->get_ref<const std::string&>();
-    const std::optional<char16_t> separator = SeparatorField(request);
+    state.separator = SeparatorField(request);
     const Op* op = OpNamed(name);
     if (!op) throw BadRequest("unknown op \"" + name + "\"");
-    const Work work = op->read(request, state.boxes);
-    if (separator) state.settings.DecimalSeparator = *separator;
-    return work(state);
+    json answer = op->answer(request, state);
+    state.ApplySeparator();
+    return answer;
 }
 
 // The UTF-16 unit of a \uXXXX escape at text[at], if one is there.
@@ -83,7 +83,7 @@ std::string JsonlSession::Answer(const std::string& line) {
                              ? json::parse(MendLoneSurrogates(line), nullptr, /*allow_exceptions=*/false)
                              : json::parse(line, nullptr, /*allow_exceptions=*/false);
     if (request.is_discarded()) return json{{"error", "not valid JSON"}}.dump();
-    SessionState state{boxes_, settings_, banner_, draws_};
+    SessionState state{boxes_, settings_, banner_, draws_, std::nullopt};
     try {
         return jsonl::Answer(request, state).dump();
     } catch (const BadRequest& e) {

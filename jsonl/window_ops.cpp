@@ -50,7 +50,7 @@ json ClickAnswer(int procedure, bool show_code, bool trace, BoxModel& boxes, con
     return answer;
 }
 
-Work ReadClick(const json& request, const BoxModel&) {
+json AnswerClick(const json& request, SessionState& state) {
     const int procedure = ProcedureField(request);
     const bool show_code = BooleanField(request, "show_code");
     const bool trace = BooleanField(request, "trace");
@@ -61,15 +61,14 @@ Work ReadClick(const json& request, const BoxModel&) {
                                     std::pair{"x1", Box::Edit4}, std::pair{"x2", Box::Edit5}}) {
         if (request.contains(name)) typed.emplace_back(box, TextField(request, name));
     }
-    return [=](SessionState& state) {
-        for (const auto& [box, text] : typed) state.boxes.SetText(box, text);
-        return ClickAnswer(procedure, show_code, trace, state.boxes, state.settings);
-    };
+    state.ApplySeparator();
+    for (const auto& [box, text] : typed) state.boxes.SetText(box, text);
+    return ClickAnswer(procedure, show_code, trace, state.boxes, state.settings);
 }
 
 // The credit line's next character for a window of the given outer size. A
 // seed starts the line anew from a known generator.
-Work ReadBanner(const json& request, const BoxModel&) {
+json AnswerBanner(const json& request, SessionState& state) {
     const int width = IntegerField(request, "width", 0, 1 << 20);
     const int height = IntegerField(request, "height", 0, 1 << 20);
     std::optional<std::uint32_t> seed;
@@ -78,55 +77,50 @@ Work ReadBanner(const json& request, const BoxModel&) {
             throw BadRequest("\"seed\" must be an integer from 0 to 4294967295");
         seed = static_cast<std::uint32_t>(it->get<std::uint64_t>());
     }
-    return [=](SessionState& state) -> json {
-        if (seed) state.banner = Banner{0, RandomGenerator(*seed)};
-        const BannerTick tick = NextBannerStroke(state.banner, width, height);
-        state.banner = tick.after;
-        const BannerStroke& stroke = tick.stroke;
-        return {{"index", stroke.index},
-                {"character", Utf16ToUtf8(std::u16string(1, stroke.character))},
-                {"x", stroke.x},
-                {"y", stroke.y},
-                {"red", stroke.red ? json(*stroke.red) : json(nullptr)}};
-    };
+    state.ApplySeparator();
+    if (seed) state.banner = Banner{0, RandomGenerator(*seed)};
+    const BannerTick tick = NextBannerStroke(state.banner, width, height);
+    state.banner = tick.after;
+    const BannerStroke& stroke = tick.stroke;
+    return {{"index", stroke.index},
+            {"character", Utf16ToUtf8(std::u16string(1, stroke.character))},
+            {"x", stroke.x},
+            {"y", stroke.y},
+            {"red", stroke.red ? json(*stroke.red) : json(nullptr)}};
 }
 
 // A double's general text, as the root boxes show one.
-Work ReadGeneral(const json& request, const BoxModel&) {
+json AnswerGeneral(const json& request, SessionState& state) {
     const double value = DoubleImageField(request);
-    return [=](SessionState& state) -> json {
-        return {{"text", Utf16ToUtf8(RealToGeneralText(Extended(value), state.settings))}};
-    };
+    state.ApplySeparator();
+    return {{"text", Utf16ToUtf8(RealToGeneralText(Extended(value), state.settings))}};
 }
 
 // A text read as procedures 1 and 2 read one, with the session's separator.
-Work ReadLocale(const json& request, const BoxModel&) {
+json AnswerLocale(const json& request, SessionState& state) {
     const std::u16string text = TextField(request, "text");
-    return [=](SessionState& state) -> json {
-        try {
-            return {{"value", ToH80(LocaleTextToReal(text, state.settings))}};
-        } catch (const Exception& e) {
-            return {{"failure", FailureAnswer(e)}};
-        }
-    };
+    state.ApplySeparator();
+    try {
+        return {{"value", ToH80(LocaleTextToReal(text, state.settings))}};
+    } catch (const Exception& e) {
+        return {{"failure", FailureAnswer(e)}};
+    }
 }
 
 // A text read as procedure 3 reads one, with a point, and where it stopped.
-Work ReadPoint(const json& request, const BoxModel&) {
+json AnswerPoint(const json& request, SessionState&) {
     const std::u16string text = TextField(request, "text");
-    return [=](SessionState&) -> json {
-        try {
-            const PointTextResult read = PointTextToReal(text);
-            return {{"value", ToH80(read.value)}, {"position", read.position}};
-        } catch (const Exception& e) {
-            return {{"failure", FailureAnswer(e)}};
-        }
-    };
+    try {
+        const PointTextResult read = PointTextToReal(text);
+        return {{"value", ToH80(read.value)}, {"position", read.position}};
+    } catch (const Exception& e) {
+        return {{"failure", FailureAnswer(e)}};
+    }
 }
 
 constexpr Op kWindowOps[] = {
-    {"click", ReadClick},   {"banner", ReadBanner}, {"general", ReadGeneral},
-    {"locale", ReadLocale}, {"point", ReadPoint},
+    {"click", AnswerClick},   {"banner", AnswerBanner}, {"general", AnswerGeneral},
+    {"locale", AnswerLocale}, {"point", AnswerPoint},
 };
 
 }  // namespace
