@@ -26,11 +26,11 @@ constexpr TrapEntry kTrapTable[] = {
     {Trap::Overflow, "overflow", 2},         {Trap::Underflow, "underflow", 3},
     {Trap::DoubleRoot, "double_root", 4},
 };
-struct FormatSlot {
+struct FormatEntry {
     Format format;
     std::uint64_t slot;
 };
-constexpr FormatSlot kFormatTable[] = {
+constexpr FormatEntry kFormatTable[] = {
     {Format::Extended, 0}, {Format::Double, 1}, {Format::Half, 2},
     {Format::BFloat16, 3}, {Format::Single, 4}, {Format::Quad, 5},
 };
@@ -63,8 +63,10 @@ static_assert(SlotsFit(kTrapTable, kTrapSlots), "a trap's slot is below kTrapSlo
 static_assert(SlotsFit(kFormatTable, kFormatSlots), "a format's slot is below kFormatSlots and its own");
 static_assert(EachOnce(kTrapTable, kAllTraps, [](const TrapEntry& e) { return e.trap; }),
               "every trap offered has one slot");
-static_assert(EachOnce(kFormatTable, kAllFormats, [](const FormatSlot& e) { return e.format; }),
+static_assert(EachOnce(kFormatTable, kAllFormats, [](const FormatEntry& e) { return e.format; }),
               "every format has one slot");
+// StreamFor tags a stream with the trap's slot from bit 40, the format's from 32.
+static_assert(kFormatSlots <= 256 && kTrapSlots <= 256, "the stream's tag keeps the slots apart");
 
 constexpr const TrapEntry& EntryOf(Trap trap) {
     for (const TrapEntry& entry : kTrapTable)
@@ -73,7 +75,7 @@ constexpr const TrapEntry& EntryOf(Trap trap) {
 }
 
 constexpr std::uint64_t SlotOf(Format format) {
-    for (const FormatSlot& entry : kFormatTable)
+    for (const FormatEntry& entry : kFormatTable)
         if (entry.format == format) return entry.slot;
     return kFormatSlots;  // unreachable: every format has a slot
 }
@@ -380,7 +382,7 @@ std::optional<NumberedCase> CaseOfNumber(std::uint64_t number) {
     const auto trap = std::find_if(std::begin(kTrapTable), std::end(kTrapTable),
                                    [trap_slot](const TrapEntry& entry) { return entry.slot == trap_slot; });
     const auto format = std::find_if(std::begin(kFormatTable), std::end(kFormatTable),
-                                     [format_slot](const FormatSlot& entry) { return entry.slot == format_slot; });
+                                     [format_slot](const FormatEntry& entry) { return entry.slot == format_slot; });
     if (trap == std::end(kTrapTable) || format == std::end(kFormatTable)) return std::nullopt;
     return NumberedCase{trap->trap, format->format, number / kCasesPerSeed};
 }
