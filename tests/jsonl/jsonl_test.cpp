@@ -404,6 +404,13 @@ TEST(JsonlSessionTest, DrawAnswersTheLabsCase) {
               R"({"a":"-1","b":"-50","c":"-0,5","format":"half","label":"odečtení blízkých čísel",)"
               R"x("number":123002,"number_text":"Číslo případu 123002 (do pracovního listu: seed:123002)",)x"
               R"("seed":123,"seed_picked":false,"trap":"cancellation"})");
+    // The worksheet's line of that number: the same case, compared in half.
+    const json sheet = json::parse(session.Answer(R"({"op":"worksheet","text":"seed:123002"})"));
+    ASSERT_EQ(sheet["cases"].size(), 1u);
+    EXPECT_EQ(sheet["cases"][0]["a"], "-1");
+    EXPECT_EQ(sheet["cases"][0]["b"], "-50");
+    EXPECT_EQ(sheet["cases"][0]["c"], "-0,5");
+    EXPECT_EQ(sheet["cases"][0]["format"]["name"], "half");
     const FormatSettingsInstalled point(TFormatSettings{u'.'});
     // The largest seed: each trap's number, the largest ones in single, as
     // printed; the number draws the same case again.
