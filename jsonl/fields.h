@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A request's fields as the session's ops read them, each checked, with the
-// message a bad one gets.
+// message a bad one gets. An op reads them all before it changes anything,
+// so a refused request leaves the boxes and the separator as they were.
 #pragma once
 
 #include <array>
@@ -22,9 +23,6 @@ using nlohmann::json;
 struct BadRequest : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-
-// Every field is checked before anything changes, so a refused request
-// leaves the boxes and the separator as they were.
 
 std::u16string TextField(const json& request, const char* name);
 // A field that may be left out, meaning false.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's ops: a click of a button, the credit line's next character
 // and the conversions of texts and doubles the buttons use.
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
