@@ -15,6 +15,7 @@
 #include "jsonl/jsonl.h"
 #include "lab/compare/compare.h"
 #include "lab/compare/precision_line.h"
+#include "lab/numbers/number.h"
 #include "lab/pictures/plot.h"
 #include "lab/pictures/plot_request.h"
 #include "lab/pictures/plot_svg.h"
@@ -81,6 +82,18 @@ constexpr int kNoPlot = 3;
 int UsageError(const std::string& why) {
     std::cerr << "kvadrat-cli: " << why << " (see 'kvadrat-cli --help')\n";
     return kUsageError;
+}
+
+// The formats' names as a choice, "half, …, extended or quad".
+std::string FormatChoices() {
+    const auto formats = kvadrat::lab::AllFormats();
+    std::string names;
+    for (std::size_t k = 0; k < formats.size(); ++k)
+        names += (k == 0                    ? ""
+                  : k + 1 == formats.size() ? " or "
+                                            : ", ") +
+                 std::string(kvadrat::lab::Traits(formats[k]).name);
+    return names;
 }
 
 // Everything written must reach standard output: a full disk or a reader
@@ -164,7 +177,7 @@ int main(int argc, char** argv) {
                     procedure_given = true;
                 } else if (name == "--format") {
                     format = lab::FormatNamed(value);
-                    if (!format) return UsageError("--format must be half, bfloat16, single, double, extended or quad");
+                    if (!format) return UsageError("--format must be " + FormatChoices());
                 } else if (name == "--plot") {
                     if (value.empty()) return UsageError("--plot needs a file name or '-'");
                     plot_file = std::string(value);

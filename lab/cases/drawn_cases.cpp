@@ -4,15 +4,79 @@
 #include <gmp.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace kvadrat::lab {
 namespace {
 
-constexpr std::array<Trap, 5> kAllTraps = {Trap::Cancellation, Trap::DiscriminantSign, Trap::Overflow, Trap::Underflow,
-                                           Trap::DoubleRoot};
-constexpr std::array<std::string_view, 5> kTrapNames = {"cancellation", "discriminant_sign", "overflow", "underflow",
-                                                        "double_root"};
+// Each trap's and format's slot in a case's number, and in the streams its
+// coefficients are drawn from, for good: a new trap or format takes a slot
+// no other ever had; none moves. (The first ones took the places their
+// enumerators had when the slots were fixed, so that their draws stayed.)
+struct TrapEntry {
+    Trap trap;
+    std::string_view name;  // as the JSON lines name it
+    std::uint64_t slot;
+};
+constexpr TrapEntry kTrapTable[] = {
+    {Trap::Cancellation, "cancellation", 0}, {Trap::DiscriminantSign, "discriminant_sign", 1},
+    {Trap::Overflow, "overflow", 2},         {Trap::Underflow, "underflow", 3},
+    {Trap::DoubleRoot, "double_root", 4},
+};
+struct FormatEntry {
+    Format format;
+    std::uint64_t slot;
+};
+constexpr FormatEntry kFormatTable[] = {
+    {Format::Extended, 0}, {Format::Double, 1}, {Format::Half, 2},
+    {Format::BFloat16, 3}, {Format::Single, 4}, {Format::Quad, 5},
+};
+
+// In the order a teacher is offered them.
+constexpr std::array kAllTraps = {Trap::Cancellation, Trap::DiscriminantSign, Trap::Overflow, Trap::Underflow,
+                                  Trap::DoubleRoot};
+
+// Every entry's slot below the bound and no slot twice; every trap and
+// format offered has exactly one entry.
+template <typename Table>
+constexpr bool SlotsFit(const Table& table, std::uint64_t bound) {
+    for (const auto& entry : table) {
+        if (entry.slot >= bound) return false;
+        for (const auto& other : table)
+            if (&other != &entry && other.slot == entry.slot) return false;
+    }
+    return true;
+}
+template <typename Table, typename List, typename Key>
+constexpr bool EachOnce(const Table& table, const List& list, Key key) {
+    for (const auto& item : list) {
+        int entries = 0;
+        for (const auto& entry : table) entries += key(entry) == item ? 1 : 0;
+        if (entries != 1) return false;
+    }
+    return std::size(table) == std::size(list);
+}
+static_assert(SlotsFit(kTrapTable, kTrapSlots), "a trap's slot is below kTrapSlots and its own");
+static_assert(SlotsFit(kFormatTable, kFormatSlots), "a format's slot is below kFormatSlots and its own");
+static_assert(EachOnce(kTrapTable, kAllTraps, [](const TrapEntry& e) { return e.trap; }),
+              "every trap offered has one slot");
+static_assert(EachOnce(kFormatTable, kAllFormats, [](const FormatEntry& e) { return e.format; }),
+              "every format has one slot");
+// StreamFor tags a stream with the trap's slot from bit 40, the format's from 32.
+static_assert(kFormatSlots <= 256 && kTrapSlots <= 256, "the stream's tag keeps the slots apart");
+
+constexpr const TrapEntry& EntryOf(Trap trap) {
+    for (const TrapEntry& entry : kTrapTable)
+        if (entry.trap == trap) return entry;
+    return kTrapTable[0];  // unreachable: every trap has an entry
+}
+
+constexpr std::uint64_t SlotOf(Format format) {
+    for (const FormatEntry& entry : kFormatTable)
+        if (entry.format == format) return entry.slot;
+    return kFormatSlots;  // unreachable: every format has a slot
+}
 
 // Draws of one seed before the fixed case, and draws the fixed case may take.
 constexpr int kAttempts = 64;
@@ -43,8 +107,7 @@ private:
 Generator StreamFor(Trap trap, Format format, std::uint64_t seed, int attempt) {
     Generator mix(seed);
     const std::uint64_t seeded = mix.Next();
-    Generator tag((static_cast<std::uint64_t>(trap) << 40) ^ (static_cast<std::uint64_t>(format) << 32) ^
-                  static_cast<std::uint64_t>(attempt));
+    Generator tag((EntryOf(trap).slot << 40) ^ (SlotOf(format) << 32) ^ static_cast<std::uint64_t>(attempt));
     return Generator(seeded ^ tag.Next());
 }
 
@@ -207,7 +270,7 @@ int Sign(RootKind kind) { return kind == RootKind::TwoReal ? 1 : kind == RootKin
 
 std::span<const Trap> AllTraps() { return kAllTraps; }
 
-std::string_view TrapName(Trap trap) { return kTrapNames[static_cast<std::size_t>(trap)]; }
+std::string_view TrapName(Trap trap) { return EntryOf(trap).name; }
 
 std::optional<Trap> TrapNamed(std::string_view name) {
     for (const Trap trap : kAllTraps)
@@ -307,23 +370,24 @@ std::array<std::u16string, 3> TypedTexts(const DrawnCase& drawn, const TFormatSe
 }
 
 std::uint64_t CaseNumber(Trap trap, Format format, std::uint64_t seed) {
-    const auto traps = AllTraps();
-    const auto formats = AllFormats();
-    const auto trap_place = static_cast<std::uint64_t>(std::find(traps.begin(), traps.end(), trap) - traps.begin());
-    const auto format_place =
-        static_cast<std::uint64_t>(std::find(formats.begin(), formats.end(), format) - formats.begin());
-    return seed * (traps.size() * formats.size()) + trap_place * formats.size() + format_place;
+    return seed * kCasesPerSeed + EntryOf(trap).slot * kFormatSlots + SlotOf(format);
+}
+
+std::optional<NumberedCase> CaseOfNumber(std::uint64_t number) {
+    if (number > kLargestCaseNumber) return std::nullopt;
+    const std::uint64_t trap_slot = number % kCasesPerSeed / kFormatSlots, format_slot = number % kFormatSlots;
+    const auto trap = std::find_if(std::begin(kTrapTable), std::end(kTrapTable),
+                                   [trap_slot](const TrapEntry& entry) { return entry.slot == trap_slot; });
+    const auto format = std::find_if(std::begin(kFormatTable), std::end(kFormatTable),
+                                     [format_slot](const FormatEntry& entry) { return entry.slot == format_slot; });
+    if (trap == std::end(kTrapTable) || format == std::end(kFormatTable)) return std::nullopt;
+    return NumberedCase{trap->trap, format->format, number / kCasesPerSeed};
 }
 
 std::optional<DrawnCase> DrawNumbered(std::uint64_t number) {
-    static_assert(kLargestSeed * 30 + 29 <= kLargestCaseNumber, "every case of the largest seed has a number");
-    if (number > kLargestCaseNumber) return std::nullopt;
-    const auto traps = AllTraps();
-    const auto formats = AllFormats();
-    const std::uint64_t kinds = traps.size() * formats.size();
-    const auto trap_place = static_cast<std::size_t>(number % kinds / formats.size());
-    const auto format_place = static_cast<std::size_t>(number % formats.size());
-    return Draw(traps[trap_place], formats[format_place], number / kinds);
+    const auto named = CaseOfNumber(number);
+    if (!named) return std::nullopt;
+    return Draw(named->trap, named->format, named->seed);
 }
 
 }  // namespace kvadrat::lab

@@ -52,16 +52,33 @@ std::array<std::u16string, 3> TypedTexts(const DrawnCase& drawn, const TFormatSe
 // The seed for a session's draw number n (from 0) that names none: short
 // enough to read out (below a million), the same in every session.
 std::uint64_t SessionSeed(std::uint64_t n);
+
 // One number for a trap, a format and a seed, which a teacher reads out or
-// writes on a worksheet ("seed:N"): seed·30 + the trap's place·6 + the
-// format's place in AllFormats. A seed from SessionSeed gives a number below
-// thirty million.
+// writes on a worksheet ("seed:N"): seed·1000 + the trap's slot·100 + the
+// format's slot, so that its last two digits name the format, the one
+// before them the trap. Each trap and format keeps its slot for good
+// (drawn_cases.cpp) and a new one takes a free slot: a number printed once
+// names the same case in every later version. A seed from SessionSeed gives
+// a number of at most nine digits.
 std::uint64_t CaseNumber(Trap trap, Format format, std::uint64_t seed);
+inline constexpr std::uint64_t kTrapSlots = 10;
+inline constexpr std::uint64_t kFormatSlots = 100;
+inline constexpr std::uint64_t kCasesPerSeed = kTrapSlots * kFormatSlots;
 // The largest number CaseNumber gives that the page's numbers carry exactly.
 inline constexpr std::uint64_t kLargestCaseNumber = (std::uint64_t{1} << 53) - 1;
 // The largest seed whose every case has such a number.
-inline constexpr std::uint64_t kLargestSeed = (kLargestCaseNumber + 1) / 30 - 1;
-// The case a number names; none above kLargestCaseNumber.
+inline constexpr std::uint64_t kLargestSeed = (kLargestCaseNumber + 1) / kCasesPerSeed - 1;
+static_assert(kLargestSeed * kCasesPerSeed + kCasesPerSeed - 1 <= kLargestCaseNumber);
+
+// What a number names, found without drawing.
+struct NumberedCase {
+    Trap trap;
+    Format format;
+    std::uint64_t seed;
+};
+// None above kLargestCaseNumber or where a slot holds no trap or format.
+std::optional<NumberedCase> CaseOfNumber(std::uint64_t number);
+// The case a number names, drawn.
 std::optional<DrawnCase> DrawNumbered(std::uint64_t number);
 
 // The trap's fixed case for the format, which Draw falls back to (seed 0).

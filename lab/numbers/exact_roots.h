@@ -3,6 +3,8 @@
 // stores them, and how many significant digits of an answer agree with them.
 #pragma once
 
+#include <string_view>
+
 #include "lab/numbers/number.h"
 #include "solver/extended.h"
 
@@ -18,6 +20,20 @@ enum class RootKind {
     InputError,   // procedure 3 refused a coefficient's text
     Failure,      // a failure ended the computation
 };
+// As the JSON lines name it ("two_real", …).
+constexpr std::string_view RootKindName(RootKind kind) {
+    switch (kind) {
+        case RootKind::TwoReal: return "two_real";
+        case RootKind::Double: return "double";
+        case RootKind::ComplexPair: return "complex_pair";
+        case RootKind::Linear: return "linear";
+        case RootKind::None: return "none";
+        case RootKind::Every: return "every";
+        case RootKind::InputError: return "input_error";
+        case RootKind::Failure: return "failure";
+    }
+    return "";
+}
 
 struct Root {
     Number real, imaginary;  // imaginary is +0 for a real root

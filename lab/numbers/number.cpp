@@ -27,8 +27,6 @@ constexpr std::array<FormatTraits, 6> kTraits = {
     MakeTraits(Format::Extended, "extended", "binary64 extended", 80, 64, 16383, -16382),
     MakeTraits(Format::Quad, "quad", "binary128", 128, 113, 16383, -16382),
 };
-constexpr std::array<Format, 6> kAll = {Format::Half,   Format::BFloat16, Format::Single,
-                                        Format::Double, Format::Extended, Format::Quad};
 
 static_assert(kTraits[4].emin == kExtendedEmin && kTraits[4].emax == kExtendedEmax);
 
@@ -68,7 +66,7 @@ const FormatTraits& Traits(Format format) {
     return *std::find_if(kTraits.begin(), kTraits.end(), [format](const auto& t) { return t.format == format; });
 }
 
-std::span<const Format> AllFormats() { return kAll; }
+std::span<const Format> AllFormats() { return kAllFormats; }
 
 std::optional<Format> FormatNamed(std::string_view name) {
     for (const FormatTraits& traits : kTraits)

@@ -8,6 +8,7 @@
 // what fewer (or more) bits would do to the same equation.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -33,6 +34,8 @@ struct FormatTraits {
 
 const FormatTraits& Traits(Format format);
 // Narrowest first: half, bfloat16, single, double, extended, quad.
+inline constexpr std::array kAllFormats = {Format::Half,   Format::BFloat16, Format::Single,
+                                           Format::Double, Format::Extended, Format::Quad};
 std::span<const Format> AllFormats();
 std::optional<Format> FormatNamed(std::string_view name);
 

@@ -22,6 +22,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lab/compare/compare.h"
@@ -32,6 +33,15 @@
 namespace kvadrat::lab {
 
 enum class PanelKind { Overview, RootZoom, VertexZoom };
+// As the picture's panels and the JSON lines name it.
+constexpr std::string_view PanelKindName(PanelKind kind) {
+    switch (kind) {
+        case PanelKind::Overview: return "overview";
+        case PanelKind::RootZoom: return "root-zoom";
+        case PanelKind::VertexZoom: return "vertex-zoom";
+    }
+    return "";
+}
 
 // Where an answer lands on the x axis: a real root itself; a complex pair's
 // re + im (x1) and re − im (x2), where the parabola mirrored about the

@@ -23,15 +23,6 @@ std::string Utf8(const std::u16string& text) { return Utf16ToUtf8(text); }
 
 std::string Translate(double x, double y) { return "translate(" + svg::Number(x) + " " + svg::Number(y) + ")"; }
 
-const char* KindName(PanelKind kind) {
-    switch (kind) {
-        case PanelKind::Overview: return "overview";
-        case PanelKind::RootZoom: return "root-zoom";
-        case PanelKind::VertexZoom: return "vertex-zoom";
-    }
-    return "";
-}
-
 // Each method's shape around (0, 0): the exact roots filled, the others
 // outlined so that one on top of another still shows.
 Element Shape(Method method) {
@@ -70,7 +61,7 @@ Element TextAt(double x, double y, const std::u16string& text, const char* name)
 Element Panel(const PlotPanel& panel, std::size_t index, std::optional<Format> format) {
     const std::string clip = "area-" + std::to_string(index);
     Element group("g");
-    group.Set("class", "panel").Set("data-kind", KindName(panel.kind));
+    group.Set("class", "panel").Set("data-kind", PanelKindName(panel.kind));
     if (panel.root > 0) group.Set("data-root", std::to_string(panel.root));
     group.Add(TextAt(12, panel.top - 20, panel.heading, "heading").Set("font-weight", "bold"));
     group.Add(std::move(Element("clipPath")

@@ -23,6 +23,15 @@ inline constexpr std::u16string_view kWorksheetCase = u"Případ";
 // The two prints. The students' sheet never holds a result of the program:
 // a class guesses first and compares after.
 enum class SheetPrint { Students, Key, Both };
+// As the JSON lines name it.
+constexpr std::string_view SheetPrintName(SheetPrint print) {
+    switch (print) {
+        case SheetPrint::Students: return "students";
+        case SheetPrint::Key: return "key";
+        case SheetPrint::Both: return "both";
+    }
+    return "";
+}
 bool OnPrint(SheetPrint part, SheetPrint print);
 
 // What a part of a printed case is, in the order printed:
@@ -33,6 +42,18 @@ bool OnPrint(SheetPrint part, SheetPrint print);
 //  Diagnoses     each wrong row's diagnosis, a field: the row's title, the sentence;
 //  Picture       the lab's picture of the case.
 enum class SheetPartKind { Coefficients, Question, Guesses, Answers, Diagnoses, Picture };
+// As the JSON lines name it.
+constexpr std::string_view SheetPartKindName(SheetPartKind kind) {
+    switch (kind) {
+        case SheetPartKind::Coefficients: return "coefficients";
+        case SheetPartKind::Question: return "question";
+        case SheetPartKind::Guesses: return "guesses";
+        case SheetPartKind::Answers: return "answers";
+        case SheetPartKind::Diagnoses: return "diagnoses";
+        case SheetPartKind::Picture: return "picture";
+    }
+    return "";
+}
 struct SheetField {
     std::u16string label, value;
 };

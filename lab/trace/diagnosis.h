@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lab/numbers/exact.h"
@@ -29,6 +30,15 @@ struct RootsRow;
 // What went wrong with a row: digits lost in a root, the wrong kind of roots
 // (the discriminant's sign turned), or a failure.
 enum class Harm { Digits, Kind, Failure };
+// As the JSON lines name it.
+constexpr std::string_view HarmName(Harm harm) {
+    switch (harm) {
+        case Harm::Digits: return "digits";
+        case Harm::Kind: return "kind";
+        case Harm::Failure: return "failure";
+    }
+    return "";
+}
 
 // A step that took part of the blame: its number and expression, and its share
 // in percent of the blame of all that took part (each alone accounts for a

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "lab/numbers/exact_roots.h"
 #include "lab/trace/diagnosis.h"
@@ -16,6 +17,18 @@ namespace kvadrat::lab {
 // The last is the lab's own: the textbook formula computed in a format of
 // its choosing (format_compare.h).
 enum class Method { Button1, Button2, Button3, Stable, Exact, Textbook };
+// As the JSON lines name it ("button1", …, "textbook").
+constexpr std::string_view MethodName(Method method) {
+    switch (method) {
+        case Method::Button1: return "button1";
+        case Method::Button2: return "button2";
+        case Method::Button3: return "button3";
+        case Method::Stable: return "stable";
+        case Method::Exact: return "exact";
+        case Method::Textbook: return "textbook";
+    }
+    return "";
+}
 
 // Where a row failed, for the texts to say: in a step of its own (numbered
 // from 1 as its trace or replay numbers it, with its kind and operands),

@@ -17,6 +17,23 @@
 namespace kvadrat::lab {
 
 enum class StepKind { Read, Add, Subtract, Multiply, Divide, Sqrt, Store, Write, Message, Convert };
+// As the JSON lines name it: an operation by its sign ("+", "sqrt"), any
+// other step by what it does ("read", "store").
+constexpr std::string_view StepKindName(StepKind kind) {
+    switch (kind) {
+        case StepKind::Read: return "read";
+        case StepKind::Add: return "+";
+        case StepKind::Subtract: return "-";
+        case StepKind::Multiply: return "*";
+        case StepKind::Divide: return "/";
+        case StepKind::Sqrt: return "sqrt";
+        case StepKind::Store: return "store";
+        case StepKind::Write: return "write";
+        case StepKind::Message: return "message";
+        case StepKind::Convert: return "convert";
+    }
+    return "";
+}
 
 // The procedures' working values a store can write.
 enum class Variable { CoefA, CoefB, CoefC, RootX1, RootX2, Discriminant, RealPart, ImagPart };

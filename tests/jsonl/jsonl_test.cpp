@@ -7,6 +7,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -92,6 +93,55 @@ TEST(JsonlSessionTest, LocaleSeparatorTakesWhatTheLocaleReports) {
     EXPECT_EQ(json::parse(session.Answer(
                   R"({"op":"worksheet","text":"2;5;2","locale_separator":"'"})"))["cases"][0]["rows"][0]["x1"],
               "-0'5");
+}
+
+// Every op takes the request's separator from its line on, those that
+// write no number too, as the guide says; an op refused for a bad field of
+// its own leaves the separator as it was.
+TEST(JsonlSessionTest, EveryOpAppliesItsSeparator) {
+    const char* requests[] = {
+        R"({"op":"click","procedure":3})",
+        R"({"op":"banner","width":800,"height":600})",
+        R"({"op":"general","value":"3ff0000000000000"})",
+        R"({"op":"locale","text":"1"})",
+        R"({"op":"point","text":"1"})",
+        R"({"op":"compare","a":"1","b":"-3","c":"2"})",
+        R"({"op":"plot","a":"1","b":"-3","c":"2"})",
+        R"({"op":"precision","a":"1","b":"-3","c":"2"})",
+        R"({"op":"formats"})",
+        R"({"op":"draw","trap":"overflow","format":"half","seed":1})",
+        R"({"op":"traps"})",
+        R"({"op":"worksheet","text":"1; -3; 2"})",
+        R"({"op":"lab_texts"})",
+    };
+    const std::string general = R"({"op":"general","value":"3ff8000000000000"})";  // 1.5
+    for (const char* request : requests) {
+        std::string with = request;
+        with.insert(1, R"("separator":",",)");
+        jsonl::JsonlSession session(TFormatSettings{u'.'});
+        EXPECT_FALSE(json::parse(session.Answer(with)).contains("error")) << with;
+        EXPECT_EQ(session.Answer(general), R"({"text":"1,5"})") << with;
+    }
+    const char* refused[] = {
+        R"({"op":"click","procedure":4})",
+        R"({"op":"banner","width":800})",
+        R"({"op":"banner","width":800,"height":600,"seed":-1})",
+        R"({"op":"general","value":"3ff"})",
+        R"({"op":"point"})",
+        R"({"op":"compare","a":1})",
+        R"({"op":"plot","procedure":0})",
+        R"({"op":"precision","c":[]})",
+        R"({"op":"draw","trap":"overflow"})",
+        R"({"op":"worksheet"})",
+        R"({"op":"nothing"})",
+    };
+    for (const char* request : refused) {
+        std::string with = request;
+        with.insert(1, R"("separator":",",)");
+        jsonl::JsonlSession session(TFormatSettings{u'.'});
+        EXPECT_TRUE(json::parse(session.Answer(with)).contains("error")) << with;
+        EXPECT_EQ(session.Answer(general), R"({"text":"1.5"})") << with;
+    }
 }
 
 // A lone surrogate escape, which UTF-8 cannot carry: kvadrat-cli's session
@@ -210,8 +260,8 @@ TEST(JsonlSessionTest, PlotAnswersTheDocumentAndWhatItMaps) {
         const char* no_plot;
     } cases[] = {
         {R"({"op":"plot","a":"1","b":"-3","c":"2"})", "overview", nullptr},
-        {R"({"op":"plot","a":"1","b":"100000000","c":"1","separator":","})", "overview root_zoom:1", nullptr},
-        {R"({"op":"plot","a":"7778742049","b":"-9615053952","c":"2971215073","procedure":2})", "overview vertex_zoom",
+        {R"({"op":"plot","a":"1","b":"100000000","c":"1","separator":","})", "overview root-zoom:1", nullptr},
+        {R"({"op":"plot","a":"7778742049","b":"-9615053952","c":"2971215073","procedure":2})", "overview vertex-zoom",
          nullptr},
         {R"({"op":"plot","a":"1,5","b":"1","c":"-1","separator":",","procedure":3})", "",
          "Tlačítko 3 čte koeficienty s desetinnou tečkou a tento zápis odmítá, a tak není co nakreslit."},
@@ -241,6 +291,17 @@ TEST(JsonlSessionTest, PlotAnswersTheDocumentAndWhatItMaps) {
             if (!panel["root"].is_null()) panels += ":" + std::to_string(panel["root"].get<int>());
         }
         EXPECT_EQ(panels, c.panels);
+        // Each panel's kind spelled as the document's panel spells it.
+        std::string drawn;
+        constexpr std::string_view kKind = "<g class=\"panel\" data-kind=\"";
+        for (auto at = svg.find(kKind); at != std::string::npos; at = svg.find(kKind, at)) {
+            at += kKind.size();
+            drawn += (drawn.empty() ? "" : " ") + svg.substr(at, svg.find('"', at) - at);
+        }
+        std::string kinds;
+        for (const json& panel : answer["panels"])
+            kinds += (kinds.empty() ? "" : " ") + panel["kind"].get<std::string>();
+        EXPECT_EQ(drawn, kinds);
 
         // The same coefficients compared: each mark is its row's answer.
         json compare = json::parse(c.request);
@@ -379,31 +440,44 @@ TEST(JsonlSessionTest, DrawAnswersTheLabsCase) {
     jsonl::JsonlSession session(TFormatSettings{u','});
     EXPECT_EQ(session.Answer(R"({"op":"draw","trap":"cancellation","format":"half","seed":123})"),
               R"({"a":"-1","b":"-50","c":"-0,5","format":"half","label":"odečtení blízkých čísel",)"
-              R"x("number":3690,"number_text":"Číslo případu 3690 (do pracovního listu: seed:3690)",)x"
+              R"x("number":123002,"number_text":"Číslo případu 123002 (do pracovního listu: seed:123002)",)x"
               R"("seed":123,"seed_picked":false,"trap":"cancellation"})");
+    // The worksheet's line of that number: the same case, compared in half.
+    const json sheet = json::parse(session.Answer(R"({"op":"worksheet","text":"seed:123002"})"));
+    ASSERT_EQ(sheet["cases"].size(), 1u);
+    EXPECT_EQ(sheet["cases"][0]["a"], "-1");
+    EXPECT_EQ(sheet["cases"][0]["b"], "-50");
+    EXPECT_EQ(sheet["cases"][0]["c"], "-0,5");
+    EXPECT_EQ(sheet["cases"][0]["format"]["name"], "half");
     const FormatSettingsInstalled point(TFormatSettings{u'.'});
-    for (const lab::Trap trap : lab::AllTraps()) {
-        const lab::DrawnCase drawn = lab::Draw(trap, lab::Format::Single, 300239975158032u);
-        const json answer = json::parse(session.Answer(R"({"op":"draw","format":"single","seed":300239975158032,)"
+    // The largest seed: each trap's number, the largest ones in single, as
+    // printed; the number draws the same case again.
+    const std::pair<lab::Trap, std::uint64_t> largest[] = {
+        {lab::Trap::Cancellation, 9007199254739004u}, {lab::Trap::DiscriminantSign, 9007199254739104u},
+        {lab::Trap::Overflow, 9007199254739204u},     {lab::Trap::Underflow, 9007199254739304u},
+        {lab::Trap::DoubleRoot, 9007199254739404u},
+    };
+    for (const auto& [trap, number] : largest) {
+        const lab::DrawnCase drawn = lab::Draw(trap, lab::Format::Single, 9007199254739u);
+        const json answer = json::parse(session.Answer(R"({"op":"draw","format":"single","seed":9007199254739,)"
                                                        R"("separator":".","trap":")" +
                                                        std::string(lab::TrapName(trap)) + R"("})"));
+        const std::string digits = std::to_string(number);
         const auto texts = lab::TypedTexts(drawn, CurrentFormatSettings);
-        EXPECT_EQ(answer, json({{"a", U8(texts[0])},
-                                {"b", U8(texts[1])},
-                                {"c", U8(texts[2])},
-                                {"trap", lab::TrapName(trap)},
-                                {"format", "single"},
-                                {"seed", 300239975158032u},
-                                {"seed_picked", false},
-                                {"number", answer["number"]},
-                                {"number_text", answer["number_text"]},
-                                {"label", U8(lab::TrapLabel(trap))}}));
-        // The number draws the same case again.
-        json again = json::parse(session.Answer(R"({"op":"draw","number":)" + answer["number"].dump() + "}"));
-        EXPECT_EQ(again["a"], answer["a"]);
-        EXPECT_EQ(again["trap"], answer["trap"]);
-        EXPECT_EQ(again["seed"], answer["seed"]);
-        EXPECT_LE(answer["number"].get<std::uint64_t>(), lab::kLargestCaseNumber);
+        EXPECT_EQ(answer,
+                  json({{"a", U8(texts[0])},
+                        {"b", U8(texts[1])},
+                        {"c", U8(texts[2])},
+                        {"trap", lab::TrapName(trap)},
+                        {"format", "single"},
+                        {"seed", 9007199254739u},
+                        {"seed_picked", false},
+                        {"number", number},
+                        {"number_text", "Číslo případu " + digits + " (do pracovního listu: seed:" + digits + ")"},
+                        {"label", U8(lab::TrapLabel(trap))}}));
+        json again = json::parse(session.Answer(R"({"op":"draw","number":)" + digits + "}"));
+        EXPECT_EQ(again, answer);
+        EXPECT_LE(number, lab::kLargestCaseNumber);
     }
 }
 
@@ -436,7 +510,9 @@ TEST(JsonlSessionTest, DrawRefusesBadFieldsAndTrapsListsThem) {
         R"({"error":"\"trap\" must be one of cancellation, discriminant_sign, overflow, underflow, double_root"})";
     const char* format_refused =
         R"({"error":"\"format\" must be one of half, bfloat16, single, double, extended, quad"})";
-    const char* seed_refused = R"({"error":"\"seed\" must be an integer from 0 to 300239975158032"})";
+    const char* seed_refused = R"({"error":"\"seed\" must be an integer from 0 to 9007199254739"})";
+    const char* number_refused = R"({"error":"\"number\" must be an integer from 0 to 9007199254740991"})";
+    const char* no_case = R"({"error":"\"number\" names no case"})";
     const struct {
         const char* request;
         const char* answer;
@@ -450,6 +526,17 @@ TEST(JsonlSessionTest, DrawRefusesBadFieldsAndTrapsListsThem) {
         {R"({"op":"draw","trap":"overflow","format":"half","seed":1.5})", seed_refused},
         {R"({"op":"draw","trap":"overflow","format":"half","seed":"7"})", seed_refused},
         {R"({"op":"draw","trap":"overflow","format":"half","seed":9007199254740992})", seed_refused},
+        {R"({"op":"draw","trap":"overflow","format":"half","seed":9007199254740})", seed_refused},
+        {R"({"op":"draw","number":9007199254740992})", number_refused},
+        {R"({"op":"draw","number":-1})", number_refused},
+        {R"({"op":"draw","number":"123002"})", number_refused},
+        {R"({"op":"draw","number":123002,"seed":1})", R"({"error":"\"number\" goes without \"seed\""})"},
+        {R"({"op":"draw","number":123002,"trap":"overflow"})", R"({"error":"\"number\" goes without \"trap\""})"},
+        // Slots that hold no trap or no format.
+        {R"({"op":"draw","number":123902})", no_case},
+        {R"({"op":"draw","number":123999})", no_case},
+        {R"({"op":"draw","number":123099})", no_case},
+        {R"({"op":"draw","number":9007199254740991})", no_case},
     };
     jsonl::JsonlSession session(TFormatSettings{u','});
     const std::string general = R"({"op":"general","value":"4004000000000000"})";  // 2.5

@@ -800,6 +800,14 @@ private slots:
         QCOMPARE(lab.CaseNumberLine()->text(), LabText("case_number_unknown"));
         QCOMPARE(lab.EditB()->text(), ToQString(golden.b));
         QCOMPARE(TableTexts(*lab.ComparisonTable()), rows);
+        // Slots that hold no trap (9) or no format (99).
+        for (const char* none : {"123902", "123099"}) {
+            lab.CaseNumberEdit()->clear();
+            QTest::keyClicks(lab.CaseNumberEdit(), QString::fromLatin1(none));
+            QTest::keyClick(lab.CaseNumberEdit(), Qt::Key_Return);
+            QCOMPARE(lab.CaseNumberLine()->text(), LabText("case_number_unknown"));
+            QCOMPARE(lab.EditB()->text(), ToQString(golden.b));
+        }
         // Only digits go in, no more than the largest number has.
         lab.CaseNumberEdit()->clear();
         QTest::keyClicks(lab.CaseNumberEdit(), QStringLiteral("1a2-3") + QString(20, u'9'));

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "lab/compare/format_compare.h"
 #include "lab/texts/lab_text.h"
@@ -182,6 +183,87 @@ TEST(DrawnCasesTest, SameSeedSameTexts) {
 TEST(DrawnCasesTest, FormatDrawnFor) {
     EXPECT_EQ(FormatDrawnFor(std::nullopt), Format::Double);
     for (const Format format : AllFormats()) EXPECT_EQ(FormatDrawnFor(format), format) << Traits(format).name;
+}
+
+// Printed numbers and the cases they name, for good: a worksheet printed
+// with one of these lines draws the same texts in every later version, on
+// every CPU and in the page. A new trap or format takes a free slot and
+// leaves every row here as it is.
+TEST(DrawnCasesTest, PinnedNumbersNameTheirCases) {
+    const struct {
+        std::uint64_t number;
+        Trap trap;
+        Format format;
+        std::uint64_t seed;
+        const char* texts[3];
+    } cases[] = {
+        {0u, Trap::Cancellation, Format::Extended, 0u, {"8", "4E15", "9"}},
+        {123002u, Trap::Cancellation, Format::Half, 123u, {"-1", "-50", "-0,5"}},
+        {7001u, Trap::Cancellation, Format::Double, 7u, {"-9", "-1E13", "-0,01"}},
+        {42104u, Trap::DiscriminantSign, Format::Single, 42u, {"-2", "-0,28", "-0,0098"}},
+        {2027100u, Trap::DiscriminantSign, Format::Extended, 2027u, {"-5", "0,3", "-0,0045"}},
+        {5203u, Trap::Overflow, Format::BFloat16, 5u, {"9", "9E22", "-5"}},
+        {607535205u, Trap::Overflow, Format::Quad, 607535u, {"-7", "6E4531", "-8"}},
+        {99301u, Trap::Underflow, Format::Double, 99u, {"7E-199", "5E-199", "2E-199"}},
+        {302u, Trap::Underflow, Format::Half, 0u, {"0,0001", "0,0008", "0,0005"}},
+        {1401u, Trap::DoubleRoot, Format::Double, 1u, {"-0,8", "0,064", "-0,00128"}},
+        {31337405u, Trap::DoubleRoot, Format::Quad, 31337u, {"0,1", "-0,6", "0,9"}},
+        {999999404u, Trap::DoubleRoot, Format::Single, 999999u, {"8", "0,8", "0,02"}},
+        {9007199254739301u, Trap::Underflow, Format::Double, kLargestSeed, {"-1E-293", "1E-293", "-8E-293"}},
+        {9007199254739405u, Trap::DoubleRoot, Format::Quad, kLargestSeed, {"-5", "0,9", "-0,0405"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.number) + ": " + Describe(c.trap, c.format, c.seed));
+        EXPECT_EQ(CaseNumber(c.trap, c.format, c.seed), c.number);
+        const auto named = CaseOfNumber(c.number);
+        ASSERT_TRUE(named);
+        EXPECT_EQ(named->trap, c.trap);
+        EXPECT_EQ(named->format, c.format);
+        EXPECT_EQ(named->seed, c.seed);
+        const auto drawn = DrawNumbered(c.number);
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->trap, c.trap);
+        EXPECT_EQ(drawn->format, c.format);
+        EXPECT_EQ(drawn->seed, c.seed);
+        const auto texts = TypedTexts(*drawn, TFormatSettings{u','});
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(U8(texts[static_cast<std::size_t>(k)]), c.texts[k]) << k;
+    }
+    // The seed, the trap and the format each in digits of their own: the
+    // last two the format, the one before them the trap.
+    EXPECT_EQ(kCasesPerSeed, 1000u);
+    EXPECT_EQ(kLargestSeed, 9007199254739u);
+    // The last slots, which no trap or format holds (a new one takes the
+    // first free), and numbers beyond the page's.
+    for (const std::uint64_t none :
+         {std::uint64_t{999}, std::uint64_t{123902}, std::uint64_t{123099}, std::uint64_t{123499},
+          std::uint64_t{9007199254740991}, kLargestCaseNumber + 1, ~std::uint64_t{0}}) {
+        EXPECT_FALSE(CaseOfNumber(none)) << none;
+        EXPECT_FALSE(DrawNumbered(none)) << none;
+    }
+}
+
+// Every trap and format at once: each has a number of its own for a seed,
+// it names them back, and a session's seed gives one of at most nine digits.
+TEST(DrawnCasesTest, EveryCaseHasItsOwnNumber) {
+    std::vector<std::uint64_t> numbers;
+    for (const std::uint64_t seed : {std::uint64_t{0}, SessionSeed(0), SessionSeed(999), kLargestSeed})
+        for (const Trap trap : AllTraps())
+            for (const Format format : AllFormats()) {
+                const std::uint64_t number = CaseNumber(trap, format, seed);
+                SCOPED_TRACE(Describe(trap, format, seed) + ": " + std::to_string(number));
+                EXPECT_LE(number, kLargestCaseNumber);
+                EXPECT_EQ(number / kCasesPerSeed, seed);
+                EXPECT_EQ(number % kFormatSlots, CaseNumber(AllTraps()[0], format, 0));
+                const auto named = CaseOfNumber(number);
+                ASSERT_TRUE(named);
+                EXPECT_EQ(std::tuple(named->trap, named->format, named->seed), std::tuple(trap, format, seed));
+                numbers.push_back(number);
+            }
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end());
+    for (std::uint64_t n = 0; n < 1000; ++n)
+        for (const Trap trap : AllTraps())
+            for (const Format format : AllFormats()) EXPECT_LT(CaseNumber(trap, format, SessionSeed(n)), 1000000000u);
 }
 
 }  // namespace
