@@ -16,6 +16,7 @@
 
 #include "lab/compare/format_compare.h"
 #include "lab/numbers/number.h"
+#include "solver/format_settings.h"
 
 namespace kvadrat::lab {
 
@@ -60,9 +61,10 @@ std::optional<DrawnCase> DrawNumbered(std::uint64_t number);
 DrawnCase FixedCase(Trap trap, Format format);
 
 // Whether the comparison of texts in format shows trap: the one judge of
-// the drawing and of its tests. The texts are needed for the double root,
-// which is a property of their exact decimal values.
-bool ShowsTrap(Trap trap, Format format, const std::array<std::u16string, 3>& texts,
-               const FormatComparison& comparison);
+// the drawing and of its tests. The texts, as the program reads them with
+// settings, are needed for the double root, which is a property of their
+// exact decimal values.
+bool ShowsTrap(Trap trap, Format format, const std::array<std::u16string, 3>& texts, const FormatComparison& comparison,
+               const TFormatSettings& settings);
 
 }  // namespace kvadrat::lab

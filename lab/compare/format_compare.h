@@ -15,6 +15,7 @@
 #include "lab/compare/compare.h"
 #include "lab/numbers/number.h"
 #include "lab/trace/diagnosis.h"
+#include "solver/format_settings.h"
 
 namespace kvadrat::lab {
 
@@ -56,8 +57,9 @@ FormatComparison CompareInFormat(const std::u16string& a, const std::u16string& 
 FormatRun RunTextbook(const Number& a, const Number& b, const Number& c, Format format);
 FormatRun RunStable(const Number& a, const Number& b, const Number& c, Format format);
 
-// A text the program reads, rounded once to format; none for a text the
-// program refuses.
-std::optional<FormatCoefficient> ReadInFormat(const std::u16string& text, Format format);
+// A text as the program reads it with settings (LocaleTextToParts), its exact
+// value rounded once to format; none for a text the program refuses.
+std::optional<FormatCoefficient> ReadInFormat(const std::u16string& text, Format format,
+                                              const TFormatSettings& settings);
 
 }  // namespace kvadrat::lab

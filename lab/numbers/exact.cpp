@@ -8,7 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "lab/numbers/mpfr_scope.h"
+#include "lab/numbers/mp_values.h"
+#include "lab/numbers/mpfr_bridge.h"
 
 namespace kvadrat::lab {
 namespace {
@@ -65,7 +66,7 @@ int ExactOutcome(StepOperation operation, const Number& x, const Number& y, Big&
 std::optional<UlpError> ErrorInUlps(StepOperation operation, const Number& left, const Number& right,
                                     const Number& result, Format format) {
     if (!result.IsFinite()) return std::nullopt;
-    const WideExponents wide;
+    const auto wide = ExponentRange::Widest();
     const Big rounded(result);
     Big exact;
     if (ExactOutcome(operation, left, right, exact) == 0 && mpfr_equal_p(exact.get(), rounded.get())) return UlpError{};
@@ -96,7 +97,7 @@ std::string UlpErrorText(const UlpError& error) {
 std::u16string AbsoluteErrorText(const UlpError& error, const Number& result, Format format,
                                  const TFormatSettings& settings) {
     if (error.Exact()) return u"0";
-    const WideExponents wide;
+    const auto wide = ExponentRange::Widest();
     // significand × 10^exponent × 2^ulp, to far more bits than two digits need.
     Big absolute, scale;
     absolute.SetPrecision(128);
@@ -130,7 +131,7 @@ std::u16string DecimalText(const Number& value, Format format, const TFormatSett
     if (value.IsNaN()) return u"NAN";
     if (value.IsInfinity()) return value.SignBit() ? u"-INF" : u"INF";
     if (value.IsZero()) return value.SignBit() ? u"-0" : u"0";
-    const WideExponents wide;
+    const auto wide = ExponentRange::Widest();
     const std::string text = PositionalText(Big(value).get(), DistinctDigits(format), 21, 'E');
     std::u16string out(text.begin(), text.end());
     std::replace(out.begin(), out.end(), u'.', settings.DecimalSeparator);

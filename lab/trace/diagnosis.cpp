@@ -7,7 +7,8 @@
 #include <string_view>
 #include <utility>
 
-#include "lab/numbers/mpfr_scope.h"
+#include "lab/numbers/mp_values.h"
+#include "lab/numbers/mpfr_bridge.h"
 #include "lab/trace/row.h"
 
 namespace kvadrat::lab {
@@ -456,7 +457,7 @@ std::optional<Replay> ReplayOfTrace(const ClickTrace& trace) {
 std::optional<Diagnosis> Diagnose(const Replay& replay, const RootsRow& row, const ExactRoots& roots,
                                   const std::optional<ClickTrace>& trace) {
     if (row.kind == RootKind::InputError || row.method == Method::Exact) return std::nullopt;
-    const WideExponents wide;
+    const auto wide = ExponentRange::Widest();
     Diagnosis out;
     out.traced = replay.traced;
     out.kind_given = row.kind;

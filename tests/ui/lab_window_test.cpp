@@ -711,7 +711,8 @@ private slots:
             QCOMPARE(lab.TrapChooser->currentIndex(), trap);
             const std::array<std::u16string, 3> texts = ShownTexts(lab);
             QVERIFY(lab::ShowsTrap(drawn_trap, drawn_format, texts,
-                                   lab::CompareInFormat(texts[0], texts[1], texts[2], drawn_format)));
+                                   lab::CompareInFormat(texts[0], texts[1], texts[2], drawn_format),
+                                   CurrentFormatSettings));
             CompareInFormatPage(lab, texts, drawn_format);
             const std::uint64_t number = lab::CaseNumber(drawn_trap, drawn_format, lab::SessionSeed(draw));
             QCOMPARE(lab.CaseNumberEdit->text(), QString::number(number));

@@ -24,7 +24,8 @@ std::string Describe(Trap trap, Format format, std::uint64_t seed) {
 
 bool Shows(const DrawnCase& drawn) {
     const auto& t = drawn.texts;
-    return ShowsTrap(drawn.trap, drawn.format, t, CompareInFormat(t[0], t[1], t[2], drawn.format));
+    return ShowsTrap(drawn.trap, drawn.format, t, CompareInFormat(t[0], t[1], t[2], drawn.format),
+                     CurrentFormatSettings);
 }
 
 // Each trap by its name in the JSON lines and its label for a teacher, in
@@ -82,13 +83,30 @@ TEST(DrawnCasesTest, ShowsTrapJudges) {
     for (const auto& c : cases) {
         SCOPED_TRACE(Describe(c.trap, c.format, 0) + ": " + U8(c.texts[1]));
         const auto& t = c.texts;
-        EXPECT_EQ(ShowsTrap(c.trap, c.format, t, CompareInFormat(t[0], t[1], t[2], c.format)), c.shows);
+        EXPECT_EQ(ShowsTrap(c.trap, c.format, t, CompareInFormat(t[0], t[1], t[2], c.format), TFormatSettings{u','}),
+                  c.shows);
     }
     const std::array<std::u16string, 3> plain = {u"1", u"-3", u"2"};
     for (const Format format : AllFormats()) {
         const FormatComparison comparison = CompareInFormat(plain[0], plain[1], plain[2], format);
         for (const Trap trap : AllTraps())
-            EXPECT_FALSE(ShowsTrap(trap, format, plain, comparison)) << Describe(trap, format, 0);
+            EXPECT_FALSE(ShowsTrap(trap, format, plain, comparison, TFormatSettings{u','}))
+                << Describe(trap, format, 0);
+    }
+}
+
+// The double root is a property of the texts as the program reads them:
+// with the separator "0" a "0" in "-108E-1" is a digit, not a separator.
+TEST(DrawnCasesTest, DoubleRootIsJudgedOnTheProgramsReading) {
+    const std::array<std::u16string, 3> texts = {u"9E-1", u"-108E-1", u"324E-1"};
+    for (const char16_t separator : {u',', u'0', u'5'}) {
+        SCOPED_TRACE(U8(std::u16string(1, separator)));
+        const TFormatSettings settings{separator};
+        const FormatSettingsInstalled installed(settings);
+        const FormatComparison comparison = CompareInFormat(texts[0], texts[1], texts[2], Format::Half);
+        EXPECT_TRUE(ShowsTrap(Trap::DoubleRoot, Format::Half, texts, comparison, settings));
+        // Read otherwise, the same texts are no double root.
+        EXPECT_FALSE(ShowsTrap(Trap::DoubleRoot, Format::Half, {u"9E-1", u"-18E-1", u"324E-1"}, comparison, settings));
     }
 }
 
