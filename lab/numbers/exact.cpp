@@ -17,6 +17,20 @@ namespace {
 // The significant digits of an error, also where it turns positional.
 constexpr int kUlpDigits = 6;
 
+// The precisions of a step's exact outcome, from the operands' kNumberBits.
+// A store, or a sum with a zero operand, is an operand: 128 bits, and 2
+// more, as every sum below gets.
+constexpr long kOperandOutcomeBits = kNumberBits + 2;
+// A product of two operands is exact at 2·128 bits; 4 more.
+constexpr long kProductBits = 2 * kNumberBits + 4;
+// A quotient or root that is not exact differs from the rounded result r by
+// more than 2^−129 of r's ulp: x − r·y (for a root x − r²) is a nonzero
+// multiple of the lower of their last bits, and r has at most 128 bits. At
+// 2·128 + 64 bits its own error is below 2^(128 − 320) ulps, which leaves 63
+// bits of the difference right, far more than its six digits need.
+constexpr long kInexactBits = 2 * kNumberBits + 64;
+static_assert(kOperandOutcomeBits == 130 && kProductBits == 260 && kInexactBits == 320);
+
 }  // namespace
 
 long UlpExponent(const Number& value, Format format) {
@@ -41,7 +55,7 @@ int ExactOutcome(StepOperation operation, const Number& x, const Number& y, Big&
         case StepOperation::Add:
         case StepOperation::Subtract: {
             if (x.IsZero() || y.IsZero() || !x.IsFinite() || !y.IsFinite()) {
-                out.SetPrecision(130);
+                out.SetPrecision(kOperandOutcomeBits);
             } else {
                 const long top = std::max(x.BinaryExponent(), y.BinaryExponent()) + 1;
                 out.SetPrecision(top - std::min(bottom(x), bottom(y)) + 2);
@@ -50,13 +64,15 @@ int ExactOutcome(StepOperation operation, const Number& x, const Number& y, Big&
                                                    : mpfr_sub(out.get(), left.get(), right.get(), MPFR_RNDN);
         }
         case StepOperation::Multiply:
-            out.SetPrecision(260);
+            out.SetPrecision(kProductBits);
             return mpfr_mul(out.get(), left.get(), right.get(), MPFR_RNDN);
         case StepOperation::Divide:
-            out.SetPrecision(320);
+            out.SetPrecision(kInexactBits);
             return mpfr_div(out.get(), left.get(), right.get(), MPFR_RNDN);
-        case StepOperation::Sqrt: out.SetPrecision(320); return mpfr_sqrt(out.get(), left.get(), MPFR_RNDN);
-        case StepOperation::Store: out.SetPrecision(130); return mpfr_set(out.get(), left.get(), MPFR_RNDN);
+        case StepOperation::Sqrt: out.SetPrecision(kInexactBits); return mpfr_sqrt(out.get(), left.get(), MPFR_RNDN);
+        case StepOperation::Store:
+            out.SetPrecision(kOperandOutcomeBits);
+            return mpfr_set(out.get(), left.get(), MPFR_RNDN);
     }
     return 0;
 }
@@ -72,7 +88,7 @@ std::optional<UlpError> ErrorInUlps(StepOperation operation, const Number& left,
     if (ExactOutcome(operation, left, right, exact) == 0 && mpfr_equal_p(exact.get(), rounded.get())) return UlpError{};
     // (result − exact) / ulp, the difference itself exact.
     Big difference;
-    difference.SetPrecision(std::max<long>(mpfr_get_prec(exact.get()), 128) + 70);
+    difference.SetPrecision(std::max<long>(mpfr_get_prec(exact.get()), kNumberBits) + 70);
     mpfr_sub(difference.get(), rounded.get(), exact.get(), MPFR_RNDN);
     mpfr_mul_2si(difference.get(), difference.get(), -UlpExponent(result, format), MPFR_RNDN);
     const DecimalDigits decimal = SignificantDigits(difference.get(), kUlpDigits);

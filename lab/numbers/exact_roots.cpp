@@ -70,6 +70,36 @@ private:
     Big x_;
 };
 
+// The precision of √D past which every root's rounding is right. Every
+// coefficient is a multiple of u = 2^(emin − 1) below 2^N·u in magnitude,
+// N = emax − emin + 1 (the widest range of all the formats), and every
+// rounding boundary m of a format, a value or a midpoint up to the overflow
+// threshold, a multiple of u/2. Then, unless the root is m:
+// - a real root: f(m) = a·m² + b·m + c = a·(m − x1)·(m − x2) is a nonzero
+//   multiple of u³/4, and |a·(m − x2)| is about √D < √5·2^N·u; with
+//   |x1| < 2^N·u, |m − x1| ≥ 2^−(2N − emin + 5)·|x1|;
+// - a pair's imaginary part y = √|D| / 2|a|: |D| − 4a²m² is a nonzero
+//   multiple of u⁴, so |y − m| ≥ u⁴ / (2|D|) · |y| with |D| < 5·2^2N·u²:
+//   at least 2^−(2N − 2·emin + 6)·|y|.
+// A value within four ulps at P bits lies within 2^(4 − P) times itself of
+// its root, so P ≥ 2N − 2·emin + 12 puts the two on one side of every
+// boundary; 4 bits more for room. A square D's root, of at most N + 2 bits, is exact
+// before then (the roots then come exactly from it).
+constexpr long kWidestEmin = [] {
+    long emin = 0;
+    for (const FormatTraits& traits : kFormatTraits) emin = std::min(emin, traits.emin);
+    return emin;
+}();
+constexpr long kWidestEmax = [] {
+    long emax = 0;
+    for (const FormatTraits& traits : kFormatTraits) emax = std::max(emax, traits.emax);
+    return emax;
+}();
+constexpr long kWidestSpan = kWidestEmax - kWidestEmin + 1;  // N
+constexpr long kSettledBits = 2 * kWidestSpan - 2 * kWidestEmin + 16;
+// Quad's range: N = 16384 + 16493 + 1 = 32878, 2·32878 + 2·16493 + 16.
+static_assert(kWidestSpan == 32878 && kSettledBits == 98758 && kSettledBits > kWidestSpan + 2);
+
 // x rounded to format where the bits computed settle it; from a value with
 // at most four ulps of error at its own precision.
 bool RoundIfSettled(mpfr_srcptr x, Format format, Number& out) {
@@ -119,10 +149,8 @@ ExactRoots SolveExactly(const Number& stored_a, const Number& stored_b, const Nu
     // √|D| to more and more bits until the roots are settled; a root that is
     // exact makes everything after it exact.
     for (long precision = 2 * wanted;; precision *= 2) {
-        // Past this the roots are as good as settled; MPFR's own bound on
-        // how close a root of a quadratic comes to a rounding boundary is
-        // far below it.
-        const bool last = precision >= 65536;
+        // Past kSettledBits the roots round right whatever MPFR can tell.
+        const bool last = precision >= kSettledBits;
         Big s, q, x, y;
         s.SetPrecision(precision);
         const bool square = mpfr_sqrt(s.get(), d.get(), MPFR_RNDN) == 0;

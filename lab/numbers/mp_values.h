@@ -42,6 +42,7 @@ private:
 
 // An MPFR number of 128 bits over limbs of its own, so that it allocates
 // nothing: the way between a Number's two words and MPFR.
+static_assert(kNumberBits == 128);
 class Wide128 {
 public:
     Wide128() { mpfr_custom_init_set(x_, MPFR_ZERO_KIND, 0, 128, limbs_); }

@@ -2,7 +2,6 @@
 #include "lab/numbers/number.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdio>
 
@@ -11,48 +10,8 @@
 #include "solver/extended_mpfr.h"
 
 namespace kvadrat::lab {
-namespace {
 
-// p bits, largest finite value below 2^emax, smallest normal 2^(emin_normal);
-// MPFR's emin is then emin_normal − p + 2.
-constexpr FormatTraits MakeTraits(Format format, std::string_view name, std::string_view standard, int bits,
-                                  long precision, long emax_ieee, long emin_ieee) {
-    return {format, name, standard, bits, precision, emin_ieee - precision + 2, emax_ieee + 1};
-}
-
-constexpr std::array<FormatTraits, 6> kTraits = {
-    MakeTraits(Format::Half, "half", "binary16", 16, 11, 15, -14),
-    MakeTraits(Format::BFloat16, "bfloat16", "bfloat16", 16, 8, 127, -126),
-    MakeTraits(Format::Single, "single", "binary32", 32, 24, 127, -126),
-    MakeTraits(Format::Double, "double", "binary64", 64, 53, 1023, -1022),
-    MakeTraits(Format::Extended, "extended", "binary64 extended", 80, 64, 16383, -16382),
-    MakeTraits(Format::Quad, "quad", "binary128", 128, 113, 16383, -16382),
-};
-constexpr std::array<Format, 6> kAll = {Format::Half,   Format::BFloat16, Format::Single,
-                                        Format::Double, Format::Extended, Format::Quad};
-
-static_assert(kTraits[4].emin == kExtendedEmin && kTraits[4].emax == kExtendedEmax);
-
-}  // namespace
-
-const FormatTraits& Traits(Format format) {
-    return *std::find_if(kTraits.begin(), kTraits.end(), [format](const auto& t) { return t.format == format; });
-}
-
-std::span<const Format> AllFormats() { return kAll; }
-
-std::optional<Format> FormatNamed(std::string_view name) {
-    for (const FormatTraits& traits : kTraits)
-        if (traits.name == name) return traits.format;
-    return std::nullopt;
-}
-
-int AllDigits(Format format) {
-    // floor(p·log10 2) + 1, by integers: log10 2 < 30103/100000.
-    return static_cast<int>(Traits(format).precision * 30103 / 100000) + 1;
-}
-
-int DistinctDigits(Format format) { return AllDigits(format) + 1; }
+static_assert(Traits(Format::Extended).emin == kExtendedEmin && Traits(Format::Extended).emax == kExtendedEmax);
 
 Number::Number(Extended value) {
     if (value.IsNaN()) {
