@@ -19,6 +19,8 @@ ExponentRange::ExponentRange(mpfr_exp_t emin, mpfr_exp_t emax) : emin_(mpfr_get_
     mpfr_set_emax(emax);
 }
 
+ExponentRange ExponentRange::Widest() { return {mpfr_get_emin_min(), mpfr_get_emax_max()}; }
+
 ExponentRange::~ExponentRange() {
     mpfr_set_emin(emin_);
     mpfr_set_emax(emax_);

@@ -132,7 +132,7 @@ public:
     ExponentRange& operator=(const ExponentRange&) = delete;
 
     // The widest range MPFR has.
-    static ExponentRange Widest() { return {mpfr_get_emin_min(), mpfr_get_emax_max()}; }
+    static ExponentRange Widest();
 
 private:
     mpfr_exp_t emin_, emax_;

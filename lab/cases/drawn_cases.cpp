@@ -150,7 +150,7 @@ bool ExactlyDouble(const std::array<std::u16string, 3>& texts, const TFormatSett
     std::array<Rational, 3> exact;
     try {
         for (std::size_t k = 0; k < 3; ++k) exact[k] = Rational::Of(LocaleTextToParts(texts[k], settings).parts);
-    } catch (const Exception&) {
+    } catch (const EConvertError&) {
         return false;
     }
     const Rational four_ac = Rational(4) * exact[0] * exact[2];

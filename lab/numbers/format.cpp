@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lab/numbers/format.h"
 
+#include <algorithm>
+
 namespace kvadrat::lab {
 namespace {
 
@@ -8,6 +10,11 @@ constexpr std::array<Format, 6> kAll = {Format::Half,   Format::BFloat16, Format
                                         Format::Double, Format::Extended, Format::Quad};
 
 }  // namespace
+
+const FormatTraits& Traits(Format format) {
+    return *std::find_if(kFormatTraits.begin(), kFormatTraits.end(),
+                         [format](const FormatTraits& traits) { return traits.format == format; });
+}
 
 std::span<const Format> AllFormats() { return kAll; }
 

@@ -46,11 +46,7 @@ inline constexpr std::array<FormatTraits, 6> kFormatTraits = {
     MakeTraits(Format::Quad, "quad", "binary128", 128, 113, 16383, -16382),
 };
 
-constexpr const FormatTraits& Traits(Format format) {
-    for (const FormatTraits& traits : kFormatTraits)
-        if (traits.format == format) return traits;
-    return kFormatTraits.front();  // not reached: every format has its row
-}
+const FormatTraits& Traits(Format format);
 
 // Narrowest first: half, bfloat16, single, double, extended, quad.
 std::span<const Format> AllFormats();

@@ -92,8 +92,8 @@ public:
     Rational Floor() const;
     // The nearest extended value (for values well inside its normal range).
     Extended Rounded() const;
-    // Of an integer that a double holds, exactly.
-    double IntegerToDouble() const { return mpq_get_d(q_); }
+    // Of an integer that a double holds, exactly (its denominator is 1).
+    double IntegerToDouble() const { return mpz_get_d(mpq_numref(q_)); }
     mpq_srcptr get() const { return q_; }
 
     friend Rational operator+(const Rational& x, const Rational& y) { return Apply(mpq_add, x, y); }

@@ -11,7 +11,11 @@
 
 namespace kvadrat::lab {
 
-static_assert(Traits(Format::Extended).emin == kExtendedEmin && Traits(Format::Extended).emax == kExtendedEmax);
+static_assert([] {
+    for (const FormatTraits& traits : kFormatTraits)
+        if (traits.format == Format::Extended) return traits.emin == kExtendedEmin && traits.emax == kExtendedEmax;
+    return false;
+}());
 
 Number::Number(Extended value) {
     if (value.IsNaN()) {
