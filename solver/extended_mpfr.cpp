@@ -14,12 +14,14 @@ Extended ToExtended(mpfr_srcptr x) {
     return rounded.ToExtended();
 }
 
-WideExponents::WideExponents() : emin_(mpfr_get_emin()), emax_(mpfr_get_emax()) {
-    mpfr_set_emin(mpfr_get_emin_min());
-    mpfr_set_emax(mpfr_get_emax_max());
+ExponentRange::ExponentRange(mpfr_exp_t emin, mpfr_exp_t emax) : emin_(mpfr_get_emin()), emax_(mpfr_get_emax()) {
+    mpfr_set_emin(emin);
+    mpfr_set_emax(emax);
 }
 
-WideExponents::~WideExponents() {
+ExponentRange ExponentRange::Widest() { return {mpfr_get_emin_min(), mpfr_get_emax_max()}; }
+
+ExponentRange::~ExponentRange() {
     mpfr_set_emin(emin_);
     mpfr_set_emax(emax_);
 }

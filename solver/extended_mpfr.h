@@ -4,11 +4,13 @@
 // and the lab's exact measures at any precision.
 //
 // MPFR's exponent range is state of each thread, and it decides where a
-// result overflows and which results are subnormal. The core keeps it at the
-// extended format's in every thread it computes in (UseExtendedRange, before
-// each rounding), so that MPFR overflows and subnormalizes where the unit
-// does. The lab widens it only inside a WideExponents scope, to hold exact
-// values of any size, and runs none of the core's arithmetic there.
+// result overflows and which results are subnormal. Every change of it is an
+// ExponentRange scope. The core keeps the extended format's in every thread
+// it computes in (UseExtendedRange, before each rounding), so that MPFR
+// overflows and subnormalizes where the unit does. The lab widens it only
+// inside a scope of ExponentRange::Widest(), to hold exact values of any
+// size, and runs none of the core's arithmetic there; inside that, a scope
+// of a format's range rounds to the format.
 #pragma once
 
 #include <gmp.h>
@@ -120,26 +122,25 @@ void SetExtended(mpfr_ptr x, Extended value);
 // bits; callers keep within its normal range).
 Extended ToExtended(mpfr_srcptr x);
 
-// The extended format's exponent range, set once in each thread; a flag of
-// its own costs less than asking MPFR at every operation.
-inline void UseExtendedRange() {
-    thread_local bool set = false;
-    if (set) return;
-    mpfr_set_emin(kExtendedEmin);
-    mpfr_set_emax(kExtendedEmax);
-    set = true;
-}
-
-// The widest exponent range MPFR has while it lives, then the range before.
-class WideExponents {
+// MPFR's exponent range from emin to emax (in MPFR's terms, as above) while
+// the scope lives, then the range before: the one way the program changes it.
+class ExponentRange {
 public:
-    WideExponents();
-    ~WideExponents();
-    WideExponents(const WideExponents&) = delete;
-    WideExponents& operator=(const WideExponents&) = delete;
+    ExponentRange(mpfr_exp_t emin, mpfr_exp_t emax);
+    ~ExponentRange();
+    ExponentRange(const ExponentRange&) = delete;
+    ExponentRange& operator=(const ExponentRange&) = delete;
+
+    // The widest range MPFR has.
+    static ExponentRange Widest();
 
 private:
     mpfr_exp_t emin_, emax_;
 };
+
+// The extended format's exponent range, for the rest of the thread: a scope
+// that ends with it, set up at the first call; its guard costs less than
+// asking MPFR at every operation.
+inline void UseExtendedRange() { thread_local const ExponentRange extended(kExtendedEmin, kExtendedEmax); }
 
 }  // namespace kvadrat

@@ -86,9 +86,8 @@ private:
     std::size_t i_ = 0;
 };
 
-}  // namespace
-
-Extended LocaleTextToReal(std::u16string_view whole, const TFormatSettings& settings) {
+// Both locale readers: the value, and the parts where they are wanted.
+Extended ReadLocale(std::u16string_view whole, const TFormatSettings& settings, DecimalParts* parts) {
     const auto reject = [whole]() {
         std::u16string message;
         message.reserve(whole.size() + 40);
@@ -98,8 +97,9 @@ Extended LocaleTextToReal(std::u16string_view whole, const TFormatSettings& sett
     NumberScanner scan(UpToNul(whole));
     DigitAccumulator digits;
     bool in_range = true;
-    const auto accumulate = [&digits, &in_range](char16_t digit) {
+    const auto accumulate = [&digits, &in_range, parts](char16_t digit) {
         in_range &= digits.Add(digit);
+        if (parts) parts->digits.push_back(static_cast<char>(digit));
         return true;
     };
 
@@ -130,7 +130,24 @@ Extended LocaleTextToReal(std::u16string_view whole, const TFormatSettings& sett
 
     const ScaleResult scaled = ScaleByPowerOfTen(digits.Value(), exponent - fraction_digits);
     if (!in_range || scaled.overflow) throw reject();
+    if (parts) {
+        parts->negative = negative;
+        parts->exponent = exponent - fraction_digits;
+        parts->end = scan.Position();
+    }
     return negative ? -scaled.value : scaled.value;
+}
+
+}  // namespace
+
+Extended LocaleTextToReal(std::u16string_view whole, const TFormatSettings& settings) {
+    return ReadLocale(whole, settings, nullptr);
+}
+
+LocaleTextParts LocaleTextToParts(std::u16string_view whole, const TFormatSettings& settings) {
+    LocaleTextParts read;
+    read.value = ReadLocale(whole, settings, &read.parts);
+    return read;
 }
 
 PointTextResult PointTextToReal(std::u16string_view whole) {

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lab/cases/drawn_cases.h"
 
-#include <gmp.h>
-
 #include <algorithm>
 #include <iterator>
 #include <string>
+
+#include "lab/numbers/mp_values.h"
+#include "solver/failures.h"
+#include "solver/format_settings.h"
+#include "solver/text_to_real.h"
 
 namespace kvadrat::lab {
 namespace {
@@ -204,49 +207,17 @@ std::array<std::u16string, 3> Texts(const std::array<Decimal, 3>& coefficients, 
     return {Text(coefficients[0], separator), Text(coefficients[1], separator), Text(coefficients[2], separator)};
 }
 
-// The exact value of a text written as Text writes them, as a rational.
-void ReadDecimal(const std::u16string& text, char16_t separator, mpq_t out) {
-    std::string digits;
-    long exponent = 0, fraction = 0;
-    bool in_fraction = false, negative = false;
-    std::size_t k = 0;
-    for (; k < text.size() && text[k] != u'E' && text[k] != u'e'; ++k) {
-        const char16_t unit = text[k];
-        if (unit == u'-') negative = true;
-        else if (unit == separator) in_fraction = true;
-        else if (unit >= u'0' && unit <= u'9') {
-            digits += static_cast<char>(unit);
-            fraction += in_fraction ? 1 : 0;
-        }
+// Whether b² = 4·a·c for the texts' decimal values as the program reads them
+// with settings; not for a text it refuses.
+bool ExactlyDouble(const std::array<std::u16string, 3>& texts, const TFormatSettings& settings) {
+    std::array<Rational, 3> exact;
+    try {
+        for (std::size_t k = 0; k < 3; ++k) exact[k] = Rational::Of(LocaleTextToParts(texts[k], settings).parts);
+    } catch (const EConvertError&) {
+        return false;
     }
-    if (k < text.size()) exponent = std::stol(std::string(text.begin() + static_cast<long>(k) + 1, text.end()));
-    const long power = exponent - fraction;
-    mpz_t scale;
-    mpz_init(scale);
-    mpz_ui_pow_ui(scale, 10, static_cast<unsigned long>(power < 0 ? -power : power));
-    mpq_set_ui(out, 0, 1);
-    mpz_set_str(mpq_numref(out), digits.empty() ? "0" : digits.c_str(), 10);
-    if (power < 0) mpz_set(mpq_denref(out), scale);
-    else mpz_mul(mpq_numref(out), mpq_numref(out), scale);
-    mpq_canonicalize(out);
-    if (negative) mpq_neg(out, out);
-    mpz_clear(scale);
-}
-
-// Whether b² = 4·a·c for the texts' decimal values.
-bool ExactlyDouble(const std::array<std::u16string, 3>& texts, char16_t separator) {
-    mpq_t a, b, c;
-    mpq_inits(a, b, c, nullptr);
-    ReadDecimal(texts[0], separator, a);
-    ReadDecimal(texts[1], separator, b);
-    ReadDecimal(texts[2], separator, c);
-    mpq_mul(b, b, b);
-    mpq_mul(a, a, c);
-    mpq_set_ui(c, 4, 1);
-    mpq_mul(a, a, c);
-    const bool equal = mpq_sgn(a) != 0 && mpq_equal(a, b) != 0;
-    mpq_clears(a, b, c, nullptr);
-    return equal;
+    const Rational four_ac = Rational(4) * exact[0] * exact[2];
+    return four_ac.Sign() != 0 && four_ac == exact[1] * exact[1];
 }
 
 int Fewest(const RootsRow& row) { return std::min(row.x1_digits.value_or(0), row.x2_digits.value_or(0)); }
@@ -315,7 +286,7 @@ bool ShowsTrap(Trap trap, Format format, const std::array<std::u16string, 3>& te
             return !textbook.kind_right || Fewest(textbook) < Fewest(stable);
         }
         case Trap::DoubleRoot:
-            return ExactlyDouble(texts, settings.DecimalSeparator) && textbook.failure == FailureClass::None &&
+            return ExactlyDouble(texts, settings) && textbook.failure == FailureClass::None &&
                    textbook.kind != RootKind::Double;
     }
     return false;

@@ -2,6 +2,7 @@
 #include "lab/compare/format_compare.h"
 
 #include <gmp.h>
+#include <mpfr.h>
 
 #include <algorithm>
 #include <string_view>
@@ -9,7 +10,8 @@
 
 #include "lab/numbers/exact.h"
 #include "lab/numbers/exact_roots.h"
-#include "lab/numbers/mpfr_scope.h"
+#include "lab/numbers/mp_values.h"
+#include "lab/numbers/mpfr_bridge.h"
 #include "solver/failures.h"
 #include "solver/format_settings.h"
 #include "solver/procedures.h"
@@ -19,25 +21,6 @@ namespace kvadrat::lab {
 namespace {
 
 using enum StepKind;
-
-// The format's exponent range while it lives, for MPFR's own overflow and
-// subnormals; then the range before.
-class FormatRange {
-public:
-    explicit FormatRange(Format format) : emin_(mpfr_get_emin()), emax_(mpfr_get_emax()) {
-        mpfr_set_emin(static_cast<mpfr_exp_t>(Traits(format).emin));
-        mpfr_set_emax(static_cast<mpfr_exp_t>(Traits(format).emax));
-    }
-    ~FormatRange() {
-        mpfr_set_emin(emin_);
-        mpfr_set_emax(emax_);
-    }
-    FormatRange(const FormatRange&) = delete;
-    FormatRange& operator=(const FormatRange&) = delete;
-
-private:
-    mpfr_exp_t emin_, emax_;
-};
 
 [[noreturn]] void Raise(FailureClass failure) {
     if (failure == FailureClass::InvalidOp) throw EInvalidOp();
@@ -66,12 +49,12 @@ public:
     // program's arithmetic would, after keeping the step.
     int Run(StepKind kind, std::string_view expression, ReplayOperand left, ReplayOperand right = {}) {
         const Number x = replay_.Value(left), y = replay_.Value(right);
-        const WideExponents wide;
+        const auto wide = ExponentRange::Widest();
         Big l(x), r(y), result;
         result.SetPrecision(Traits(format_).precision);
         FailureClass failure = FailureClass::None;
         {
-            const FormatRange range(format_);
+            const ExponentRange range = FormatExponents(format_);
             int ternary = 0;
             switch (kind) {
                 case Add: ternary = mpfr_add(result.get(), l.get(), r.get(), MPFR_RNDN); break;
@@ -249,91 +232,41 @@ FormatRun RunStable(const Number& a, const Number& b, const Number& c, Format fo
 
 std::optional<FormatCoefficient> ReadInFormat(const std::u16string& text, Format format,
                                               const TFormatSettings& settings) {
+    DecimalParts parts;
     try {
-        (void)LocaleTextToReal(text, settings);
+        parts = LocaleTextToParts(text, settings).parts;
     } catch (const Exception&) {
         return std::nullopt;
     }
-    // The program took it: blanks, a sign, digits with one separator, and an
-    // exponent of digits only, up to the first NUL. Written again in C's
-    // notation, it is rounded once by MPFR; its exact value is a rational.
-    const std::u16string_view whole(text.data(), std::min(text.size(), text.find(u'\0')));
-    std::string mantissa, exponent;
-    bool negative = false, exponent_negative = false, in_exponent = false, exponent_sign_allowed = false;
-    long fraction_digits = 0;
-    bool in_fraction = false;
-    for (const char16_t unit : whole) {
-        if (unit == u' ') continue;
-        if (in_exponent) {
-            if (exponent_sign_allowed && (unit == u'-' || unit == u'+')) {
-                exponent_negative = unit == u'-';
-            } else {
-                exponent += static_cast<char>(unit);
-            }
-            exponent_sign_allowed = false;
-        } else if (unit == u'-' || unit == u'+') {
-            negative = unit == u'-';
-        } else if (unit == settings.DecimalSeparator) {
-            in_fraction = true;
-        } else if (unit == u'E' || unit == u'e') {
-            in_exponent = exponent_sign_allowed = true;
-        } else {
-            mantissa += static_cast<char>(unit);
-            fraction_digits += in_fraction ? 1 : 0;
-        }
-    }
-    if (mantissa.empty()) mantissa.push_back('0');
-    // mantissa × 10^power, exactly.
-    long power = -fraction_digits;
-    if (!exponent.empty()) power += (exponent_negative ? -1 : 1) * std::stol(exponent);
-
-    // mantissa·10^power as a rational, rounded once to the format.
-    mpq_t exact, held;
-    mpz_t scale;
-    mpq_init(exact);
-    mpq_init(held);
-    mpz_init(scale);
-    mpz_set_str(mpq_numref(exact), mantissa.c_str(), 10);
-    mpz_ui_pow_ui(scale, 10, static_cast<unsigned long>(std::labs(power)));
-    if (power < 0) mpz_set(mpq_denref(exact), scale);
-    else mpz_mul(mpq_numref(exact), mpq_numref(exact), scale);
-    mpq_canonicalize(exact);
-    if (negative) mpq_neg(exact, exact);
-
+    // The text's exact value as the program read it, rounded once to the format.
+    const Rational exact = Rational::Of(parts);
     FormatCoefficient out;
-    const WideExponents wide;
+    const auto wide = ExponentRange::Widest();
     Big rounded;
     rounded.SetPrecision(Traits(format).precision);
     {
-        const FormatRange range(format);
-        const int ternary = mpfr_set_q(rounded.get(), exact, MPFR_RNDN);
+        const ExponentRange range = FormatExponents(format);
+        const int ternary = mpfr_set_q(rounded.get(), exact.get(), MPFR_RNDN);
         mpfr_subnormalize(rounded.get(), ternary, MPFR_RNDN);
     }
     // A zero text keeps its sign, as the program reads "-0".
-    if (mpq_sgn(exact) == 0 && negative) mpfr_neg(rounded.get(), rounded.get(), MPFR_RNDN);
+    if (exact.Sign() == 0 && parts.negative) mpfr_neg(rounded.get(), rounded.get(), MPFR_RNDN);
     out.value = NumberOf(rounded.get());
-    // value − the text's value, then in ulps of value.
-    if (out.value.IsFinite()) {
-        mpfr_get_q(held, rounded.get());
-        mpq_sub(held, held, exact);
-    }
-    if (!out.value.IsFinite()) {
-        // Beyond the format: no error to give.
-    } else if (mpq_sgn(held) == 0) {
+    // value − the text's value, then in ulps of value; none beyond the format.
+    if (!out.value.IsFinite()) return out;
+    const Rational held = Rational::Of(out.value) - exact;
+    if (held.Sign() == 0) {
         out.error = UlpError{};
     } else {
         Big error;
         error.SetPrecision(128);
-        mpfr_set_q(error.get(), held, MPFR_RNDN);
+        mpfr_set_q(error.get(), held.get(), MPFR_RNDN);
         mpfr_mul_2si(error.get(), error.get(), -UlpExponent(out.value, format), MPFR_RNDN);
         const DecimalDigits decimal = SignificantDigits(error.get(), 6);
         const std::int32_t magnitude = std::stoi(decimal.digits);
         out.error = UlpError{decimal.negative ? -magnitude : magnitude,
                              decimal.exponent - static_cast<long>(decimal.digits.size()) + 1};
     }
-    mpq_clear(exact);
-    mpq_clear(held);
-    mpz_clear(scale);
     return out;
 }
 

@@ -54,8 +54,8 @@ FormatComparison CompareInFormat(const std::u16string& a, const std::u16string& 
 FormatRun RunTextbook(const Number& a, const Number& b, const Number& c, Format format);
 FormatRun RunStable(const Number& a, const Number& b, const Number& c, Format format);
 
-// A text the program reads with settings, rounded once to format; none for
-// a text the program refuses.
+// A text as the program reads it with settings (LocaleTextToParts), its exact
+// value rounded once to format; none for a text the program refuses.
 std::optional<FormatCoefficient> ReadInFormat(const std::u16string& text, Format format,
                                               const TFormatSettings& settings);
 

@@ -8,13 +8,28 @@
 #include <cstdlib>
 #include <string>
 
-#include "lab/numbers/mpfr_scope.h"
+#include "lab/numbers/mp_values.h"
+#include "lab/numbers/mpfr_bridge.h"
 
 namespace kvadrat::lab {
 namespace {
 
 // The significant digits of an error, also where it turns positional.
 constexpr int kUlpDigits = 6;
+
+// The precisions of a step's exact outcome, from the operands' kNumberBits.
+// A store, or a sum with a zero operand, is an operand: 128 bits, and 2
+// more, as every sum below gets.
+constexpr long kOperandOutcomeBits = kNumberBits + 2;
+// A product of two operands is exact at 2·128 bits; 4 more.
+constexpr long kProductBits = 2 * kNumberBits + 4;
+// A quotient or root that is not exact differs from the rounded result r by
+// more than 2^−129 of r's ulp: x − r·y (for a root x − r²) is a nonzero
+// multiple of the lower of their last bits, and r has at most 128 bits. At
+// 2·128 + 64 bits its own error is below 2^(128 − 320) ulps, which leaves 63
+// bits of the difference right, far more than its six digits need.
+constexpr long kInexactBits = 2 * kNumberBits + 64;
+static_assert(kOperandOutcomeBits == 130 && kProductBits == 260 && kInexactBits == 320);
 
 }  // namespace
 
@@ -40,7 +55,7 @@ int ExactOutcome(StepOperation operation, const Number& x, const Number& y, Big&
         case StepOperation::Add:
         case StepOperation::Subtract: {
             if (x.IsZero() || y.IsZero() || !x.IsFinite() || !y.IsFinite()) {
-                out.SetPrecision(130);
+                out.SetPrecision(kOperandOutcomeBits);
             } else {
                 const long top = std::max(x.BinaryExponent(), y.BinaryExponent()) + 1;
                 out.SetPrecision(top - std::min(bottom(x), bottom(y)) + 2);
@@ -49,13 +64,15 @@ int ExactOutcome(StepOperation operation, const Number& x, const Number& y, Big&
                                                    : mpfr_sub(out.get(), left.get(), right.get(), MPFR_RNDN);
         }
         case StepOperation::Multiply:
-            out.SetPrecision(260);
+            out.SetPrecision(kProductBits);
             return mpfr_mul(out.get(), left.get(), right.get(), MPFR_RNDN);
         case StepOperation::Divide:
-            out.SetPrecision(320);
+            out.SetPrecision(kInexactBits);
             return mpfr_div(out.get(), left.get(), right.get(), MPFR_RNDN);
-        case StepOperation::Sqrt: out.SetPrecision(320); return mpfr_sqrt(out.get(), left.get(), MPFR_RNDN);
-        case StepOperation::Store: out.SetPrecision(130); return mpfr_set(out.get(), left.get(), MPFR_RNDN);
+        case StepOperation::Sqrt: out.SetPrecision(kInexactBits); return mpfr_sqrt(out.get(), left.get(), MPFR_RNDN);
+        case StepOperation::Store:
+            out.SetPrecision(kOperandOutcomeBits);
+            return mpfr_set(out.get(), left.get(), MPFR_RNDN);
     }
     return 0;
 }
@@ -65,13 +82,13 @@ int ExactOutcome(StepOperation operation, const Number& x, const Number& y, Big&
 std::optional<UlpError> ErrorInUlps(StepOperation operation, const Number& left, const Number& right,
                                     const Number& result, Format format) {
     if (!result.IsFinite()) return std::nullopt;
-    const WideExponents wide;
+    const auto wide = ExponentRange::Widest();
     const Big rounded(result);
     Big exact;
     if (ExactOutcome(operation, left, right, exact) == 0 && mpfr_equal_p(exact.get(), rounded.get())) return UlpError{};
     // (result − exact) / ulp, the difference itself exact.
     Big difference;
-    difference.SetPrecision(std::max<long>(mpfr_get_prec(exact.get()), 128) + 70);
+    difference.SetPrecision(std::max<long>(mpfr_get_prec(exact.get()), kNumberBits) + 70);
     mpfr_sub(difference.get(), rounded.get(), exact.get(), MPFR_RNDN);
     mpfr_mul_2si(difference.get(), difference.get(), -UlpExponent(result, format), MPFR_RNDN);
     const DecimalDigits decimal = SignificantDigits(difference.get(), kUlpDigits);
@@ -96,7 +113,7 @@ std::string UlpErrorText(const UlpError& error) {
 std::u16string AbsoluteErrorText(const UlpError& error, const Number& result, Format format,
                                  const TFormatSettings& settings) {
     if (error.Exact()) return u"0";
-    const WideExponents wide;
+    const auto wide = ExponentRange::Widest();
     // significand × 10^exponent × 2^ulp, to far more bits than two digits need.
     Big absolute, scale;
     absolute.SetPrecision(128);
@@ -130,7 +147,7 @@ std::u16string DecimalText(const Number& value, Format format, const TFormatSett
     if (value.IsNaN()) return u"NAN";
     if (value.IsInfinity()) return value.SignBit() ? u"-INF" : u"INF";
     if (value.IsZero()) return value.SignBit() ? u"-0" : u"0";
-    const WideExponents wide;
+    const auto wide = ExponentRange::Widest();
     const std::string text = PositionalText(Big(value).get(), DistinctDigits(format), 21, 'E');
     std::u16string out(text.begin(), text.end());
     std::replace(out.begin(), out.end(), u'.', settings.DecimalSeparator);

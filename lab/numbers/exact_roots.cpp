@@ -4,51 +4,39 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "lab/numbers/mpfr_scope.h"
+#include "lab/numbers/mp_values.h"
+#include "lab/numbers/mpfr_bridge.h"
 
 namespace kvadrat::lab {
 namespace {
 
 // A dyadic rational held whole: every sum and product below gets the
-// precision that keeps it exact, whatever the exponents (inside a
-// WideExponents scope).
+// precision that keeps it exact, whatever the exponents (inside
+// ExponentRange::Widest()).
 class Dyadic {
 public:
     explicit Dyadic(double value) {
-        mpfr_init2(x_, 53);
-        mpfr_set_d(x_, value, MPFR_RNDN);
+        x_.SetPrecision(53);
+        mpfr_set_d(x_.get(), value, MPFR_RNDN);
     }
     explicit Dyadic(const Number& value) {
-        mpfr_init2(x_, std::max<mpfr_prec_t>(value.SignificantBits(), MPFR_PREC_MIN));
-        SetNumber(x_, value);
+        x_.SetPrecision(std::max<mpfr_prec_t>(value.SignificantBits(), MPFR_PREC_MIN));
+        SetNumber(x_.get(), value);
     }
     // 10^k, k ≥ 0: 5^k needs fewer than 2.33·k bits.
     static Dyadic PowerOfTen(unsigned long k) {
         Dyadic ten(0.0);
-        mpfr_set_prec(ten.x_, static_cast<mpfr_prec_t>(3 * k + 4));
-        mpfr_ui_pow_ui(ten.x_, 10, k, MPFR_RNDN);
+        ten.x_.SetPrecision(static_cast<mpfr_prec_t>(3 * k + 4));
+        mpfr_ui_pow_ui(ten.x_.get(), 10, k, MPFR_RNDN);
         return ten;
     }
-    Dyadic(const Dyadic& other) {
-        mpfr_init2(x_, mpfr_get_prec(other.x_));
-        mpfr_set(x_, other.x_, MPFR_RNDN);
-    }
-    Dyadic(Dyadic&& other) noexcept {
-        mpfr_init2(x_, MPFR_PREC_MIN);
-        mpfr_swap(x_, other.x_);
-    }
-    Dyadic& operator=(Dyadic other) noexcept {
-        mpfr_swap(x_, other.x_);
-        return *this;
-    }
-    ~Dyadic() { mpfr_clear(x_); }
 
-    int Sign() const { return mpfr_sgn(x_); }
-    mpfr_srcptr get() const { return x_; }
+    int Sign() const { return mpfr_sgn(x_.get()); }
+    mpfr_srcptr get() const { return x_.get(); }
     // Exact, the sign of zero included.
     Dyadic operator-() const {
         Dyadic negated(*this);
-        mpfr_neg(negated.x_, negated.x_, MPFR_RNDN);
+        mpfr_neg(negated.x_.get(), negated.x_.get(), MPFR_RNDN);
         return negated;
     }
 
@@ -56,31 +44,61 @@ public:
     friend Dyadic operator-(const Dyadic& x, const Dyadic& y) { return Sum(x, y, mpfr_sub); }
     friend Dyadic operator*(const Dyadic& x, const Dyadic& y) {
         Dyadic product(0.0);
-        mpfr_set_prec(product.x_, mpfr_get_prec(x.x_) + mpfr_get_prec(y.x_));
-        mpfr_mul(product.x_, x.x_, y.x_, MPFR_RNDN);
+        product.x_.SetPrecision(mpfr_get_prec(x.get()) + mpfr_get_prec(y.get()));
+        mpfr_mul(product.x_.get(), x.get(), y.get(), MPFR_RNDN);
         return product;
     }
-    friend bool operator>=(const Dyadic& x, const Dyadic& y) { return mpfr_greaterequal_p(x.x_, y.x_) != 0; }
+    friend bool operator>=(const Dyadic& x, const Dyadic& y) { return mpfr_greaterequal_p(x.get(), y.get()) != 0; }
 
 private:
     using Operation = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
     static Dyadic Sum(const Dyadic& x, const Dyadic& y, Operation operation) {
         Dyadic sum(0.0);
-        if (mpfr_zero_p(x.x_) || mpfr_zero_p(y.x_)) {
-            mpfr_set_prec(sum.x_, std::max(mpfr_get_prec(x.x_), mpfr_get_prec(y.x_)));
+        if (mpfr_zero_p(x.get()) || mpfr_zero_p(y.get())) {
+            sum.x_.SetPrecision(std::max(mpfr_get_prec(x.get()), mpfr_get_prec(y.get())));
         } else {
             // From one bit above the larger leading bit down to the lower last bit.
-            const mpfr_exp_t top = std::max(mpfr_get_exp(x.x_), mpfr_get_exp(y.x_)) + 1;
-            const mpfr_exp_t bottom =
-                std::min(mpfr_get_exp(x.x_) - mpfr_get_prec(x.x_), mpfr_get_exp(y.x_) - mpfr_get_prec(y.x_));
-            mpfr_set_prec(sum.x_, static_cast<mpfr_prec_t>(top - bottom));
+            const mpfr_exp_t top = std::max(mpfr_get_exp(x.get()), mpfr_get_exp(y.get())) + 1;
+            const mpfr_exp_t bottom = std::min(mpfr_get_exp(x.get()) - mpfr_get_prec(x.get()),
+                                               mpfr_get_exp(y.get()) - mpfr_get_prec(y.get()));
+            sum.x_.SetPrecision(static_cast<mpfr_prec_t>(top - bottom));
         }
-        operation(sum.x_, x.x_, y.x_, MPFR_RNDN);
+        operation(sum.x_.get(), x.get(), y.get(), MPFR_RNDN);
         return sum;
     }
 
-    mpfr_t x_;
+    Big x_;
 };
+
+// The precision of √D past which every root's rounding is right. Every
+// coefficient is a multiple of u = 2^(emin − 1) below 2^N·u in magnitude,
+// N = emax − emin + 1 (the widest range of all the formats), and every
+// rounding boundary m of a format, a value or a midpoint up to the overflow
+// threshold, a multiple of u/2. Then, unless the root is m:
+// - a real root: f(m) = a·m² + b·m + c = a·(m − x1)·(m − x2) is a nonzero
+//   multiple of u³/4, and |a·(m − x2)| is about √D < √5·2^N·u; with
+//   |x1| < 2^N·u, |m − x1| ≥ 2^−(2N − emin + 5)·|x1|;
+// - a pair's imaginary part y = √|D| / 2|a|: |D| − 4a²m² is a nonzero
+//   multiple of u⁴, so |y − m| ≥ u⁴ / (2|D|) · |y| with |D| < 5·2^2N·u²:
+//   at least 2^−(2N − 2·emin + 6)·|y|.
+// A value within four ulps at P bits lies within 2^(4 − P) times itself of
+// its root, so P ≥ 2N − 2·emin + 12 puts the two on one side of every
+// boundary; 4 bits more for room. A square D's root, of at most N + 2 bits, is exact
+// before then (the roots then come exactly from it).
+constexpr long kWidestEmin = [] {
+    long emin = 0;
+    for (const FormatTraits& traits : kFormatTraits) emin = std::min(emin, traits.emin);
+    return emin;
+}();
+constexpr long kWidestEmax = [] {
+    long emax = 0;
+    for (const FormatTraits& traits : kFormatTraits) emax = std::max(emax, traits.emax);
+    return emax;
+}();
+constexpr long kWidestSpan = kWidestEmax - kWidestEmin + 1;  // N
+constexpr long kSettledBits = 2 * kWidestSpan - 2 * kWidestEmin + 16;
+// Quad's range: N = 16384 + 16493 + 1 = 32878, 2·32878 + 2·16493 + 16.
+static_assert(kWidestSpan == 32878 && kSettledBits == 98758 && kSettledBits > kWidestSpan + 2);
 
 // x rounded to format where the bits computed settle it; from a value with
 // at most four ulps of error at its own precision.
@@ -93,7 +111,7 @@ bool RoundIfSettled(mpfr_srcptr x, Format format, Number& out) {
 }  // namespace
 
 ExactRoots SolveExactly(const Number& stored_a, const Number& stored_b, const Number& stored_c, Format format) {
-    const WideExponents wide;
+    const auto wide = ExponentRange::Widest();
     const Dyadic a(stored_a), b(stored_b), c(stored_c);
     const auto roots = [&](RootKind kind, Root x1, Root x2) {
         return ExactRoots{kind, x1, x2, stored_a, stored_b, stored_c, format};
@@ -131,10 +149,8 @@ ExactRoots SolveExactly(const Number& stored_a, const Number& stored_b, const Nu
     // √|D| to more and more bits until the roots are settled; a root that is
     // exact makes everything after it exact.
     for (long precision = 2 * wanted;; precision *= 2) {
-        // Past this the roots are as good as settled; MPFR's own bound on
-        // how close a root of a quadratic comes to a rounding boundary is
-        // far below it.
-        const bool last = precision >= 65536;
+        // Past kSettledBits the roots round right whatever MPFR can tell.
+        const bool last = precision >= kSettledBits;
         Big s, q, x, y;
         s.SetPrecision(precision);
         const bool square = mpfr_sqrt(s.get(), d.get(), MPFR_RNDN) == 0;
@@ -198,7 +214,7 @@ int RightDigits(const Root& answer, const ExactRoots& roots, bool first) {
     const int all = AllDigits(roots.format);
     if (answer.real == rounded.real && answer.imaginary == rounded.imaginary) return all;
     if (!answer.real.IsFinite() || !answer.imaginary.IsFinite()) return 0;
-    const WideExponents wide;
+    const auto wide = ExponentRange::Widest();
     // The root is (−q + σ·√D)/p, or (−q + i·σ·√−D)/p for a complex pair,
     // with p = 2a, q = b and the D of the coefficients; a line's −c/b is the
     // same with p = b, q = c and D = 0.

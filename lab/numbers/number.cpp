@@ -2,84 +2,20 @@
 #include "lab/numbers/number.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdio>
 
-#include "lab/numbers/mpfr_scope.h"
+#include "lab/numbers/mp_values.h"
+#include "lab/numbers/mpfr_bridge.h"
 #include "solver/extended_mpfr.h"
 
 namespace kvadrat::lab {
-namespace {
 
-// p bits, largest finite value below 2^emax, smallest normal 2^(emin_normal);
-// MPFR's emin is then emin_normal − p + 2.
-constexpr FormatTraits MakeTraits(Format format, std::string_view name, std::string_view standard, int bits,
-                                  long precision, long emax_ieee, long emin_ieee) {
-    return {format, name, standard, bits, precision, emin_ieee - precision + 2, emax_ieee + 1};
-}
-
-constexpr std::array<FormatTraits, 6> kTraits = {
-    MakeTraits(Format::Half, "half", "binary16", 16, 11, 15, -14),
-    MakeTraits(Format::BFloat16, "bfloat16", "bfloat16", 16, 8, 127, -126),
-    MakeTraits(Format::Single, "single", "binary32", 32, 24, 127, -126),
-    MakeTraits(Format::Double, "double", "binary64", 64, 53, 1023, -1022),
-    MakeTraits(Format::Extended, "extended", "binary64 extended", 80, 64, 16383, -16382),
-    MakeTraits(Format::Quad, "quad", "binary128", 128, 113, 16383, -16382),
-};
-
-static_assert(kTraits[4].emin == kExtendedEmin && kTraits[4].emax == kExtendedEmax);
-
-constexpr int kLimbs = 128 / GMP_NUMB_BITS;
-static_assert(GMP_NAIL_BITS == 0 && kLimbs * GMP_NUMB_BITS == 128, "128 bits must fill whole limbs");
-
-// An MPFR number of 128 bits over limbs of its own.
-class Wide128 {
-public:
-    Wide128() { mpfr_custom_init_set(x_, MPFR_ZERO_KIND, 0, 128, limbs_); }
-    Wide128(const Wide128&) = delete;
-    Wide128& operator=(const Wide128&) = delete;
-    mpfr_ptr get() { return x_; }
-
-    std::uint64_t Word(int k) const {
-        std::uint64_t word = 0;
-        constexpr int per_word = 64 / GMP_NUMB_BITS;
-        for (int j = 0; j < per_word; ++j)
-            word |= static_cast<std::uint64_t>(limbs_[k * per_word + j]) << (j * GMP_NUMB_BITS);
-        return word;
-    }
-    void SetWord(int k, std::uint64_t word) {
-        constexpr int per_word = 64 / GMP_NUMB_BITS;
-        for (int j = 0; j < per_word; ++j)
-            limbs_[k * per_word + j] = static_cast<mp_limb_t>(word >> (j * GMP_NUMB_BITS));
-    }
-    void Init(int kind, mpfr_exp_t e) { mpfr_custom_init_set(x_, kind, e, 128, limbs_); }
-
-private:
-    mp_limb_t limbs_[kLimbs] = {};
-    mpfr_t x_;
-};
-
-}  // namespace
-
-const FormatTraits& Traits(Format format) {
-    return *std::find_if(kTraits.begin(), kTraits.end(), [format](const auto& t) { return t.format == format; });
-}
-
-std::span<const Format> AllFormats() { return kAllFormats; }
-
-std::optional<Format> FormatNamed(std::string_view name) {
-    for (const FormatTraits& traits : kTraits)
-        if (traits.name == name) return traits.format;
-    return std::nullopt;
-}
-
-int AllDigits(Format format) {
-    // floor(p·log10 2) + 1, by integers: log10 2 < 30103/100000.
-    return static_cast<int>(Traits(format).precision * 30103 / 100000) + 1;
-}
-
-int DistinctDigits(Format format) { return AllDigits(format) + 1; }
+static_assert([] {
+    for (const FormatTraits& traits : kFormatTraits)
+        if (traits.format == Format::Extended) return traits.emin == kExtendedEmin && traits.emax == kExtendedEmax;
+    return false;
+}());
 
 Number::Number(Extended value) {
     if (value.IsNaN()) {
@@ -131,17 +67,6 @@ Number Number::Zero(bool negative) {
     return n;
 }
 
-Number NumberOf(mpfr_srcptr x) {
-    if (mpfr_nan_p(x)) return Number::NaN();
-    const bool negative = mpfr_signbit(x) != 0;
-    if (mpfr_inf_p(x)) return Number::Infinity(negative);
-    if (mpfr_zero_p(x)) return Number::Zero(negative);
-    const WideExponents wide;
-    Wide128 rounded;
-    mpfr_set(rounded.get(), x, MPFR_RNDN);
-    return Number::Regular(negative, mpfr_custom_get_exp(rounded.get()), rounded.Word(1), rounded.Word(0));
-}
-
 int Number::Sign() const {
     if (kind_ == Kind::Zero || kind_ == Kind::NaN) return 0;
     return negative_ ? -1 : 1;
@@ -170,54 +95,20 @@ bool Number::Same(const Number& other) const {
            high_ == other.high_ && low_ == other.low_;
 }
 
-void SetNumber(mpfr_ptr x, const Number& number) {
-    if (number.IsNaN()) return mpfr_set_nan(x);
-    const int sign = number.SignBit() ? -1 : 1;
-    if (number.IsInfinity()) return mpfr_set_inf(x, sign);
-    if (number.IsZero()) return mpfr_set_zero(x, sign);
-    const WideExponents wide;
-    Wide128 value;
-    value.SetWord(1, number.High());
-    value.SetWord(0, number.Low());
-    value.Init(sign * MPFR_REGULAR_KIND, number.Exponent());
-    mpfr_set(x, value.get(), MPFR_RNDN);
-}
-
 Extended Number::ToExtended() const {
     if (kind_ != Kind::Regular) {
         if (kind_ == Kind::NaN) return kIndefinite;
         if (kind_ == Kind::Infinity) return Extended::Infinity(negative_);
         return negative_ ? -Extended() : Extended();
     }
-    const WideExponents wide;
-    mpfr_t x;
-    mpfr_init2(x, 128);
-    SetNumber(x, *this);
-    const Number rounded = RoundToFormat(x, Format::Extended);
-    mpfr_clear(x);
+    const auto wide = ExponentRange::Widest();
+    const Number rounded = RoundToFormat(Big(*this).get(), Format::Extended);
     if (!rounded.IsFinite() || rounded.IsZero()) return rounded.ToExtended();
     // A normal or subnormal image: 0.1b…b × 2^e with e from the bias.
     const long biased = rounded.exponent_ + kExponentOffset;
     const std::uint16_t sign = rounded.negative_ ? 0x8000 : 0;
     if (biased >= 1) return Extended::FromImage(static_cast<std::uint16_t>(sign | biased), rounded.high_);
     return Extended::FromImage(sign, rounded.high_ >> (1 - biased));
-}
-
-Number RoundToFormat(mpfr_srcptr x, Format format) {
-    const FormatTraits& traits = Traits(format);
-    mpfr_t y;
-    mpfr_init2(y, static_cast<mpfr_prec_t>(traits.precision));
-    int ternary = mpfr_set(y, x, MPFR_RNDN);
-    const mpfr_exp_t emin = mpfr_get_emin(), emax = mpfr_get_emax();
-    mpfr_set_emin(static_cast<mpfr_exp_t>(traits.emin));
-    mpfr_set_emax(static_cast<mpfr_exp_t>(traits.emax));
-    ternary = mpfr_check_range(y, ternary, MPFR_RNDN);
-    mpfr_subnormalize(y, ternary, MPFR_RNDN);
-    mpfr_set_emin(emin);
-    mpfr_set_emax(emax);
-    const Number out = NumberOf(y);
-    mpfr_clear(y);
-    return out;
 }
 
 std::string ImageText(const Number& value, Format format) {

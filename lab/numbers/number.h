@@ -1,50 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The binary formats the lab computes in, and one exact value of any of them.
-//
-// Each format is an IEEE-style binary one: a significand of `precision` bits,
-// subnormals below its smallest normal value, infinities above its largest,
-// round to nearest, ties to even. The program itself rounds every operation
-// to extended and every store to double; the others are the lab's, to show
-// what fewer (or more) bits would do to the same equation.
+// One exact value of any of the lab's binary formats (format.h).
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <optional>
-#include <span>
 #include <string>
-#include <string_view>
 
+#include "lab/numbers/format.h"
 #include "solver/extended.h"
 
 namespace kvadrat::lab {
 
-enum class Format { Extended, Double, Half, BFloat16, Single, Quad };
-
-struct FormatTraits {
-    Format format;
-    std::string_view name;      // as the JSON lines and the command line say it
-    std::string_view standard;  // as IEEE 754 and the textbooks name it
-    int bits;                   // the width of its image
-    long precision;             // significand bits, the leading one included
-    // In MPFR's terms, where a number is 0.1b…b × 2^e: the smallest
-    // subnormal has e = emin, the largest finite value lies below 2^emax.
-    long emin, emax;
-};
-
-const FormatTraits& Traits(Format format);
-// Narrowest first: half, bfloat16, single, double, extended, quad.
-inline constexpr std::array kAllFormats = {Format::Half,   Format::BFloat16, Format::Single,
-                                           Format::Double, Format::Extended, Format::Quad};
-std::span<const Format> AllFormats();
-std::optional<Format> FormatNamed(std::string_view name);
-
-// The significant decimal digits an answer counts when it is its root
-// correctly rounded to format: one more than any answer that is not can
-// have (20 for extended).
-int AllDigits(Format format);
-// Enough significant digits to tell every value of format apart.
-int DistinctDigits(Format format);
+// The significand bits a Number holds: two words, the widest format's
+// precision (quad's 113) and more.
+inline constexpr int kNumberBits = 128;
+static_assert([] {
+    for (const FormatTraits& traits : kFormatTraits)
+        if (traits.precision > kNumberBits) return false;
+    return true;
+}());
 
 // A value of any of the formats, held exactly: a sign, a kind and for a
 // finite nonzero value a significand of up to 128 bits with its exponent as

@@ -2,7 +2,6 @@
 #include "lab/pictures/plot.h"
 
 #include <gmp.h>
-#include <mpfr.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +9,7 @@
 #include <tuple>
 #include <utility>
 
-#include "lab/numbers/mpfr_scope.h"
+#include "lab/numbers/mp_values.h"
 #include "lab/texts/plot_text.h"
 #include "solver/real_to_text.h"
 
@@ -31,95 +30,17 @@ constexpr long kLegendLine = 18, kArrowLine = 32;
 // root, so the farther ones get an arrow instead.
 constexpr long kSameScale = 100;
 
-// An exact rational over GMP: every value of the picture is a dyadic
-// rational of the coefficients, exact whatever its exponent.
-class Q {
-public:
-    Q() { mpq_init(q_); }
-    Q(long n) : Q() { mpq_set_si(q_, n, 1); }  // NOLINT: small integers convert implicitly, as in the formulas
-    Q(const Q& other) : Q() { mpq_set(q_, other.q_); }
-    Q& operator=(const Q& other) {
-        mpq_set(q_, other.q_);
-        return *this;
-    }
-    ~Q() { mpq_clear(q_); }
+// Every value of the picture is a dyadic rational of the coefficients, exact
+// whatever its exponent.
+using Q = Rational;
 
-    static Q Of(double value) {
-        Q x;
-        mpq_set_d(x.q_, value);
-        return x;
-    }
-    // A finite value of any format, exactly.
-    static Q Of(const Number& value) {
-        Q x;
-        const Big big(value);
-        mpfr_get_q(x.q_, big.get());
-        return x;
-    }
-    static Q Of(Extended value) { return Of(Number(value)); }
-    static Q Pow10(long k) {
-        Q x;
-        mpz_ui_pow_ui(mpq_numref(x.q_), 10, static_cast<unsigned long>(k < 0 ? -k : k));
-        if (k < 0) mpq_inv(x.q_, x.q_);
-        return x;
-    }
-
-    int Sign() const { return mpq_sgn(q_); }
-    Q Abs() const {
-        Q x;
-        mpq_abs(x.q_, q_);
-        return x;
-    }
-    mpq_srcptr get() const { return q_; }
-
-    friend Q operator+(const Q& x, const Q& y) { return Apply(mpq_add, x, y); }
-    friend Q operator-(const Q& x, const Q& y) { return Apply(mpq_sub, x, y); }
-    friend Q operator*(const Q& x, const Q& y) { return Apply(mpq_mul, x, y); }
-    friend Q operator/(const Q& x, const Q& y) { return Apply(mpq_div, x, y); }
-    friend Q operator-(const Q& x) { return Q(0) - x; }
-    friend bool operator<(const Q& x, const Q& y) { return mpq_cmp(x.q_, y.q_) < 0; }
-    friend bool operator>(const Q& x, const Q& y) { return y < x; }
-    friend bool operator<=(const Q& x, const Q& y) { return !(y < x); }
-    friend bool operator>=(const Q& x, const Q& y) { return !(x < y); }
-
-    // The nearest extended value (the picture's values lie well inside its
-    // normal range).
-    Extended Rounded() const {
-        const WideExponents wide;
-        Big big;
-        mpfr_set_q(big.get(), q_, MPFR_RNDN);
-        return ToExtended(big.get());
-    }
-    // In hundredths of a pixel, as the document writes it: exact up to the
-    // last conversion, so that every CPU writes the same digits.
-    double Pixel() const {
-        constexpr long kFar = 100'000;
-        const Q held = std::min(std::max(*this, Q(-kFar)), Q(kFar));
-        const Q scaled = held * Q(100) + Q(1) / Q(2);
-        mpz_t n;
-        mpz_init(n);
-        mpz_fdiv_q(n, mpq_numref(scaled.q_), mpq_denref(scaled.q_));
-        const double hundredths = mpz_get_d(n);
-        mpz_clear(n);
-        return hundredths / 100;
-    }
-    // The least integer at least x.
-    Q Ceiling() const {
-        Q out;
-        mpz_cdiv_q(mpq_numref(out.q_), mpq_numref(q_), mpq_denref(q_));
-        return out;
-    }
-
-private:
-    using Operation = void (*)(mpq_ptr, mpq_srcptr, mpq_srcptr);
-    static Q Apply(Operation operation, const Q& x, const Q& y) {
-        Q z;
-        operation(z.q_, x.q_, y.q_);
-        return z;
-    }
-
-    mpq_t q_;
-};
+// In hundredths of a pixel, as the document writes it: exact up to the last
+// conversion, so that every CPU writes the same digits.
+double Pixel(const Q& x) {
+    constexpr long kFar = 100'000;
+    const Q held = std::min(std::max(x, Q(-kFar)), Q(kFar));
+    return (held * Q(100) + Q(1) / Q(2)).Floor().IntegerToDouble() / 100;
+}
 
 // ⌊log10 x⌋ of x > 0.
 long FloorLog10(const Q& x) {
@@ -270,14 +191,14 @@ public:
 private:
     bool Inside(const Q& x) const { return x0_ <= x && x <= x1_; }
 
-    double Px(const Q& x) const { return (Q(kLeft) + (x - x0_) * Q(kRight - kLeft) / (x1_ - x0_)).Pixel(); }
+    double Px(const Q& x) const { return Pixel(Q(kLeft) + (x - x0_) * Q(kRight - kLeft) / (x1_ - x0_)); }
     // Beyond the area the curve is held a little outside it (the document
     // clips it there), so that no coordinate grows without bound.
     double Py(const Q& y) const {
         Q t = (y - y0_) / (y1_ - y0_);
         const Q below = Q(-1) / Q(20), above = Q(21) / Q(20);
         t = std::min(std::max(t, below), above);
-        return (Q(top_ + kBottom - kTop) - t * Q(kBottom - kTop)).Pixel();
+        return Pixel(Q(top_ + kBottom - kTop) - t * Q(kBottom - kTop));
     }
 
     // Steps of 1, 2 or 5 times a power of ten, the first that leaves room

@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "lab/numbers/mpfr_scope.h"
+#include "lab/numbers/mp_values.h"
+#include "lab/numbers/mpfr_bridge.h"
 #include "lab/trace/row.h"
 
 namespace kvadrat::lab {
@@ -286,7 +287,7 @@ int SignOf(const Big& x) { return mpfr_sgn(x.get()); }
 std::optional<Diagnosis> Diagnose(const Replay& replay, const RootsRow& row, const ExactRoots& roots,
                                   const std::optional<ClickTrace>& trace) {
     if (row.kind == RootKind::InputError || row.method == Method::Exact) return std::nullopt;
-    const WideExponents wide;
+    const auto wide = ExponentRange::Widest();
     Diagnosis out;
     out.traced = replay.traced;
     out.kind_given = row.kind;

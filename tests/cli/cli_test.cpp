@@ -222,6 +222,34 @@ TEST(CliTest, Options) {
     }
 }
 
+// A separator that is a digit is a digit before it is a separator, in the
+// buttons' rows and in the format's alike: every row solves one equation.
+TEST(CliTest, CompareInAFormatReadsAsTheButtonsWithADigitSeparator) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* coefficients;
+    } cases[] = {
+        {{"--separator", "0", "--compare", "--format", "double", "1", "10", "1"},
+         "Koeficienty ve formátu binary64: a = 1 (přesně); b = 10 (přesně); c = 1 (přesně)."},
+        {{"--separator", "5", "--compare", "--format", "single", "1", "15", "5"},
+         "Koeficienty ve formátu binary32: a = 1 (přesně); b = 15 (přesně); c = 5 (přesně)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[1]);
+        testing::ProcessOptions options;
+        options.environment = {{"LC_ALL", "C.UTF-8"}};
+        const testing::ProcessResult run = testing::RunProcess(KVADRAT_CLI, c.arguments, options);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_NE(run.out.find(c.coefficients), std::string::npos) << run.out;
+        // The three buttons' rows and the format's three, each with two real roots.
+        int rows = 0;
+        for (std::size_t at = 0; (at = run.out.find("dva různé reálné kořeny", at)) != std::string::npos; ++at) ++rows;
+        EXPECT_EQ(rows, 6) << run.out;
+        EXPECT_EQ(run.out.find("komplexně"), std::string::npos) << run.out;
+    }
+}
+
 // --compare prints each wrong row's diagnosis under the table, the same
 // sentence the JSON-lines answer gives.
 TEST(CliTest, CompareSaysWhichRoundingCausedIt) {

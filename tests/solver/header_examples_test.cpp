@@ -41,6 +41,10 @@ std::string Describe(Extended value) {
 std::string Describe(const PointTextResult& r) {
     return "value " + Describe(r.value) + ", position " + std::to_string(r.position);
 }
+std::string Describe(const LocaleTextParts& r) {
+    return "value " + Describe(r.value) + (r.parts.negative ? ", negative" : "") + ", digits \"" + r.parts.digits +
+           "\", exponent " + std::to_string(r.parts.exponent) + ", end " + std::to_string(r.parts.end);
+}
 std::string Describe(const std::u16string& text) { return "\"" + Utf16ToUtf8(text) + "\""; }
 
 template <class Call>
@@ -62,6 +66,7 @@ const std::map<std::string, std::function<std::string()>> kExamples = {
     EXAMPLE(LocaleTextToReal(u"1,5", {','})),
     EXAMPLE(LocaleTextToReal(u"1.5", {','})),
     EXAMPLE(PointTextToReal(u"-12.5x")),
+    EXAMPLE(LocaleTextToParts(u" -12,5E-1 ", {','})),
     EXAMPLE(RealToGeneralText(Extended(1.0 / 3), {','})),
 };
 

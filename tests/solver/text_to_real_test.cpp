@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -68,6 +69,75 @@ TEST(LocaleTextToRealTest, BeyondDoubleButWithinExtendedIsReturned) {
     EXPECT_NEAR(ToDouble(value / ReferenceDecimal("1e999")), 1.0, 1e-18);
 }
 
+// --- LocaleTextToParts
+
+// What the reader read, in the order it reads a text: digits first, then the
+// separator, so that a separator that is a digit, a sign, a blank or the
+// exponent's letter is read as LocaleTextToReal reads it.
+TEST(LocaleTextToPartsTest, PartsAsRead) {
+    const struct {
+        std::u16string_view text;
+        char16_t separator;
+        bool negative;
+        const char* digits;
+        std::int64_t exponent;
+        std::size_t end;
+    } cases[] = {
+        {u" -12,50E3 ", u',', true, "1250", 1, 10},
+        {u"00012", u',', false, "00012", 0, 5},
+        {u"2,5E-3", u',', false, "25", -4, 6},
+        {u"1E-0003", u',', false, "1", -3, 7},
+        {u"-0", u',', true, "0", 0, 2},
+        {u",", u',', false, "", 0, 1},
+        {u"-,E5", u',', true, "", 5, 4},
+        {std::u16string_view(u"1,5\0x", 5), u',', false, "15", -1, 3},
+        {u"10", u'0', false, "10", 0, 2},
+        {u"100", u'0', false, "100", 0, 3},
+        {u"105", u'5', false, "105", 0, 3},
+        {u"1 5", u' ', false, "15", -1, 3},
+        {u"1-5", u'-', false, "15", -1, 3},
+        {u"-1-5", u'-', true, "15", -1, 4},
+        {u"1E5", u'E', false, "15", -1, 3},
+        {u"1E5e2", u'E', false, "15", 1, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Show(c.text) + " with separator " + Show(std::u16string(1, c.separator)));
+        const TFormatSettings settings{c.separator};
+        const LocaleTextParts read = LocaleTextToParts(c.text, settings);
+        EXPECT_SAME_EXTENDED(read.value, LocaleTextToReal(c.text, settings));
+        EXPECT_EQ(read.parts.negative, c.negative);
+        EXPECT_EQ(read.parts.digits, c.digits);
+        EXPECT_EQ(read.parts.exponent, c.exponent);
+        EXPECT_EQ(read.parts.end, c.end);
+    }
+}
+
+// The same value bit for bit and the same refusals, for every text of the
+// table under its separators and under odd ones.
+TEST(LocaleTextToPartsTest, ValueAndFailuresAreLocaleTextToReals) {
+    const char16_t separators[] = {u',', u'.', u'0', u'5', u'E', u'-', u' ', u'\u066B'};
+    for (const auto& c : testing::kLocaleCases) {
+        for (const char16_t separator : separators) {
+            SCOPED_TRACE(Show(c.text) + " with separator " + Show(std::u16string(1, separator)));
+            const TFormatSettings settings{separator};
+            std::optional<std::u16string> refused;
+            Extended value;
+            try {
+                value = LocaleTextToReal(c.text, settings);
+            } catch (const EConvertError& e) {
+                refused = e.Message();
+            }
+            try {
+                const LocaleTextParts read = LocaleTextToParts(c.text, settings);
+                EXPECT_FALSE(refused) << "accepted";
+                EXPECT_SAME_EXTENDED(read.value, value);
+            } catch (const EConvertError& e) {
+                EXPECT_EQ(refused, e.Message());
+            }
+        }
+    }
+}
+
 // --- PointTextToReal
 
 TEST(PointTextToRealTest, CaseTable) {
@@ -118,6 +188,13 @@ TEST(TextToRealTest, ShortTextsMatchCorrectlyRoundedReference) {
         EXPECT_EQ(point.position, 0);
         EXPECT_SAME_EXTENDED(point.value, expected);
         EXPECT_SAME_EXTENDED(LocaleTextToReal(Ascii(text), kPoint), expected);
+        // The parts are the text's exact value: read back whole, it rounds the same.
+        const DecimalParts parts = LocaleTextToParts(Ascii(text), kPoint).parts;
+        EXPECT_EQ(parts.negative, negative);
+        EXPECT_EQ(parts.digits, mantissa);
+        EXPECT_EQ(parts.exponent, net);
+        EXPECT_SAME_EXTENDED(
+            ReferenceDecimal((negative ? "-" : "") + parts.digits + "E" + std::to_string(parts.exponent)), expected);
         std::string comma_text = text;
         comma_text[comma_text.find('.')] = ',';
         EXPECT_SAME_EXTENDED(LocaleTextToReal(Ascii(comma_text), kComma), expected);

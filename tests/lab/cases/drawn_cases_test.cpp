@@ -98,6 +98,20 @@ TEST(DrawnCasesTest, ShowsTrapJudges) {
     }
 }
 
+// The double root is a property of the texts as the program reads them:
+// with the separator "0" a "0" in "-108E-1" is a digit, not a separator.
+TEST(DrawnCasesTest, DoubleRootIsJudgedOnTheProgramsReading) {
+    const std::array<std::u16string, 3> texts = {u"9E-1", u"-108E-1", u"324E-1"};
+    for (const char16_t separator : {u',', u'0', u'5'}) {
+        SCOPED_TRACE(U8(std::u16string(1, separator)));
+        const TFormatSettings settings{separator};
+        const FormatComparison comparison = CompareInFormat(texts[0], texts[1], texts[2], Format::Half, settings);
+        EXPECT_TRUE(ShowsTrap(Trap::DoubleRoot, Format::Half, texts, comparison, settings));
+        // Read otherwise, the same texts are no double root.
+        EXPECT_FALSE(ShowsTrap(Trap::DoubleRoot, Format::Half, {u"9E-1", u"-18E-1", u"324E-1"}, comparison, settings));
+    }
+}
+
 class DrawnTrapTest : public testing::TestWithParam<std::tuple<Trap, Format>> {};
 
 // Every trap shows in every format, seed after seed, by the comparison's own

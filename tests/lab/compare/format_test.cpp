@@ -10,17 +10,24 @@
 #include <string>
 #include <vector>
 
+#include "lab/compare/compare.h"
 #include "lab/compare/format_compare.h"
 #include "lab/compare/precision_line.h"
 #include "lab/numbers/number.h"
 #include "lab/pictures/precision_picture.h"
 #include "rational.h"
+#include "solver/failures.h"
 #include "solver/format_settings.h"
+#include "solver/text_to_real.h"
+#include "solver/utf.h"
 
 namespace kvadrat::lab_check {
 namespace {
 
 using lab::Format;
+
+// The separator every text here is written with.
+constexpr TFormatSettings kComma{u','};
 
 // Each format as IEEE 754 defines it: significand bits, smallest subnormal's
 // exponent, largest exponent, and the width of its image.
@@ -150,7 +157,7 @@ std::vector<std::string> CheckCase(const std::array<std::u16string, 3>& texts, c
     std::vector<std::string> problems;
     std::array<lab::Number, 3> held;
     for (std::size_t k = 0; k < 3; ++k) {
-        const auto read = lab::ReadInFormat(texts[k], format.format, CurrentFormatSettings);
+        const auto read = lab::ReadInFormat(texts[k], format.format, kComma);
         const auto decimal = ParseDecimal(std::string(texts[k].begin(), texts[k].end()), ",");
         if (!read || !decimal) return {std::string(format.name) + ": a coefficient was not read"};
         held[k] = read->value;
@@ -208,7 +215,7 @@ TEST_F(FormatCheckTest, SubnormalsAndOverflowAreTheFormats) {
     // 1E-5 · 1E-5 is below half's smallest normal, 2^-14, but a subnormal;
     // 300² is beyond half's largest value and not single's.
     const auto read = [](const char16_t* text, Format format) {
-        return lab::ReadInFormat(text, format, CurrentFormatSettings)->value;
+        return lab::ReadInFormat(text, format, kComma)->value;
     };
     const lab::FormatRun tiny =
         lab::RunTextbook(read(u"1", Format::Half), read(u"1E-3", Format::Half), read(u"0", Format::Half), Format::Half);
@@ -223,8 +230,79 @@ TEST_F(FormatCheckTest, SubnormalsAndOverflowAreTheFormats) {
             EXPECT_EQ(run.replay.steps.back().expression, "b * b");
         }
     }
-    EXPECT_TRUE(lab::ReadInFormat(u"70000", Format::Half, CurrentFormatSettings)->value.IsInfinity());
-    EXPECT_FALSE(lab::ReadInFormat(u"70000", Format::BFloat16, CurrentFormatSettings)->value.IsInfinity());
+    EXPECT_TRUE(lab::ReadInFormat(u"70000", Format::Half, kComma)->value.IsInfinity());
+    EXPECT_FALSE(lab::ReadInFormat(u"70000", Format::BFloat16, kComma)->value.IsInfinity());
+}
+
+// With a separator that is a digit, a sign, a blank or the exponent's letter
+// (the command line and the JSON lines take any one unit), a coefficient is
+// its text as the program reads it: digits first, then the separator. In
+// every format it is what the same number written with a comma gives, and
+// in extended it is the program's own value.
+TEST(FormatReadTest, CoefficientsAreTheProgramsReading) {
+    const struct {
+        char16_t separator;
+        const char16_t* text;
+        const char16_t* with_comma;  // none: refused
+    } cases[] = {
+        {u'0', u"10", u"10"},       {u'0', u"100", u"100"},   {u'0', u"-1005E-3", u"-1,005"},
+        {u'0', u"1,5", nullptr},    {u'5', u"15", u"15"},     {u'5', u"-25E-1", u"-2,5"},
+        {u' ', u"1 5", u"1,5"},     {u'-', u"1-5", u"1,5"},   {u'-', u"-1-5", u"-1,5"},
+        {u'+', u"+1+25", u"1,25"},  {u'E', u"1E5", u"1,5"},   {u'E', u"2E5e1", u"25"},
+        {u'e', u"1e1E-1", u"0,11"}, {u',', u"0,1", u"0,1"},   {u',', u"-0", u"-0"},
+        {u'0', u"70000", u"70000"}, {u'5', u"7E-5", u"7E-5"}, {u'0', u"0", u"0"},
+    };
+    for (const auto& c : cases) {
+        const TFormatSettings settings{c.separator};
+        SCOPED_TRACE(Utf16ToUtf8(c.text) + " with separator " + Utf16ToUtf8(std::u16string(1, c.separator)));
+        bool refused = false;
+        try {
+            const lab::Number program(LocaleTextToReal(c.text, settings));
+            const auto extended = lab::ReadInFormat(c.text, Format::Extended, settings);
+            ASSERT_TRUE(extended);
+            EXPECT_TRUE(extended->value.Same(program)) << lab::ImageText(extended->value, Format::Extended);
+        } catch (const EConvertError&) {
+            refused = true;
+        }
+        EXPECT_EQ(refused, c.with_comma == nullptr);
+        for (const Format format : lab::AllFormats()) {
+            SCOPED_TRACE(lab::Traits(format).name);
+            const auto read = lab::ReadInFormat(c.text, format, settings);
+            if (!c.with_comma) {
+                EXPECT_FALSE(read);
+                continue;
+            }
+            const auto expected = lab::ReadInFormat(c.with_comma, format, kComma);
+            ASSERT_TRUE(read && expected);
+            EXPECT_TRUE(read->value.Same(expected->value)) << lab::ImageText(read->value, format);
+            ASSERT_EQ(read->error.has_value(), expected->error.has_value());
+            if (read->error) {
+                EXPECT_EQ(read->error->significand, expected->error->significand);
+                EXPECT_EQ(read->error->exponent, expected->error->exponent);
+            }
+        }
+    }
+}
+
+// The command line's --separator 0 --compare --format double 1 10 1: the
+// buttons' rows and the format's rows solve the same x² + 10x + 1 = 0.
+TEST(FormatReadTest, EveryRowSolvesTheEquationTheButtonsRead) {
+    const lab::Comparison comparison =
+        lab::CompareFormulas(u"1", u"10", u"1", TFormatSettings{u'0'}, false, Format::Double);
+    ASSERT_EQ(comparison.rows.size(), 6u);
+    for (const lab::RootsRow& row : comparison.rows) {
+        EXPECT_EQ(row.kind, lab::RootKind::TwoReal) << static_cast<int>(row.method);
+        ASSERT_TRUE(row.x1 && row.x2);
+        // −5 ± √24: −0.101020514433644 and −9.89897948556636.
+        EXPECT_NEAR(ToDouble(row.x1->real.ToExtended()), -0.10102051443364380, 1e-15);
+        EXPECT_NEAR(ToDouble(row.x2->real.ToExtended()), -9.8989794855663562, 1e-14);
+    }
+    ASSERT_EQ(comparison.coefficients.size(), 3u);
+    EXPECT_TRUE(comparison.coefficients[0] == lab::Number(1.0));
+    EXPECT_TRUE(comparison.coefficients[1] == lab::Number(10.0));
+    EXPECT_TRUE(comparison.coefficients[2] == lab::Number(1.0));
+    ASSERT_EQ(comparison.coefficient_errors.size(), 3u);
+    for (const auto& error : comparison.coefficient_errors) EXPECT_TRUE(error && error->Exact());
 }
 
 // The rows the README shows: a trap in each format, its digits, and the

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// MPFR numbers of any precision for the lab's exact measures, computed inside
-// a WideExponents scope (solver/extended_mpfr.h, with the conversions).
+// The bridge between the lab's numbers and MPFR: a Number to and from an
+// MPFR number, a format's exponent range, the rounding to a format, and an
+// MPFR number's decimal digits. The extended format's own conversions are
+// the core's (solver/extended_mpfr.h).
 #pragma once
 
 #include <gmp.h>
 #include <mpfr.h>
 
-#include <algorithm>
 #include <string>
 
 #include "lab/numbers/number.h"
-#include "solver/extended.h"
 #include "solver/extended_mpfr.h"
 
 namespace kvadrat::lab {
@@ -19,38 +19,13 @@ namespace kvadrat::lab {
 Number NumberOf(mpfr_srcptr x);
 // value exactly, into x of at least value.SignificantBits() bits.
 void SetNumber(mpfr_ptr x, const Number& value);
+// format's exponent range, for MPFR's own overflow and subnormals while it
+// lives (inside ExponentRange::Widest(), for operands of any size).
+ExponentRange FormatExponents(Format format);
 // x rounded once to format, exponent range and subnormals included: an
 // infinity beyond its largest value (for a finite x: overflow). Called inside
-// a WideExponents scope; leaves it as it was.
+// ExponentRange::Widest(); leaves it as it was.
 Number RoundToFormat(mpfr_srcptr x, Format format);
-
-class Big {
-public:
-    Big() { mpfr_init2(x_, kExtendedPrecision); }
-    // Exactly.
-    explicit Big(Extended value) {
-        mpfr_init2(x_, kExtendedPrecision);
-        SetExtended(x_, value);
-    }
-    explicit Big(double value) {
-        mpfr_init2(x_, kExtendedPrecision);
-        mpfr_set_d(x_, value, MPFR_RNDN);
-    }
-    explicit Big(const Number& value) {
-        mpfr_init2(x_, std::max<mpfr_prec_t>(kExtendedPrecision, value.SignificantBits()));
-        SetNumber(x_, value);
-    }
-    ~Big() { mpfr_clear(x_); }
-    Big(const Big&) = delete;
-    Big& operator=(const Big&) = delete;
-
-    void SetPrecision(long bits) { mpfr_set_prec(x_, bits); }
-    mpfr_ptr get() { return x_; }
-    mpfr_srcptr get() const { return x_; }
-
-private:
-    mpfr_t x_;
-};
 
 // A finite nonzero number to digits significant decimal digits, trailing
 // zeros dropped: d.ddd × 10^exponent, the first digit nonzero.
