@@ -139,9 +139,27 @@ bool IsFlagsOf(const json& flags, const json& columns) {
     return std::all_of(flags.begin(), flags.end(), [](const json& flag) { return flag.is_boolean(); });
 }
 
-void CheckTrace(const Exchange& at, const json& trace) {
-    at.Check(HasKeys(trace, {"columns", "on_request", "steps"}) && IsStrings(trace["columns"]) &&
-                 IsFlagsOf(trace["on_request"], trace["columns"]) && trace["steps"].is_array(),
+// A comparison row's trace also names the steps its diagnosis marks.
+bool IsMarked(const json& marked) {
+    if (!marked.is_array()) return false;
+    for (const auto& step : marked) {
+        if (!HasKeys(step, {"step", "marks"}) || !step["step"].is_number_integer() || !step["marks"].is_array() ||
+            step["marks"].empty())
+            return false;
+        for (const auto& mark : step["marks"])
+            if (!HasKeys(mark, {"name", "key"}) || !IsOneOf(mark["name"], {"cause", "magnifier", "failed"}) ||
+                !mark["key"].is_string())
+                return false;
+    }
+    return true;
+}
+
+void CheckTrace(const Exchange& at, const json& trace, bool in_comparison = false) {
+    const bool keys = in_comparison
+                          ? HasKeys(trace, {"columns", "on_request", "steps", "marked"}) && IsMarked(trace["marked"])
+                          : HasKeys(trace, {"columns", "on_request", "steps"});
+    at.Check(keys && IsStrings(trace["columns"]) && IsFlagsOf(trace["on_request"], trace["columns"]) &&
+                 trace["steps"].is_array(),
              "a trace is columns and steps");
     const json& columns = trace["columns"];
     for (const auto& step : trace["steps"]) {
@@ -240,7 +258,8 @@ void CheckComparison(const Exchange& at, const json& comparison, bool traced) {
         const bool format_row = in_format && k >= 3;
         const std::size_t image = format_row ? comparison["format"]["bits"].get<std::size_t>() / 4 : 20;
         const int digits = format_row ? comparison["format"]["all_digits"].get<int>() : 20;
-        at.Check(row.is_object() && row.size() == 13u + with_trace && row["method"] == methods[k] &&
+        at.Check(row.is_object() && row.size() == 14u + with_trace && row["method"] == methods[k] &&
+                     (row["picture_procedure"] == 1 || row["picture_procedure"] == 3) &&
                      IsOneOf(row["kind"], {"two_real", "double", "complex_pair", "linear", "none", "every",
                                            "input_error", "failure"}) &&
                      row["x1"].is_string() && row["x2"].is_string() && IsRoot(row["x1_value"], image) &&
@@ -250,7 +269,7 @@ void CheckComparison(const Exchange& at, const json& comparison, bool traced) {
                      IsDigits(row["x2_digits"], digits) && IsRowOf(row["cells"], comparison["columns"]) &&
                      (row["diagnosis"].is_null() || (k + 1 < count && IsDiagnosis(row["diagnosis"]))),
                  "a comparison row has its fields");
-        if (with_trace) CheckTrace(at, row["trace"]);
+        if (with_trace) CheckTrace(at, row["trace"], true);
     }
 }
 
@@ -371,7 +390,8 @@ void CheckAnswer(std::string_view line, const std::string& answer, const json& r
         at.Check(parsed.size() == 3u + in_format && parsed.contains("format") == in_format,
                  "a comparison is columns, their flags and rows alone, and its format if asked");
     } else if (op == "formats") {
-        at.Check(HasKeys(parsed, {"formats"}) && parsed["formats"].is_array() && !parsed["formats"].empty(),
+        at.Check(HasKeys(parsed, {"formats", "program_draws"}) && parsed["formats"].is_array() &&
+                     !parsed["formats"].empty() && parsed["program_draws"].is_string(),
                  "the formats are a list");
         for (const auto& format : parsed["formats"])
             at.Check(format.size() == 8 && IsFormat(format), "a listed format has its fields");
