@@ -36,5 +36,5 @@ status=0
 ctest --test-dir build --output-on-failure -j"$jobs" --output-junit "$PWD/build/Testing/suite.xml" || status=$?
 phase tests
 echo
-bench/suite-time build/Testing/suite.xml --phases "$phases" || true
+bench/suite-time build/Testing/suite.xml --phases "$phases" --build build --cores "$jobs" || true
 exit $status

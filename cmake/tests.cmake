@@ -97,11 +97,12 @@ endfunction()
 
 # Each test of a GoogleTest program a CTest test of its own. The wasm build
 # (web/core) has its own function of this name and signature, so that the
-# core's folders run there under node.
-#   kvadrat_add_gtests(<target> LABELS <label>… [ENVIRONMENT <var=value>])
+# core's folders run there under node. NATIVE_ONLY: see
+# kvadrat_discover_gtests.
+#   kvadrat_add_gtests(<target> LABELS <label>… [ENVIRONMENT <var=value>] [NATIVE_ONLY <pattern>])
 function(kvadrat_add_gtests target)
   kvadrat_discover_gtests(${target} script ${ARGN})
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "ENVIRONMENT" "LABELS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "ENVIRONMENT;NATIVE_ONLY" "LABELS")
   set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
   file(WRITE ${file} "${script}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
