@@ -300,15 +300,12 @@ namespace {
 // is a digit or a sign would make every text unreadable).
 bool DrawUntilShown(DrawnCase& out, std::uint64_t seed, int first, int count) {
     const TFormatSettings point{u'.'};
-    std::array<Decimal, 3> drawn;
     bool shown = false;
     for (int attempt = first; attempt < first + count && !shown; ++attempt) {
         Generator draw = StreamFor(out.trap, out.format, seed, attempt);
-        drawn = Coefficients(out.trap, out.format, draw);
-        const auto t = Texts(drawn, u'.');
+        const auto& t = out.point_texts = Texts(Coefficients(out.trap, out.format, draw), u'.');
         shown = ShowsTrap(out.trap, out.format, t, CompareInFormat(t[0], t[1], t[2], out.format, point), point);
     }
-    out.point_texts = Texts(drawn, u'.');
     return shown;
 }
 

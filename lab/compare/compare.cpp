@@ -102,14 +102,12 @@ RootsRow StableRow(const double (&stored)[3], Replay& replay) {
     return row;
 }
 
-}  // namespace
-
-namespace {
-
-// The program's rows, and the formula free of cancellation and the exact
-// roots from the coefficients as the program stores them.
+// The program's rows, and with own_rows the formula free of cancellation and
+// the exact roots from the coefficients as the program stores them (a
+// format's comparison has its own); the buttons are measured against those
+// roots either way.
 Comparison ProgramComparison(const std::u16string& a, const std::u16string& b, const std::u16string& c,
-                             const TFormatSettings& settings, bool traces) {
+                             const TFormatSettings& settings, bool traces, bool own_rows) {
     const WorkingValuesKept kept;
     Comparison comparison;
     {
@@ -141,12 +139,14 @@ Comparison ProgramComparison(const std::u16string& a, const std::u16string& b, c
             }
             if (!traces) row.trace.reset();
         }
-        comparison.rows.push_back(stable);
-        comparison.rows.push_back(exact);
+        if (own_rows) {
+            comparison.rows.push_back(stable);
+            comparison.rows.push_back(exact);
+        }
         return comparison;
     }
     Replay stable_replay;
-    stable = StableRow(stored, stable_replay);
+    if (own_rows) stable = StableRow(stored, stable_replay);
     const ExactRoots roots = SolveExactly(Number(stored[0]), Number(stored[1]), Number(stored[2]));
     exact.kind_judged = exact.kind_right = true;
     switch (roots.kind) {
@@ -156,7 +156,7 @@ Comparison ProgramComparison(const std::u16string& a, const std::u16string& b, c
         case RootKind::Linear: SetRoots(exact, roots.kind, roots.x1, std::nullopt); break;
         default: exact.kind = roots.kind; break;
     }
-    comparison.rows.push_back(stable);
+    if (own_rows) comparison.rows.push_back(stable);
     for (RootsRow& row : comparison.rows) {
         row.kind_judged = true;
         row.kind_right = row.kind == roots.kind;
@@ -166,7 +166,7 @@ Comparison ProgramComparison(const std::u16string& a, const std::u16string& b, c
         if (replay) row.diagnosis = Diagnose(*replay, row, roots, row.trace);
         if (!traces) row.trace.reset();
     }
-    comparison.rows.push_back(exact);
+    if (own_rows) comparison.rows.push_back(exact);
     return comparison;
 }
 
@@ -174,10 +174,9 @@ Comparison ProgramComparison(const std::u16string& a, const std::u16string& b, c
 
 Comparison CompareFormulas(const std::u16string& a, const std::u16string& b, const std::u16string& c,
                            const TFormatSettings& settings, bool traces, std::optional<Format> format) {
-    Comparison comparison = ProgramComparison(a, b, c, settings, traces);
+    Comparison comparison = ProgramComparison(a, b, c, settings, traces, !format);
     if (!format) return comparison;
     FormatComparison in_format = CompareInFormat(a, b, c, *format, settings);
-    comparison.rows.erase(comparison.rows.begin() + 3, comparison.rows.end());
     for (RootsRow& row : in_format.rows) comparison.rows.push_back(std::move(row));
     comparison.format = format;
     if (in_format.read)
