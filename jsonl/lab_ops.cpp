@@ -20,6 +20,7 @@
 #include "lab/pictures/plot_request.h"
 #include "lab/pictures/plot_svg.h"
 #include "lab/pictures/precision_picture.h"
+#include "lab/texts/explanation.h"
 #include "lab/texts/lab_text.h"
 #include "lab/texts/precision_text.h"
 #include "lab/texts/worksheet_print.h"
@@ -120,6 +121,11 @@ json ComparisonAnswer(const lab::Comparison& comparison, const TFormatSettings& 
     }
     json answer = ColumnsAnswer(lab::ComparisonColumns(), "columns", "on_request");
     answer["rows"] = std::move(rows);
+    json explanations = json::array();
+    for (const lab::Explanation& said : lab::Explanations(comparison, settings))
+        explanations.push_back(
+            {{"rows", said.rows}, {"student", Utf16ToUtf8(said.student)}, {"technical", Utf16ToUtf8(said.technical)}});
+    answer["explanations"] = std::move(explanations);
     if (comparison.format) {
         json format = FormatAnswer(*comparison.format);
         json coefficients = json::array();

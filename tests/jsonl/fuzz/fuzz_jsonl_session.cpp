@@ -271,6 +271,22 @@ void CheckComparison(const Exchange& at, const json& comparison, bool traced) {
                  "a comparison row has its fields");
         if (with_trace) CheckTrace(at, row["trace"], true);
     }
+    // What is said under the table speaks of rows that are there, in order.
+    at.Check(comparison.contains("explanations") && comparison["explanations"].is_array(),
+             "a comparison says what went wrong");
+    std::size_t next = 0;
+    for (const json& said : comparison["explanations"]) {
+        bool ordered = said.is_object() && said.size() == 3 && said["rows"].is_array() && !said["rows"].empty() &&
+                       said["student"].is_string() && !said["student"].get<std::string>().empty() &&
+                       said["technical"].is_string() && !said["technical"].get<std::string>().empty();
+        for (const json& row : ordered ? said["rows"] : json::array()) {
+            ordered = ordered && row.is_number_unsigned() && row.get<std::size_t>() >= next &&
+                      row.get<std::size_t>() < count &&
+                      !comparison["rows"][row.get<std::size_t>()]["diagnosis"].is_null();
+            if (ordered) next = row.get<std::size_t>() + 1;
+        }
+        at.Check(ordered, "an explanation is about diagnosed rows, in their order");
+    }
 }
 
 void CheckClick(const Exchange& at, const json& answer, bool traced) {
@@ -288,7 +304,7 @@ void CheckWorksheet(const Exchange& at, const json& answer) {
                  answer["cases"].is_array() && answer["skipped"].is_array(),
              "a worksheet is its prints' titles, its cases and the lines skipped");
     for (const auto& sheet : answer["cases"]) {
-        at.Check(sheet.is_object() && sheet.size() == 9u + sheet.contains("format") && sheet["heading"].is_string() &&
+        at.Check(sheet.is_object() && sheet.size() == 10u + sheet.contains("format") && sheet["heading"].is_string() &&
                      sheet["line_number"].is_number_unsigned() && sheet["a"].is_string() && sheet["b"].is_string() &&
                      sheet["c"].is_string() && sheet["parts"].is_array(),
                  "a case has its heading, line number, a, b, c, parts and the comparison");
@@ -387,8 +403,8 @@ void CheckAnswer(std::string_view line, const std::string& answer, const json& r
                             traced(parsed["rows"][0]));
         // The request parsed here names a format; else the answer tells.
         const bool in_format = request.is_object() ? request.contains("format") : parsed.contains("format");
-        at.Check(parsed.size() == 3u + in_format && parsed.contains("format") == in_format,
-                 "a comparison is columns, their flags and rows alone, and its format if asked");
+        at.Check(parsed.size() == 4u + in_format && parsed.contains("format") == in_format,
+                 "a comparison is columns, their flags, rows and what is said of them, and its format if asked");
     } else if (op == "formats") {
         at.Check(HasKeys(parsed, {"formats", "program_draws"}) && parsed["formats"].is_array() &&
                      !parsed["formats"].empty() && parsed["program_draws"].is_string(),

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the lab says under its comparison, for every front end: a student's
+// sentences, with the real numbers and in plain Czech, and a teacher's with
+// the steps, the errors in ulps and the bits, each about one or more rows.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "lab/compare/compare.h"
+#include "solver/format_settings.h"
+
+namespace kvadrat::lab {
+
+struct Explanation {
+    // The comparison's rows it speaks of, in their order.
+    std::vector<std::size_t> rows;
+    std::u16string student;
+    std::u16string technical;
+};
+
+// In the rows' order; none for a comparison whose every row is right.
+std::vector<Explanation> Explanations(const Comparison& comparison, const TFormatSettings& settings);
+
+}  // namespace kvadrat::lab
