@@ -47,9 +47,9 @@ std::u16string KindWords(RootKind kind) {
 // failed under it.
 std::u16string KindText(const RootsRow& row, const TFormatSettings& settings) {
     if (row.kind != RootKind::Failure) return KindWords(row.kind);
-    std::u16string text = u"selhání " + Ascii(FailureClassName(row.failure)) + u": " + row.failure_message;
-    if (row.failed_at) text += u"\n" + FailureGloss(*row.failed_at, settings);
-    return text;
+    // A student reads the Czech first; the message is the program's own.
+    const std::u16string gloss = row.failed_at ? FailureGloss(*row.failed_at, settings) : u"selhalo";
+    return gloss + u"\n(hlášení programu: " + Ascii(FailureClassName(row.failure)) + u": " + row.failure_message + u")";
 }
 
 // The stable formula by the name a Czech textbook gives it, its algebra on a
@@ -463,13 +463,18 @@ std::u16string Consequence(const Diagnosis& d, const TFormatSettings& settings, 
 std::u16string FailureReason(const Diagnosis& d, const TFormatSettings& settings) {
     const std::u16string operand = GroupedDecimal(d.failed_operand, d.format, settings);
     if (d.failed_kind == StepKind::Sqrt) return u"odmocnina ze záporného čísla " + operand;
-    if (d.failed_kind == StepKind::Divide)
+    if (d.failed_kind == StepKind::Divide && d.failure != FailureClass::Overflow)
         return d.failure == FailureClass::ZeroDivide ? u"dělení nulou" : u"nula dělená nulou";
-    if (d.failure == FailureClass::Overflow)
-        return d.failed_kind == StepKind::Store ? operand + u" se do čísla double nevejde"
-               : d.format == Format::Extended
-                   ? u"výsledek přesahuje rozsah 80bitového čísla"
-                   : u"výsledek přesahuje rozsah formátu " + Ascii(Traits(d.format).standard);
+    if (d.failure == FailureClass::Overflow) {
+        if (d.failed_kind == StepKind::Store)
+            return operand + u" se do čísla double nevejde (největší je " +
+                   LargestNumberText(Format::Double, settings) + u")";
+        const std::u16string what = d.failed_kind == StepKind::Divide ? u"podíl" : u"výsledek";
+        const std::u16string range = d.format == Format::Extended
+                                         ? u"rozsah 80bitového čísla"
+                                         : u"rozsah formátu " + Ascii(Traits(d.format).standard);
+        return what + u" přesahuje " + range + u" (největší číslo je " + LargestNumberText(d.format, settings) + u")";
+    }
     return {};
 }
 
@@ -489,6 +494,11 @@ std::u16string DiagnosisSentence(const Diagnosis& d, const TFormatSettings& sett
             Capitalized(StepName(d, *d.failed_step, d.failed_expression, false)) + u" selhal" + failure;
         if (const std::u16string reason = FailureReason(d, settings); !reason.empty()) text += u": " + reason;
         if (d.cause_step) return text + u", a to kvůli " + RoundingWords(d, settings) + u".";
+        // Exact arithmetic has no largest number: it fails only where the
+        // exact roots are unknown too.
+        if (d.failure == FailureClass::Overflow && d.kind_exact != RootKind::Failure &&
+            d.kind_exact != RootKind::InputError)
+            return text + u"; nezpůsobilo to zaokrouhlení, ale rozsah formátu, který přesný výpočet nemá.";
         return text + u"; nezpůsobilo to zaokrouhlení, přesný výpočet by selhal také.";
     }
     if (!d.cause_step) return {};
@@ -500,6 +510,13 @@ std::u16string DiagnosisSentence(const Diagnosis& d, const TFormatSettings& sett
                 Ascii(std::to_string(d.shares[k].percent)) + u" %";
     }
     return text + Consequence(d, settings, u"; chybu ");
+}
+
+std::u16string LargestNumberText(Format format, const TFormatSettings& settings) {
+    const long precision = Traits(format).precision;
+    const std::uint64_t high = precision >= 64 ? ~std::uint64_t{0} : ~std::uint64_t{0} << (64 - precision);
+    const std::uint64_t low = precision <= 64 ? 0 : ~std::uint64_t{0} << (128 - precision);
+    return FormatValueText(Number::Regular(false, Traits(format).emax, high, low), format, settings);
 }
 
 std::vector<std::pair<std::string, std::u16string>> LabTexts() {

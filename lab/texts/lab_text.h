@@ -82,6 +82,9 @@ std::u16string FormatValueText(const Number& value, Format format, const TFormat
 // The diagnosis of a row in one Czech sentence, its numbers with the
 // separator given.
 std::u16string DiagnosisSentence(const Diagnosis& diagnosis, const TFormatSettings& settings);
+// The largest finite number of a format, as the lab writes its values
+// ("65 504" for binary16).
+std::u16string LargestNumberText(Format format, const TFormatSettings& settings);
 
 // "leftmost_column" and the rest aligned in columns, in UTF-8, for a terminal.
 std::string ComparisonText(const Comparison& comparison, const TFormatSettings& settings);

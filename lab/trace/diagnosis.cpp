@@ -304,6 +304,15 @@ std::optional<Diagnosis> Diagnose(const Replay& replay, const RootsRow& row, con
             out.failed_box = trace->steps.back().box;
             return out;
         }
+        // A converted coefficient too large to store: the box it came from.
+        if (trace && !trace->steps.empty() && trace->steps.back().kind == Store &&
+            trace->steps.back().left_source.from == OperandSource::From::Converted) {
+            const std::optional<Variable> variable = trace->steps.back().variable;
+            if (variable == Variable::CoefA) out.failed_box = Box::Edit1;
+            if (variable == Variable::CoefB) out.failed_box = Box::Edit2;
+            if (variable == Variable::CoefC) out.failed_box = Box::Edit3;
+            return out;
+        }
         if (replay.steps.empty() || replay.steps.back().failure == FailureClass::None) return out;
         const ReplayStep& failed = replay.steps.back();
         out.failed_step = failed.number;

@@ -83,9 +83,10 @@ TEST(LabCompareTest, GoldenRowsReadAsTheTable) {
 
     EXPECT_EQ(Row(rows[2], "button1")["failure"], "EInvalidOp");
     EXPECT_EQ(Row(rows[2], "button1")["kind"], "failure");
-    // The program's failure text as it is, the step that failed under it.
+    // The step that failed in Czech, the program's failure text as it is
+    // under it.
     EXPECT_EQ(Row(rows[2], "button1")["cells"][3],
-              "selhání EInvalidOp: Invalid floating point operation\nselhalo v kroku 11: √-4");
+              "selhalo v kroku 11: √-4\n(hlášení programu: EInvalidOp: Invalid floating point operation)");
     for (const char* button : {"button2", "button3"}) {
         EXPECT_EQ(Row(rows[2], button)["x1"], "0,618033988749895+i3,3656264371004E-10") << button;
         EXPECT_EQ(Row(rows[2], button)["kind"], "complex_pair") << button;
@@ -321,14 +322,15 @@ TEST(LabCompareTest, UnreadableCoefficientsAreNotJudged) {
         const char* kind_cell;
     } rows[] = {
         {"button1", "failure",
-         "selhání EConvertError: '0.5' is not a valid floating point value\nselhalo v kroku 2: číslo z pole a nejde "
-         "přečíst"},
+         "selhalo v kroku 2: číslo z pole a nejde přečíst\n(hlášení programu: EConvertError: '0.5' is not a valid "
+         "floating point value)"},
         {"button2", "failure",
-         "selhání EConvertError: '0.5' is not a valid floating point value\nselhalo v kroku 2: číslo z pole a nejde "
-         "přečíst"},
+         "selhalo v kroku 2: číslo z pole a nejde přečíst\n(hlášení programu: EConvertError: '0.5' is not a valid "
+         "floating point value)"},
         {"button3", "two_real", "dva různé reálné kořeny"},
         {"stable", "failure",
-         "selhání EConvertError: '0.5' is not a valid floating point value\nselhalo při čtení koeficientu a"},
+         "selhalo při čtení koeficientu a\n(hlášení programu: EConvertError: '0.5' is not a valid floating point "
+         "value)"},
     };
     for (const auto& expected : rows) {
         const json& row = Row(answer, expected.method);

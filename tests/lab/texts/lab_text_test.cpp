@@ -70,7 +70,7 @@ TEST(LabTextTest, ExampleLabelAndTraceHint) {
     for (const auto& [key, text] : LabTexts())
         if (key == "trace_hint") hint = text;
     EXPECT_EQ(U8(hint), "Kroky výpočtu mají jen řádky tlačítek 1, 2 a 3: vyberte v tabulce jeden z nich.");
-    const char* shows[] = {"odečtení blízkých čísel", "přetečení mezivýsledku", "záporný diskriminant",
+    const char* shows[] = {"odečtení blízkých čísel", "4·a·c se ztratí vedle b²", "záporný diskriminant",
                            "špatný druh kořenů", "malý kořen vyjde nula"};
     ASSERT_EQ(GoldenCases().size(), std::size(shows));
     for (std::size_t k = 0; k < std::size(shows); ++k) EXPECT_EQ(U8(GoldenCases()[k].shows), shows[k]);
@@ -266,12 +266,87 @@ TEST(LabTextTest, FailureGlossSaysWhereARowFailed) {
         EXPECT_EQ(row->failed_at->where, c.where);
         EXPECT_EQ(row->failed_at->step, c.step);
         EXPECT_EQ(Spaced(FailureGloss(*row->failed_at, settings)), c.gloss);
+        // The Czech first, the program's own message after it.
         const std::u16string kind = ComparisonCells(*row, settings)[3];
-        EXPECT_EQ(Spaced(kind.substr(kind.find(u'\n') + 1)), c.gloss);
+        EXPECT_EQ(Spaced(kind.substr(0, kind.find(u'\n'))), c.gloss);
+        EXPECT_EQ(U8(kind.substr(kind.find(u'\n') + 1)),
+                  "(hlášení programu: " + std::string(FailureClassName(row->failure)) + ": " +
+                      U8(row->failure_message) + ")");
     }
     // A row that did not fail says nowhere.
     for (const RootsRow& row : CompareFormulas(u"1", u"-3", u"2", TFormatSettings{u','}).rows)
         EXPECT_FALSE(row.failed_at) << static_cast<int>(row.method);
+}
+
+// A coefficient too large for a double is named by its own box, as the
+// table's failed step names its variable.
+TEST(LabTextTest, OutOfRangeCoefficientNamesItsBox) {
+    const struct {
+        const char16_t *a, *b, *c;
+        const char* box;
+    } cases[] = {
+        {u"1e400", u"1", u"1", "a"},
+        {u"1", u"-1E400", u"1", "b"},
+        {u"1", u"1", u"1e400", "c"},
+    };
+    const TFormatSettings comma{u','};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        int buttons = 0;
+        for (const RootsRow& row : CompareFormulas(c.a, c.b, c.c, comma).rows) {
+            if (row.method != Method::Button1 && row.method != Method::Button2 && row.method != Method::Button3)
+                continue;
+            ++buttons;
+            ASSERT_TRUE(row.diagnosis);
+            EXPECT_EQ(U8(DiagnosisSentence(*row.diagnosis, comma)),
+                      "Číslo v poli " + std::string(c.box) + " je mimo rozsah čísel double (EOverflow).");
+        }
+        EXPECT_EQ(buttons, 3);
+    }
+}
+
+// A result past the format's largest number: the sentence gives the number,
+// and says an exact computation would fail too only where one would.
+TEST(LabTextTest, OverflowSaysTheLimit) {
+    const struct {
+        const char16_t *a, *b, *c;
+        std::optional<Format> format;
+        Method method;
+        const char* sentence;
+    } cases[] = {
+        {u"1E-7", u"1", u"-1000", Format::Half, Method::Textbook,
+         "Výraz (-b - Sqrt(D)) / (2 * a) selhal (EOverflow): podíl přesahuje rozsah formátu binary16 (největší číslo "
+         "je 65 504); nezpůsobilo to zaokrouhlení, ale rozsah formátu, který přesný výpočet nemá."},
+        {u"1E-7", u"1", u"-1000", Format::Half, Method::Stable,
+         "Výraz q / a selhal (EOverflow): podíl přesahuje rozsah formátu binary16 (největší číslo je 65 504); "
+         "nezpůsobilo to zaokrouhlení, ale rozsah formátu, který přesný výpočet nemá."},
+        {u"1", u"300", u"1", Format::Half, Method::Textbook,
+         "Výraz b * b selhal (EOverflow): výsledek přesahuje rozsah formátu binary16 (největší číslo je 65 504); "
+         "nezpůsobilo to zaokrouhlení, ale rozsah formátu, který přesný výpočet nemá."},
+        {u"1", u"1E200", u"1", Format::Double, Method::Textbook,
+         "Výraz b * b selhal (EOverflow): výsledek přesahuje rozsah formátu binary64 (největší číslo je "
+         "1,797 693 134 862 315 7E308); nezpůsobilo to zaokrouhlení, ale rozsah formátu, který přesný výpočet "
+         "nemá."},
+        {u"1", u"1E200", u"1", std::nullopt, Method::Button2,
+         "Krok 11 (Store(Discriminant, bb - kFour * a * c)) selhal (EOverflow): 9,999 999 999 999 999 394 89E399 se "
+         "do čísla double nevejde (největší je 1,797 693 134 862 315 7E308); nezpůsobilo to zaokrouhlení, ale rozsah "
+         "formátu, který přesný výpočet nemá."},
+        // Zero divided by zero fails exactly too.
+        {u"0", u"0", u"1", std::nullopt, Method::Stable,
+         "Výraz -b / (2 * a) selhal (EInvalidOp): nula dělená nulou; nezpůsobilo to zaokrouhlení, přesný výpočet by "
+         "selhal také."},
+    };
+    const TFormatSettings comma{u','};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        const Comparison comparison = CompareFormulas(c.a, c.b, c.c, comma, false, c.format);
+        const auto row = std::find_if(comparison.rows.begin(), comparison.rows.end(),
+                                      [&c](const RootsRow& each) { return each.method == c.method; });
+        ASSERT_NE(row, comparison.rows.end());
+        ASSERT_TRUE(row->diagnosis);
+        EXPECT_EQ(Spaced(DiagnosisSentence(*row->diagnosis, comma)).substr(0, std::string(c.sentence).size()),
+                  c.sentence);
+    }
 }
 
 TEST(LabTextTest, UlpErrorText) {
