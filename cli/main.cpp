@@ -19,6 +19,7 @@
 #include "lab/pictures/plot.h"
 #include "lab/pictures/plot_request.h"
 #include "lab/pictures/plot_svg.h"
+#include "lab/texts/explanation.h"
 #include "lab/texts/lab_text.h"
 #include "lab/texts/precision_text.h"
 #include "lab/trace/trace.h"
@@ -48,7 +49,11 @@ constexpr const char* kUsage =
     "                 operation and store exactly, its rounding error in ulps and\n"
     "                 the bits it lost to cancellation\n"
     "  --compare      print the three buttons' answers, a formula free of\n"
-    "                 cancellation and the exact roots side by side\n"
+    "                 cancellation and the exact roots side by side, and under\n"
+    "                 them in plain Czech what went wrong, rows with one cause\n"
+    "                 together\n"
+    "  --technical    with --compare: under the table, each wrong row's steps,\n"
+    "                 its rounding error in ulps and the bits cancellation lost\n"
     "  --format=F, --format F   with --compare or --plot: the formula free of\n"
     "                 cancellation, the textbook formula and the exact roots in\n"
     "                 the binary format F: half, bfloat16, single, double,\n"
@@ -135,7 +140,7 @@ int main(int argc, char** argv) {
     std::optional<std::string> plot_file;
     bool run_jsonl = false;
     bool trace = false;
-    bool compare = false, precision = false;
+    bool compare = false, precision = false, technical = false;
     std::optional<lab::Format> format;
     bool options_ended = false;
     std::vector<std::u16string> coefficients;
@@ -160,6 +165,8 @@ int main(int argc, char** argv) {
                 trace = true;
             } else if (arg == "--compare") {
                 compare = true;
+            } else if (arg == "--technical") {
+                technical = true;
             } else if (arg == "--precision") {
                 precision = true;
             } else if (name == "--procedure" || name == "--separator" || name == "--plot" || name == "--format") {
@@ -198,7 +205,7 @@ int main(int argc, char** argv) {
 
     if (run_jsonl) {
         if (!coefficients.empty()) return UsageError("--jsonl takes no coefficients");
-        if (trace || compare || precision || format)
+        if (trace || compare || precision || format || technical)
             return UsageError("--jsonl asks for traces and comparisons in its requests");
         if (plot_file) return UsageError("--jsonl asks for pictures in its requests");
         std::ios::sync_with_stdio(false);
@@ -207,6 +214,7 @@ int main(int argc, char** argv) {
     }
     if (coefficients.size() != 3) return UsageError("expected three coefficients A B C");
     if (format && !compare && !plot_file) return UsageError("--format goes with --compare or --plot");
+    if (technical && !compare) return UsageError("--technical goes with --compare");
     if (precision) {
         if (trace || compare || plot_file)
             return UsageError("--precision, --plot, --compare and --trace go one at a time");
@@ -242,9 +250,11 @@ int main(int argc, char** argv) {
         std::cout << lab::ComparisonText(comparison, CurrentFormatSettings);
         if (comparison.format)
             std::cout << '\n' << Utf16ToUtf8(lab::FormatCoefficientsLine(comparison, CurrentFormatSettings)) << '\n';
-        // The sentences that say which rounding made each wrong row wrong.
-        if (const std::string sentences = lab::DiagnosisText(comparison, CurrentFormatSettings); !sentences.empty())
-            std::cout << '\n' << sentences;
+        // What made each wrong row wrong: for a student, or with the steps.
+        std::string sentences;
+        for (const lab::Explanation& said : lab::Explanations(comparison, CurrentFormatSettings))
+            sentences += Utf16ToUtf8(technical ? said.technical : said.student) + '\n';
+        if (!sentences.empty()) std::cout << '\n' << sentences;
         return Finish(0);
     }
 

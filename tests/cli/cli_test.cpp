@@ -144,6 +144,8 @@ TEST(CliTest, Options) {
          "  0,618033988749895+i1,28555490553714E-10  0,618033988749895–i1,28555490553714E-10  dvojice komplexně",
          ""},
         {{"--compare", "--trace", "1", "2", "1"}, 64, "", "--compare and --trace go one at a time"},
+        {{"--technical", "1", "2", "1"}, 64, "", "--technical goes with --compare"},
+        {{"--jsonl", "--technical"}, 64, "", "--jsonl asks for traces and comparisons in its requests"},
         // The picture: on stdout for '-', the reading as --compare's unless
         // --procedure says whose; no picture says why, in the document too.
         {{"--plot", "-", "--separator=,", "1", "1E154", "1"}, 0, "asi o 291 řádů dál", ""},
@@ -250,30 +252,45 @@ TEST(CliTest, CompareInAFormatReadsAsTheButtonsWithADigitSeparator) {
     }
 }
 
-// --compare prints each wrong row's diagnosis under the table, the same
-// sentence the JSON-lines answer gives.
+// --compare prints under the table what went wrong in plain Czech, the rows
+// with one cause together; --technical prints each wrong row's diagnosis,
+// the same sentence the JSON-lines answer gives.
 TEST(CliTest, CompareSaysWhichRoundingCausedIt) {
     testing::ProcessOptions options;
     options.environment = {{"LC_ALL", "C.UTF-8"}};
     const testing::ProcessResult table =
         testing::RunProcess(KVADRAT_CLI, {"--separator=,", "--compare", "1", "100000000", "1"}, options);
     ASSERT_EQ(table.status, 0) << table.err;
+    const std::string plain = table.out.substr(table.out.find("\n\n") + 2);
+    EXPECT_EQ(plain.rfind("Tlačítka 1, 2 a 3: Výsledek √D = √9\u00A0999", 0), 0u) << plain;
+    EXPECT_NE(plain.find("x1 má proto správně jen 4 platné číslice."), std::string::npos) << plain;
+    EXPECT_EQ(std::count(plain.begin(), plain.end(), '\n'), 1) << plain;
+    for (const char* word : {"ulp", "bit", "kFour", "Sqrt("}) EXPECT_EQ(plain.find(word), std::string::npos) << word;
+
+    const testing::ProcessResult technical =
+        testing::RunProcess(KVADRAT_CLI, {"--separator=,", "--compare", "--technical", "1", "100000000", "1"}, options);
+    ASSERT_EQ(technical.status, 0) << technical.err;
     const std::string sentence =
         "Zaokrouhlení v kroku 11 (Sqrt(bb1 - kFour * a * c)) o -0,22 ulp zesílil krok 12 (s1 + -b), který "
         "odečtením blízkých čísel ztratil 52 z 64 bitů: chybná je už 5. platná číslice x1.";
-    EXPECT_NE(table.out.find("\n\nTlačítko 1 – Výpočet bez ošetření chyb: " + sentence + "\n"), std::string::npos)
-        << table.out;
+    EXPECT_NE(technical.out.find("\n\nTlačítko 1 – Výpočet bez ošetření chyb: " + sentence + "\n"), std::string::npos)
+        << technical.out;
     // The three buttons' sentences; the formula free of cancellation is right.
-    const std::string sentences = table.out.substr(table.out.find("\n\n") + 2);
+    const std::string sentences = technical.out.substr(technical.out.find("\n\n") + 2);
     EXPECT_EQ(std::count(sentences.begin(), sentences.end(), '\n'), 3) << sentences;
+    // The table above is the same either way.
+    EXPECT_EQ(technical.out.substr(0, technical.out.find("\n\n")), table.out.substr(0, table.out.find("\n\n")));
     options.input = R"({"op":"compare","a":"1","b":"100000000","c":"1","separator":","})"
                     "\n";
     const testing::ProcessResult answer = testing::RunProcess(KVADRAT_CLI, {"--jsonl"}, options);
     EXPECT_NE(answer.out.find("\"sentence\":\"" + sentence + "\""), std::string::npos) << answer.out;
     // A right case has none.
-    const testing::ProcessResult right =
-        testing::RunProcess(KVADRAT_CLI, {"--separator=,", "--compare", "1", "-3", "2"}, options);
-    EXPECT_EQ(right.out.find("\n\n"), std::string::npos) << right.out;
+    for (const bool with_steps : {false, true}) {
+        std::vector<std::string> arguments = {"--separator=,", "--compare", "1", "-3", "2"};
+        if (with_steps) arguments.insert(arguments.begin(), "--technical");
+        const testing::ProcessResult right = testing::RunProcess(KVADRAT_CLI, arguments, options);
+        EXPECT_EQ(right.out.find("\n\n"), std::string::npos) << right.out;
+    }
 }
 
 // The picture written to a file is the one on standard output and the one
