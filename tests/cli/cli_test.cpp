@@ -70,6 +70,7 @@ TEST(CliTest, Options) {
         {{"--version"}, 0, "kvadrat-cli " KVADRAT_VERSION "\n", ""},
         {{"--help"}, 0, "  64  a bad command line\n", ""},
         {{"--help"}, 0, "--jsonl", ""},
+        {{"--help"}, 0, "  --technical    with --compare:", ""},
         {{"-h"}, 0, "  74  standard output could not be written", ""},
         {{"--procedure=2", "--separator=,", "1", "1", "1"}, 0, "-0,5+i0,866025403784439\n", ""},
         {{"--procedure", "2", "--separator", ",", "1", "1", "1"},
