@@ -444,6 +444,27 @@ std::u16string RoundingWords(const Diagnosis& d, const TFormatSettings& settings
     return text;
 }
 
+// "místo dvou různých reálných kořenů": the kind a root should have had, in
+// the genitive "místo" asks for.
+std::u16string KindInstead(RootKind kind) {
+    switch (kind) {
+        case RootKind::TwoReal: return u"dvou různých reálných kořenů";
+        case RootKind::Double: return u"jednoho dvojnásobného kořene";
+        default: break;
+    }
+    return KindWords(kind);
+}
+
+// " vyšly dva různé reálné kořeny": the verb agrees with the kind.
+std::u16string KindCameOut(RootKind kind) {
+    switch (kind) {
+        case RootKind::TwoReal: return u" vyšly " + KindWords(kind);
+        case RootKind::ComplexPair: return u" vyšla " + KindWords(kind);
+        default: break;
+    }
+    return u" vyšel " + KindWords(kind);
+}
+
 // How the error grew into what went wrong, after the rounding is named.
 std::u16string Consequence(const Diagnosis& d, const TFormatSettings& settings, std::u16string_view lead) {
     std::u16string text;
@@ -454,8 +475,8 @@ std::u16string Consequence(const Diagnosis& d, const TFormatSettings& settings, 
     text += u": ";
     if (d.harm == Harm::Kind)
         return text + u"D vyšlo " + GroupedDecimal(d.discriminant_given, d.format, settings) + u" místo " +
-               GroupedDecimal(d.discriminant_exact, d.format, settings) + u", a tak místo " + KindWords(d.kind_exact) +
-               u" vyšel " + KindWords(d.kind_given) + u".";
+               GroupedDecimal(d.discriminant_exact, d.format, settings) + u", a tak místo " +
+               KindInstead(d.kind_exact) + KindCameOut(d.kind_given) + u".";
     return text + u"chybná je " + (d.magnifier_step ? u"už " : u"") + Ascii(std::to_string(d.right_digits + 1)) +
            u". platná číslice " + (d.first_root ? u"x1." : u"x2.");
 }

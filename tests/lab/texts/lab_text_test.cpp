@@ -349,6 +349,35 @@ TEST(LabTextTest, OverflowSaysTheLimit) {
     }
 }
 
+// The kind of roots that should have come out and the one that did, in the
+// cases Czech asks for.
+TEST(LabTextTest, KindFlippedSaysBothKindsInGoodCzech) {
+    const struct {
+        const char16_t *a, *b, *c;
+        std::optional<Format> format;
+        Method method;
+        const char* ending;
+    } cases[] = {
+        {u"-0,7", u"-0,112", u"-0,00448", Format::Half, Method::Textbook,
+         "D vyšlo 0 místo 7,1526E-7, a tak místo dvou různých reálných kořenů vyšel jeden dvojnásobný kořen."},
+        {u"0,8", u"-14,4", u"64,8", Format::Half, Method::Textbook,
+         "D vyšlo 0 místo -0,034 363, a tak místo dvojice komplexně sdružených kořenů vyšel jeden dvojnásobný kořen."},
+    };
+    const TFormatSettings comma{u','};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ending);
+        const Comparison comparison = CompareFormulas(c.a, c.b, c.c, comma, false, c.format);
+        const auto row = std::find_if(comparison.rows.begin(), comparison.rows.end(),
+                                      [&c](const RootsRow& each) { return each.method == c.method; });
+        ASSERT_NE(row, comparison.rows.end());
+        ASSERT_TRUE(row->diagnosis);
+        const std::string sentence = Spaced(DiagnosisSentence(*row->diagnosis, comma));
+        const std::string ending = c.ending;
+        ASSERT_GE(sentence.size(), ending.size()) << sentence;
+        EXPECT_EQ(sentence.substr(sentence.size() - ending.size()), ending);
+    }
+}
+
 TEST(LabTextTest, UlpErrorText) {
     const struct {
         UlpError error;
