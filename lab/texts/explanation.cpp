@@ -2,8 +2,12 @@
 #include "lab/texts/explanation.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "lab/texts/lab_text.h"
 #include "solver/utf.h"
@@ -405,7 +409,8 @@ std::vector<Explanation> Explanations(const Comparison& comparison, const TForma
         if (stable_right && first.magnifier_step && first.harm == Harm::Digits)
             explanation.student += u" Viètovy vztahy toto odečítání obejdou.";
     }
-    // Explanations of what storing the coefficients did follow the rows'.
+    // What storing the typed coefficients did is said after the rows'
+    // explanations: appended here.
     return said;
 }
 

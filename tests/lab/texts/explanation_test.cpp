@@ -177,6 +177,13 @@ TEST(LabExplanationTest, StudentSentencesSayWhatHappenedInPlainCzech) {
             student += (student.empty() ? "" : "\n") + Spaced(explanation.student);
         EXPECT_EQ(student, c.student);
     }
+    // The numbers with the separator given.
+    const TFormatSettings point{u'.'};
+    const std::vector<Explanation> said =
+        Explanations(CompareFormulas(u"1", u"100000000", u"1", point, false, std::nullopt), point);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(Spaced(said[0].student).find("a tak se zaokrouhlil na 99 999 999.999 999 979 998 4."), std::string::npos)
+        << Spaced(said[0].student);
 }
 
 Number Magnitude(const Number& x) { return x.Sign() < 0 ? -x : x; }
