@@ -109,7 +109,7 @@ std::u16string NameOf(std::string_view expression) {
     }
     if (e.rfind("Sqrt(", 0) == 0 && Enclosed(std::string_view(e).substr(4))) {
         const std::u16string inner = NameOf(std::string_view(e).substr(5, e.size() - 6));
-        return inner.size() <= 2 ? u"√" + inner : u"√(" + inner + u")";
+        return inner.find_first_of(u" −·/") == std::u16string::npos ? u"√" + inner : u"√(" + inner + u")";
     }
     if (e.size() > 1 && e[0] == '-' && Enclosed(std::string_view(e).substr(1)))
         return u"−(" + NameOf(e.substr(1)) + u")";
@@ -244,7 +244,11 @@ std::u16string SharesSentence(const Diagnosis& d) {
     std::u16string text = u"Chybu způsobilo několik zaokrouhlení najednou: ";
     for (std::size_t k = 0; k < d.shares.size(); ++k) {
         if (k != 0) text += k + 1 == d.shares.size() ? u" a " : u", ";
-        text += NameOf(d.shares[k].expression) + u" (" + Number16(d.shares[k].percent) + u" %)";
+        // A store's rounding apart from the operation's whose value it stores.
+        const std::string& expression = d.shares[k].expression;
+        text += expression.rfind("Store(", 0) == 0 ? u"uložení " + NameOf(expression) + u" do čísla double"
+                                                   : NameOf(expression);
+        text += u" (" + Number16(d.shares[k].percent) + u" %)";
     }
     return text + u".";
 }
