@@ -286,9 +286,10 @@ json AnswerTraps(const json&, SessionState&) {
 }
 
 // The worksheet's layout: each printed case with its parts, each part on the
-// prints it names; the answers' table is the case's comparison.
-json WorksheetAnswer(const std::u16string& text, const TFormatSettings& settings) {
-    const lab::Worksheet sheet = lab::LayOutWorksheet(text, settings);
+// prints it names; the answers' table is the case's comparison. A line
+// without a format is computed in the one the lab is set to.
+json WorksheetAnswer(const std::u16string& text, const TFormatSettings& settings, std::optional<lab::Format> current) {
+    const lab::Worksheet sheet = lab::LayOutWorksheet(text, settings, current);
     json cases = json::array();
     for (const auto& printed : sheet.cases) {
         json parts = json::array();
@@ -325,8 +326,9 @@ json WorksheetAnswer(const std::u16string& text, const TFormatSettings& settings
 
 json AnswerWorksheet(const json& request, SessionState& state) {
     const std::u16string text = TextField(request, "text");
+    const auto format = FormatField(request);
     state.ApplySeparator();
-    return WorksheetAnswer(text, state.settings);
+    return WorksheetAnswer(text, state.settings, format);
 }
 
 // The lab's texts by key, its examples and the headings of its two tables.

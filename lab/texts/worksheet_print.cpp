@@ -14,10 +14,29 @@ std::u16string Counted(std::size_t n) {
     return {digits.begin(), digits.end()};
 }
 
-constexpr std::u16string_view kBadCase = u"není trojice a; b; c";
+// Ends every skipped line's notice, which no print holds.
+constexpr std::u16string_view kBadCase = u"netiskne se";
 constexpr std::u16string_view kGuess = u"Váš odhad před výpočtem";
 constexpr std::u16string_view kAnswers = u"Výsledky programu";
 constexpr std::u16string_view kQuestion = u"Jaké kořeny a kolik správných číslic čekáte? Proč?";
+
+// Why a line is no case, after the line itself.
+std::u16string LineProblemText(const WorksheetCase& read) {
+    switch (read.problem) {
+        case LineProblem::None: break;
+        case LineProblem::Parts:
+            return u"má " + Counted(read.parts) + (read.parts >= 2 && read.parts <= 4 ? u" části" : u" částí") +
+                   u", případ je a; b; c nebo a; b; c; formát";
+        case LineProblem::UnknownFormat: {
+            std::u16string known;
+            for (const std::u16string& name : WorksheetFormatNames()) known += (known.empty() ? u"" : u", ") + name;
+            return u"formát \u201E" + read.bad_part + u"\u201C program nezná (zná " + known + u")";
+        }
+        case LineProblem::SeedNotNumber: return u"za seed: má stát celé číslo případu";
+        case LineProblem::NoSuchCase: return u"případ s číslem " + read.bad_part + u" není";
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -26,7 +45,9 @@ bool OnPrint(SheetPrint part, SheetPrint print) { return part == SheetPrint::Bot
 std::vector<std::pair<std::string, std::u16string>> WorksheetTexts() {
     return {
         {"worksheet", u"Pracovní list"},
-        {"worksheet_cases", u"Případy pro pracovní list, jeden na řádek: a; b; c, nebo seed:N pro vylosovaný případ"},
+        {"worksheet_cases",
+         u"Případy pro pracovní list, jeden na řádek: a; b; c, nebo a; b; c; formát (například 1; 100; 1; binary16), "
+         u"nebo seed:N pro vylosovaný případ"},
         {"worksheet_print", u"Vytisknout pracovní list pro žáky"},
         {"worksheet_print_key", u"Vytisknout klíč pro učitele"},
         {"worksheet_case", std::u16string(kWorksheetCase)},
@@ -37,18 +58,18 @@ std::vector<std::pair<std::string, std::u16string>> WorksheetTexts() {
     };
 }
 
-Worksheet LayOutWorksheet(std::u16string_view text, const TFormatSettings& settings) {
+Worksheet LayOutWorksheet(std::u16string_view text, const TFormatSettings& settings, std::optional<Format> current) {
     Worksheet sheet{u"Pracovní list",
                     u"Klíč pro učitele: výsledky programu, přesné kořeny a správné číslice",
                     u"Jméno, třída, datum: \u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026",
                     {},
                     {},
                     {}};
-    for (auto& read : CompareWorksheet(text, settings)) {
+    for (auto& read : CompareWorksheet(text, settings, current)) {
         if (!read.coefficients) {
             sheet.skipped.push_back({read.line_number, read.line,
                                      u"Řádek " + Counted(read.line_number) + u": " + read.line + u" \u2013 " +
-                                         std::u16string(kBadCase) + u", netiskne se"});
+                                         LineProblemText(read) + u"; " + std::u16string(kBadCase)});
             continue;
         }
         LabCase line = *read.coefficients;
@@ -59,10 +80,11 @@ Worksheet LayOutWorksheet(std::u16string_view text, const TFormatSettings& setti
                           std::move(*read.comparison),
                           {}};
         // A drawn case says what it shows and in which format, on both prints.
-        std::u16string about;
+        std::u16string about = line.shows;
         if (line.format)
-            about = line.shows + u", počítáno ve formátu " + Ascii(Traits(*line.format).standard) + u" (" + read.line +
-                    u")";
+            about += (about.empty() ? u"počítáno" : u", počítáno") + std::u16string(u" ve formátu ") +
+                     Ascii(Traits(*line.format).standard);
+        if (read.trap) about += u" (" + read.line + u")";
         printed.parts.push_back({SheetPartKind::Coefficients,
                                  SheetPrint::Both,
                                  std::move(about),

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -89,9 +90,11 @@ struct Worksheet {
     std::vector<SkippedLine> skipped;
 };
 
-// The teacher's text read and compared with settings (CompareWorksheet), and
-// laid out with settings' separator.
-Worksheet LayOutWorksheet(std::u16string_view text, const TFormatSettings& settings);
+// The teacher's text read and compared with settings (CompareWorksheet), a
+// line without a format in current (none: the program's own), and laid out
+// with settings' separator.
+Worksheet LayOutWorksheet(std::u16string_view text, const TFormatSettings& settings,
+                          std::optional<Format> current = std::nullopt);
 
 // The texts of the worksheet's controls and prints, for LabTexts.
 std::vector<std::pair<std::string, std::u16string>> WorksheetTexts();

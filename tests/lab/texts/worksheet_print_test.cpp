@@ -24,7 +24,8 @@ TEST(WorksheetTest, LayOutWorksheet) {
     EXPECT_EQ(sheet.cases[1].line_number, 4u);
     ASSERT_EQ(sheet.skipped.size(), 2u);
     EXPECT_EQ(sheet.skipped[0].line_number, 3u);
-    EXPECT_EQ(U8(sheet.skipped[0].text), "Řádek 3: 1;2 \u2013 není trojice a; b; c, netiskne se");
+    EXPECT_EQ(U8(sheet.skipped[0].text),
+              "Řádek 3: 1;2 \u2013 má 2 části, případ je a; b; c nebo a; b; c; formát; netiskne se");
     EXPECT_EQ(sheet.skipped[1].line_number, 5u);
     EXPECT_FALSE(sheet.skipped_caption.empty());
     EXPECT_TRUE(LayOutWorksheet(u"1; 2; 1", CurrentFormatSettings).skipped_caption.empty());
@@ -88,6 +89,55 @@ TEST(WorksheetTest, SeededLinesAreTheDrawnCases) {
     }
     ASSERT_EQ(sheet.skipped.size(), 3u);
     EXPECT_EQ(sheet.skipped[0].line_number, 3u);
+}
+
+// Each skipped line says what is wrong with it, in words a teacher can act on.
+TEST(WorksheetTest, SkippedLinesSayWhatIsWrong) {
+    const std::string largest = std::to_string(kLargestCaseNumber);
+    const struct {
+        std::u16string line;
+        const char* says;
+    } lines[] = {
+        {u"1; 2; 3; binary15",
+         "formát „binary15“ program nezná (zná program, binary16, bfloat16, binary32, binary64, "
+         "extended, binary128)"},
+        {u"1; 2; 3; ", "formát „“ program nezná"},
+        {u"seed:abc", "za seed: má stát celé číslo případu"},
+        {u"seed: 12 3", "za seed: má stát celé číslo případu"},
+        {u"seed:", "za seed: má stát celé číslo případu"},
+        {u"seed:9", "případ s číslem 9 není"},
+        {u"seed:" + Utf8ToUtf16(largest + "0").value(), "není"},
+        {u"1", "má 1 část"},
+        {u"1;2;3;4;5", "má 5 částí"},
+    };
+    for (const auto& bad : lines) {
+        SCOPED_TRACE(U8(bad.line));
+        const Worksheet sheet = LayOutWorksheet(bad.line, CurrentFormatSettings);
+        EXPECT_TRUE(sheet.cases.empty());
+        ASSERT_EQ(sheet.skipped.size(), 1u);
+        EXPECT_NE(U8(sheet.skipped[0].text).find(bad.says), std::string::npos) << U8(sheet.skipped[0].text);
+        EXPECT_TRUE(U8(sheet.skipped[0].text).ends_with("; netiskne se")) << U8(sheet.skipped[0].text);
+    }
+}
+
+// A line's format is said on both prints; a line without one is computed in
+// the format the lab is set to.
+TEST(WorksheetTest, LinesCarryTheirFormat) {
+    const Worksheet sheet = LayOutWorksheet(u"1; 100; 1; binary16\n1; 100; 1; HALF\n1; 100; 1; program\n1; 100; 1",
+                                            CurrentFormatSettings, Format::Single);
+    ASSERT_EQ(sheet.cases.size(), 4u);
+    const std::optional<Format> expected[] = {Format::Half, Format::Half, std::nullopt, Format::Single};
+    const char* said[] = {"počítáno ve formátu binary16", "počítáno ve formátu binary16", "",
+                          "počítáno ve formátu binary32"};
+    for (std::size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(sheet.cases[k].comparison.format, expected[k]);
+        EXPECT_EQ(U8(sheet.cases[k].parts.front().text), said[k]);
+    }
+    // In binary16 the textbook formula loses x1 of 1; 100; 1 altogether.
+    ASSERT_EQ(sheet.cases[0].comparison.rows.size(), 6u);
+    EXPECT_EQ(sheet.cases[0].comparison.rows[3].x1_digits, std::optional(0));
+    ASSERT_EQ(sheet.cases[2].comparison.rows.size(), 5u);
 }
 
 TEST(WorksheetTest, OnPrint) {
