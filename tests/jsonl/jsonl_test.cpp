@@ -447,6 +447,15 @@ TEST(JsonlSessionTest, WorksheetLinesTakeTheirFormat) {
     EXPECT_EQ(sheet["cases"][2]["rows"].size(), 5u);
     ASSERT_EQ(sheet["skipped"].size(), 1u);
     EXPECT_NE(sheet["skipped"][0]["text"].get<std::string>().find("formát „x“ program nezná"), std::string::npos);
+    // The teacher's choices: a case the buttons cannot read left off.
+    const json chosen = json::parse(session.Answer(
+        R"({"op":"worksheet","text":"1; 2; 1\nnesmysl; x; 1","unreadable_cases":false,"trap_names":true})"));
+    EXPECT_EQ(chosen["cases"].size(), 1u);
+    EXPECT_EQ(chosen["skipped"].size(), 1u);
+    const json& why = chosen["cases"][0]["parts"][2]["fields"].back();
+    EXPECT_EQ(why["label"], "Proč:");
+    EXPECT_GE(why["lines"].get<int>(), 3);
+    EXPECT_TRUE(json::parse(session.Answer(R"({"op":"worksheet","text":"1;2;1","case_numbers":1})")).contains("error"));
     // An unknown format of the request is refused as the comparison's is.
     const json refused = json::parse(session.Answer(R"({"op":"worksheet","text":"1;2;1","format":"binary15"})"));
     EXPECT_TRUE(refused.contains("error")) << refused;

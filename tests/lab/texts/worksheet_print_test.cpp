@@ -52,7 +52,11 @@ TEST(WorksheetTest, LayOutWorksheet) {
     EXPECT_EQ(U8(guesses[0].label), "x1 =");
     EXPECT_EQ(U8(guesses[1].label), "x2 =");
     for (const auto& field : guesses) EXPECT_TRUE(field.value.empty()) << U8(field.label);
-    EXPECT_EQ(U8(sheet.cases[0].parts[1].text), "Jaké kořeny a kolik správných číslic čekáte? Proč?");
+    EXPECT_EQ(U8(sheet.cases[0].parts[1].text),
+              "Co vypočte tlačítko 1 – Výpočet bez ošetření chyb? Napište kořeny, "
+              "jejich druh a kolik platných číslic bude správně.");
+    EXPECT_EQ(U8(guesses.back().label), "Proč:");
+    EXPECT_GE(guesses.back().lines, 3);
     EXPECT_EQ(U8(sheet.cases[1].parts[0].fields[1].value), "0");
 }
 
@@ -138,6 +142,46 @@ TEST(WorksheetTest, LinesCarryTheirFormat) {
     ASSERT_EQ(sheet.cases[0].comparison.rows.size(), 6u);
     EXPECT_EQ(sheet.cases[0].comparison.rows[3].x1_digits, std::optional(0));
     ASSERT_EQ(sheet.cases[2].comparison.rows.size(), 5u);
+}
+
+// The students' question names the computation it asks about; a case the
+// buttons cannot read gets a question that fits it, or is left off; the
+// trap and the case number leave the students' sheet when the teacher says
+// so, never the key.
+TEST(WorksheetTest, StudentsSheetAsksOneClearQuestion) {
+    const std::uint64_t number = CaseNumber(Trap::Cancellation, Format::Half, 123);
+    const std::u16string text =
+        u"1; 100; 1; binary16\nnesmysl; x; 1\nseed:" + Utf8ToUtf16(std::to_string(number)).value();
+    const Worksheet asked = LayOutWorksheet(text, CurrentFormatSettings);
+    ASSERT_EQ(asked.cases.size(), 3u);
+    EXPECT_EQ(U8(asked.cases[0].parts[1].text).rfind("Co vypočte učebnicový vzorec ve formátu binary16? ", 0), 0u);
+    EXPECT_EQ(U8(asked.cases[1].parts[1].text).rfind("Co ukáže každé tlačítko?", 0), 0u);
+    const auto& buttons = asked.cases[1].parts[2].fields;
+    ASSERT_EQ(buttons.size(), 4u);
+    EXPECT_EQ(U8(buttons[0].label), "Tlačítko 1:");
+    EXPECT_EQ(U8(asked.cases[2].parts[0].text),
+              "odečtení blízkých čísel, počítáno ve formátu binary16 (seed:" + std::to_string(number) + ")");
+    EXPECT_EQ(asked.cases[2].parts[0].print, SheetPrint::Both);
+
+    const Worksheet hidden = LayOutWorksheet(text, CurrentFormatSettings, std::nullopt, {false, false, false});
+    ASSERT_EQ(hidden.cases.size(), 2u);
+    ASSERT_EQ(hidden.skipped.size(), 1u);
+    EXPECT_EQ(U8(hidden.skipped[0].text),
+              "Řádek 2: nesmysl; x; 1 \u2013 tlačítka čísla nepřečtou a takové případy jsou vynechány; netiskne se");
+    const SheetCase& drawn = hidden.cases[1];
+    ASSERT_GE(drawn.parts.size(), 2u);
+    EXPECT_EQ(drawn.parts[0].print, SheetPrint::Students);
+    EXPECT_EQ(U8(drawn.parts[0].text), "počítáno ve formátu binary16");
+    EXPECT_EQ(drawn.parts[1].print, SheetPrint::Key);
+    EXPECT_EQ(drawn.parts[1].text, asked.cases[2].parts[0].text);
+    EXPECT_EQ(drawn.parts[0].fields.size(), 3u);
+    EXPECT_EQ(drawn.parts[0].fields[0].value, drawn.parts[1].fields[0].value);
+    // Nothing else on the students' sheet names the trap or the number.
+    for (const SheetPart& part : drawn.parts) {
+        if (!OnPrint(part.print, SheetPrint::Students)) continue;
+        EXPECT_EQ(U8(part.text).find("seed:"), std::string::npos) << U8(part.text);
+        EXPECT_EQ(U8(part.text).find(U8(TrapLabel(Trap::Cancellation))), std::string::npos) << U8(part.text);
+    }
 }
 
 TEST(WorksheetTest, OnPrint) {
