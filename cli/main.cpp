@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -11,6 +12,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include "jsonl/jsonl.h"
 #include "lab/compare/compare.h"
@@ -22,6 +26,7 @@
 #include "lab/texts/explanation.h"
 #include "lab/texts/lab_text.h"
 #include "lab/texts/precision_text.h"
+#include "lab/texts/text_table.h"
 #include "lab/trace/trace.h"
 #include "solver/box_model.h"
 #include "solver/extended.h"
@@ -58,6 +63,9 @@ constexpr const char* kUsage =
     "                 cancellation, the textbook formula and the exact roots in\n"
     "                 the binary format F: half, bfloat16, single, double,\n"
     "                 extended or quad, the coefficients rounded once to it\n"
+    "  --width=N, --width N   with --compare, --precision or --trace: no line\n"
+    "                 longer than N columns, cells wrapped (0: no limit; default:\n"
+    "                 the terminal's width, $COLUMNS first, none when not a terminal)\n"
     "  --precision    print how many digits of each root the textbook formula\n"
     "                 and the formula free of cancellation get in every format\n"
     "  --plot=FILE, --plot FILE   write the lab's picture of the parabola, the\n"
@@ -101,6 +109,19 @@ std::string FormatChoices() {
     return names;
 }
 
+// The width the tables fit: the terminal's, none when not a terminal.
+std::size_t TerminalWidth() {
+    if (isatty(STDOUT_FILENO) == 0) return 0;
+    if (const char* columns = std::getenv("COLUMNS")) {
+        char* end = nullptr;
+        const unsigned long width = std::strtoul(columns, &end, 10);
+        if (end != columns && *end == '\0' && width > 0 && width < 100000) return width;
+    }
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    return 0;
+}
+
 // Everything written must reach standard output: a full disk or a reader
 // that went away is an error, not a silent success.
 int Finish(int status, int write_errno = 0) {
@@ -142,6 +163,7 @@ int main(int argc, char** argv) {
     bool trace = false;
     bool compare = false, precision = false, technical = false;
     std::optional<lab::Format> format;
+    std::optional<std::size_t> width;
     bool options_ended = false;
     std::vector<std::u16string> coefficients;
     for (int i = 1; i < argc; ++i) {
@@ -169,7 +191,8 @@ int main(int argc, char** argv) {
                 technical = true;
             } else if (arg == "--precision") {
                 precision = true;
-            } else if (name == "--procedure" || name == "--separator" || name == "--plot" || name == "--format") {
+            } else if (name == "--procedure" || name == "--separator" || name == "--plot" || name == "--format" ||
+                       name == "--width") {
                 std::string_view value;
                 if (equals != std::string_view::npos) {
                     value = arg.substr(equals + 1);
@@ -185,6 +208,14 @@ int main(int argc, char** argv) {
                 } else if (name == "--format") {
                     format = lab::FormatNamed(value);
                     if (!format) return UsageError("--format must be " + FormatChoices());
+                } else if (name == "--width") {
+                    const std::string digits(value);
+                    char* end = nullptr;
+                    const unsigned long columns = std::strtoul(digits.c_str(), &end, 10);
+                    if (digits.empty() || digits[0] < '0' || digits[0] > '9' || *end != '\0' || columns > 100000 ||
+                        (columns != 0 && columns < 20))
+                        return UsageError("--width must be 0 or a number of columns from 20 to 100000");
+                    width = columns;
                 } else if (name == "--plot") {
                     if (value.empty()) return UsageError("--plot needs a file name or '-'");
                     plot_file = std::string(value);
@@ -205,7 +236,7 @@ int main(int argc, char** argv) {
 
     if (run_jsonl) {
         if (!coefficients.empty()) return UsageError("--jsonl takes no coefficients");
-        if (trace || compare || precision || format || technical)
+        if (trace || compare || precision || format || technical || width)
             return UsageError("--jsonl asks for traces and comparisons in its requests");
         if (plot_file) return UsageError("--jsonl asks for pictures in its requests");
         std::ios::sync_with_stdio(false);
@@ -215,11 +246,14 @@ int main(int argc, char** argv) {
     if (coefficients.size() != 3) return UsageError("expected three coefficients A B C");
     if (format && !compare && !plot_file) return UsageError("--format goes with --compare or --plot");
     if (technical && !compare) return UsageError("--technical goes with --compare");
+    if (width && !compare && !precision && !trace)
+        return UsageError("--width goes with --compare, --precision or --trace");
+    const std::size_t columns = width ? *width : TerminalWidth();
     if (precision) {
         if (trace || compare || plot_file)
             return UsageError("--precision, --plot, --compare and --trace go one at a time");
         std::cout << lab::PrecisionText(
-            lab::PrecisionLine(coefficients[0], coefficients[1], coefficients[2], CurrentFormatSettings));
+            lab::PrecisionLine(coefficients[0], coefficients[1], coefficients[2], CurrentFormatSettings), columns);
         return Finish(0);
     }
     if (plot_file) {
@@ -247,14 +281,17 @@ int main(int argc, char** argv) {
         if (trace) return UsageError("--compare and --trace go one at a time");
         const lab::Comparison comparison = lab::CompareFormulas(coefficients[0], coefficients[1], coefficients[2],
                                                                 CurrentFormatSettings, false, format);
-        std::cout << lab::ComparisonText(comparison, CurrentFormatSettings);
+        std::cout << lab::ComparisonText(comparison, CurrentFormatSettings, columns);
         if (comparison.format)
-            std::cout << '\n' << Utf16ToUtf8(lab::FormatCoefficientsLine(comparison, CurrentFormatSettings)) << '\n';
+            std::cout << '\n'
+                      << lab::WrapText(Utf16ToUtf8(lab::FormatCoefficientsLine(comparison, CurrentFormatSettings)),
+                                       columns, 2)
+                      << '\n';
         // What made each wrong row wrong: for a student, or with the steps.
         std::string sentences;
         for (const lab::Explanation& said : lab::Explanations(comparison, CurrentFormatSettings))
             sentences += Utf16ToUtf8(technical ? said.technical : said.student) + '\n';
-        if (!sentences.empty()) std::cout << '\n' << sentences;
+        if (!sentences.empty()) std::cout << '\n' << lab::WrapText(sentences, columns, 2);
         return Finish(0);
     }
 
@@ -268,8 +305,9 @@ int main(int argc, char** argv) {
             // Printed also when the click fails: the last step is the failure.
             struct PrintTrace {
                 const lab::ClickTrace& steps;
-                ~PrintTrace() { std::cout << lab::TraceText(steps, CurrentFormatSettings) << '\n'; }
-            } print{steps};
+                std::size_t width;
+                ~PrintTrace() { std::cout << lab::TraceText(steps, CurrentFormatSettings, width) << '\n'; }
+            } print{steps, columns};
             lab::TracedClick(procedure, boxes, steps);
         } else {
             Click(procedure, boxes);

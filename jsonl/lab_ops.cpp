@@ -286,16 +286,19 @@ json AnswerTraps(const json&, SessionState&) {
 }
 
 // The worksheet's layout: each printed case with its parts, each part on the
-// prints it names; the answers' table is the case's comparison.
-json WorksheetAnswer(const std::u16string& text, const TFormatSettings& settings) {
-    const lab::Worksheet sheet = lab::LayOutWorksheet(text, settings);
+// prints it names; the answers' table is the case's comparison. A line
+// without a format is computed in the one the lab is set to.
+json WorksheetAnswer(const std::u16string& text, const TFormatSettings& settings, std::optional<lab::Format> current,
+                     const lab::SheetChoices& choices) {
+    const lab::Worksheet sheet = lab::LayOutWorksheet(text, settings, current, choices);
     json cases = json::array();
     for (const auto& printed : sheet.cases) {
         json parts = json::array();
         for (const auto& part : printed.parts) {
             json fields = json::array();
             for (const auto& field : part.fields)
-                fields.push_back({{"label", Utf16ToUtf8(field.label)}, {"value", Utf16ToUtf8(field.value)}});
+                fields.push_back(
+                    {{"label", Utf16ToUtf8(field.label)}, {"value", Utf16ToUtf8(field.value)}, {"lines", field.lines}});
             parts.push_back({{"kind", lab::SheetPartKindName(part.kind)},
                              {"print", lab::SheetPrintName(part.print)},
                              {"text", Utf16ToUtf8(part.text)},
@@ -325,8 +328,12 @@ json WorksheetAnswer(const std::u16string& text, const TFormatSettings& settings
 
 json AnswerWorksheet(const json& request, SessionState& state) {
     const std::u16string text = TextField(request, "text");
+    const auto format = FormatField(request);
+    // Each choice the teacher leaves alone stays on.
+    const auto chosen = [&request](const char* name) { return !request.contains(name) || BooleanField(request, name); };
+    const lab::SheetChoices choices{chosen("trap_names"), chosen("case_numbers"), chosen("unreadable_cases")};
     state.ApplySeparator();
-    return WorksheetAnswer(text, state.settings);
+    return WorksheetAnswer(text, state.settings, format, choices);
 }
 
 // The lab's texts by key, its examples and the headings of its two tables.

@@ -91,11 +91,13 @@ QString WorksheetCaseHtml(const lab::SheetCase& printed, lab::SheetPrint print) 
             case lab::SheetPartKind::Guesses:
                 html += QStringLiteral("<p><b>%1</b></p><table width=\"100%\" cellspacing=\"0\" cellpadding=\"4\">")
                             .arg(Escaped(part.text));
+                // A dotted line for each line of a guess.
                 for (const auto& field : part.fields)
-                    html += QStringLiteral(
-                                "<tr><td width=\"30%\">%1</td><td style=\"border-bottom: 1px dotted "
-                                "black\">&nbsp;</td></tr>")
-                                .arg(Escaped(field.label));
+                    for (int line = 0; line < field.lines; ++line)
+                        html += QStringLiteral(
+                                    "<tr><td width=\"30%\">%1</td><td style=\"border-bottom: 1px dotted "
+                                    "black\">&nbsp;</td></tr>")
+                                    .arg(line == 0 ? Escaped(field.label) : QString());
                 html += QStringLiteral("</table>");
                 break;
             case lab::SheetPartKind::Answers: html += AnswersHtml(printed, part.text); break;

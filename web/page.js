@@ -481,8 +481,11 @@
         case "question":
           return labPart("p", on("lab-question"), part.text);
         case "guesses":
-          return labTable(on("lab-guesses").class, part.text, [], part.fields.map(({ label }) =>
-            labPart("tr", {}, labPart("th", { scope: "row" }, label), labPart("td", { class: "lab-guess" }))));
+          // A guess the core gives several lines gets a dotted line for each.
+          return labTable(on("lab-guesses").class, part.text, [], part.fields.map(({ label, lines }) => [
+            labPart("tr", {}, labPart("th", { scope: "row" }, label), labPart("td", { class: "lab-guess" })),
+            Array.from({ length: lines - 1 }, () =>
+              labPart("tr", {}, labPart("td", {}), labPart("td", { class: "lab-guess-more" })))]));
         case "answers": {
           const rows = reply.rows.map(({ cells: [title, ...cells] }) => labPart("tr", {},
             labPart("th", { scope: "row" }, title), cells.map((cell) => labPart("td", {}, cell))));

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 namespace kvadrat::lab {
 namespace {
@@ -15,24 +17,51 @@ std::u16string Trimmed(std::u16string_view part) {
     return std::u16string(part);
 }
 
-// A drawn case, "seed:N" with the number the lab showed beside it.
-std::optional<DrawnCase> ReadSeeded(std::u16string_view line) {
-    constexpr std::u16string_view kSeed = u"seed:";
-    if (line.size() <= kSeed.size()) return std::nullopt;
-    for (std::size_t k = 0; k < kSeed.size(); ++k)
-        if ((line[k] | 0x20) != kSeed[k]) return std::nullopt;
-    const std::u16string digits = Trimmed(line.substr(kSeed.size()));
-    if (digits.empty() || digits.size() > 16) return std::nullopt;
-    std::uint64_t number = 0;
-    for (const char16_t digit : digits) {
-        if (digit < u'0' || digit > u'9') return std::nullopt;
-        number = number * 10 + static_cast<std::uint64_t>(digit - u'0');
+bool SameLetters(std::u16string_view typed, std::string_view name) {
+    if (typed.size() != name.size()) return false;
+    for (std::size_t k = 0; k < name.size(); ++k) {
+        const char16_t c = typed[k] >= u'A' && typed[k] <= u'Z' ? static_cast<char16_t>(typed[k] | 0x20) : typed[k];
+        const char l = name[k] >= 'A' && name[k] <= 'Z' ? static_cast<char>(name[k] | 0x20) : name[k];
+        if (c != static_cast<unsigned char>(l)) return false;
     }
-    return DrawNumbered(number);
+    return true;
 }
 
-// A line's case: three parts "a; b; c".
-std::optional<LabCase> ReadCase(std::u16string_view line) {
+constexpr std::string_view kProgram = "program";
+
+// A line "seed:N" with the number the lab showed beside it: the drawn case,
+// or what is wrong with it; none for a line that is no such line.
+std::optional<WorksheetCase> ReadSeeded(std::u16string_view line, const TFormatSettings& settings) {
+    constexpr std::u16string_view kSeed = u"seed:";
+    if (line.size() < kSeed.size() || !SameLetters(line.substr(0, kSeed.size()), "seed:")) return std::nullopt;
+    WorksheetCase read;
+    read.bad_part = Trimmed(line.substr(kSeed.size()));
+    std::uint64_t number = 0;
+    bool whole = !read.bad_part.empty(), too_large = false;
+    for (const char16_t digit : read.bad_part) {
+        if (digit < u'0' || digit > u'9') {
+            whole = false;
+            break;
+        }
+        const auto value = static_cast<std::uint64_t>(digit - u'0');
+        if (number > (kLargestCaseNumber - value) / 10) too_large = true;
+        else number = number * 10 + value;
+    }
+    const auto drawn = whole && !too_large ? DrawNumbered(number) : std::nullopt;
+    if (!whole) read.problem = LineProblem::SeedNotNumber;
+    else if (!drawn) read.problem = LineProblem::NoSuchCase;
+    else {
+        // Its coefficients written with the separator of the sheet's reading.
+        const auto typed = TypedTexts(*drawn, settings);
+        read.coefficients = LabCase{typed[0], typed[1], typed[2], {}, drawn->format};
+        read.trap = drawn->trap;
+        read.bad_part.clear();
+    }
+    return read;
+}
+
+// A line's case: "a; b; c" or "a; b; c; format".
+WorksheetCase ReadCase(std::u16string_view line, std::optional<Format> current) {
     std::vector<std::u16string> parts;
     for (std::u16string_view rest = line;;) {
         const std::size_t semicolon = rest.find(u';');
@@ -40,35 +69,66 @@ std::optional<LabCase> ReadCase(std::u16string_view line) {
         if (semicolon == std::u16string_view::npos) break;
         rest.remove_prefix(semicolon + 1);
     }
-    if (parts.size() != 3) return std::nullopt;
-    return LabCase{parts[0], parts[1], parts[2]};
+    WorksheetCase read;
+    if (parts.size() != 3 && parts.size() != 4) {
+        read.problem = LineProblem::Parts;
+        read.parts = parts.size();
+        return read;
+    }
+    std::optional<Format> format = current;
+    if (parts.size() == 4) {
+        const auto named = WorksheetFormatNamed(parts[3]);
+        if (!named) {
+            read.problem = LineProblem::UnknownFormat;
+            read.bad_part = parts[3];
+            return read;
+        }
+        format = named->format;
+    }
+    read.coefficients = LabCase{parts[0], parts[1], parts[2], {}, format};
+    return read;
 }
 
 }  // namespace
 
-std::vector<WorksheetCase> ReadWorksheet(std::u16string_view text, const TFormatSettings& settings) {
+std::optional<NamedFormat> WorksheetFormatNamed(std::u16string_view name) {
+    if (SameLetters(name, kProgram)) return NamedFormat{};
+    for (const FormatTraits& traits : kFormatTraits)
+        if (SameLetters(name, traits.name) || SameLetters(name, traits.standard)) return NamedFormat{traits.format};
+    return std::nullopt;
+}
+
+std::vector<std::u16string> WorksheetFormatNames() {
+    std::vector<std::u16string> names{{kProgram.begin(), kProgram.end()}};
+    for (const FormatTraits& traits : kFormatTraits) {
+        // One name each: the standard's where a teacher can type it as one word.
+        const std::string_view name =
+            traits.standard.find(' ') == std::string_view::npos ? traits.standard : traits.name;
+        names.emplace_back(name.begin(), name.end());
+    }
+    return names;
+}
+
+std::vector<WorksheetCase> ReadWorksheet(std::u16string_view text, const TFormatSettings& settings,
+                                         std::optional<Format> current) {
     std::vector<WorksheetCase> cases;
     for (std::size_t number = 1; !text.empty(); ++number) {
         const std::size_t end = std::min(text.find(u'\n'), text.size());
         std::u16string line = Trimmed(text.substr(0, end));
         text.remove_prefix(std::min(end + 1, text.size()));
         if (line.empty()) continue;
-        WorksheetCase read{number, std::move(line), std::nullopt, std::nullopt, std::nullopt};
-        if (const auto drawn = ReadSeeded(read.line)) {
-            // Its coefficients written with the separator of the sheet's reading.
-            const auto typed = TypedTexts(*drawn, settings);
-            read.coefficients = LabCase{typed[0], typed[1], typed[2], {}, drawn->format};
-            read.trap = drawn->trap;
-        } else {
-            read.coefficients = ReadCase(read.line);
-        }
+        auto seeded = ReadSeeded(line, settings);
+        WorksheetCase read = seeded ? std::move(*seeded) : ReadCase(line, current);
+        read.line_number = number;
+        read.line = std::move(line);
         cases.push_back(std::move(read));
     }
     return cases;
 }
 
-std::vector<WorksheetCase> CompareWorksheet(std::u16string_view text, const TFormatSettings& settings) {
-    std::vector<WorksheetCase> cases = ReadWorksheet(text, settings);
+std::vector<WorksheetCase> CompareWorksheet(std::u16string_view text, const TFormatSettings& settings,
+                                            std::optional<Format> current) {
+    std::vector<WorksheetCase> cases = ReadWorksheet(text, settings, current);
     for (WorksheetCase& read : cases)
         if (const auto& line = read.coefficients)
             read.comparison = CompareFormulas(line->a, line->b, line->c, settings, false, line->format);

@@ -17,10 +17,21 @@
 
 namespace kvadrat::lab {
 
-// One case of a teacher's worksheet: a line "a; b; c" (blank lines skipped)
-// with its number in the text; a line that is not three parts has no case.
+// What is wrong with a line that is no case.
+enum class LineProblem {
+    None,
+    Parts,          // not "a; b; c" nor "a; b; c; format"
+    UnknownFormat,  // a fourth part that names no format
+    SeedNotNumber,  // "seed:" followed by anything but a whole number
+    NoSuchCase,     // a whole number that names no drawn case
+};
+
+// One case of a teacher's worksheet: a line "a; b; c" or "a; b; c; format"
+// (blank lines skipped) with its number in the text; a line that is neither
+// has no case and says why.
 // A drawn case's line "seed:N" has the draw's coefficients, typed with the
 // separator given, its format and its trap.
+// A line without a format is compared in the one the lab is set to.
 struct WorksheetCase {
     std::size_t line_number = 0;
     std::u16string line;
@@ -28,10 +39,28 @@ struct WorksheetCase {
     std::optional<Trap> trap;
     // Where asked for (CompareWorksheet), the case's comparison.
     std::optional<Comparison> comparison;
+    LineProblem problem = LineProblem::None;
+    // How many parts a line of Parts has; the format's or the number's
+    // text of UnknownFormat, SeedNotNumber and NoSuchCase.
+    std::size_t parts = 0;
+    std::u16string bad_part;
 };
-std::vector<WorksheetCase> ReadWorksheet(std::u16string_view text, const TFormatSettings& settings);
+
+// The name a worksheet line gives a format: its name or its standard's
+// ("half", "binary16"), in any case; "program" for the program's own.
+struct NamedFormat {
+    std::optional<Format> format;  // none: the program's own
+};
+std::optional<NamedFormat> WorksheetFormatNamed(std::u16string_view name);
+// The names it takes, as a teacher types them: "program", "binary16", …
+std::vector<std::u16string> WorksheetFormatNames();
+
+// current: the format the lab is set to (none: the program's own).
+std::vector<WorksheetCase> ReadWorksheet(std::u16string_view text, const TFormatSettings& settings,
+                                         std::optional<Format> current = std::nullopt);
 // The same, each case compared as CompareFormulas compares it with settings,
 // in its own format where it has one.
-std::vector<WorksheetCase> CompareWorksheet(std::u16string_view text, const TFormatSettings& settings);
+std::vector<WorksheetCase> CompareWorksheet(std::u16string_view text, const TFormatSettings& settings,
+                                            std::optional<Format> current = std::nullopt);
 
 }  // namespace kvadrat::lab

@@ -370,10 +370,10 @@ std::u16string FormatValueText(const Number& value, Format format, const TFormat
     return GroupedDecimal(value, format, settings);
 }
 
-std::string ComparisonText(const Comparison& comparison, const TFormatSettings& settings) {
+std::string ComparisonText(const Comparison& comparison, const TFormatSettings& settings, std::size_t width) {
     std::vector<std::vector<std::u16string>> rows;
     for (const auto& row : comparison.rows) rows.push_back(ComparisonCells(row, settings));
-    return TextTable(Headings(ComparisonColumns()), rows);
+    return TextTable(Headings(ComparisonColumns()), rows, width);
 }
 
 std::string DiagnosisText(const Comparison& comparison, const TFormatSettings& settings) {
@@ -388,7 +388,7 @@ std::string DiagnosisText(const Comparison& comparison, const TFormatSettings& s
 // enough for a terminal.
 // Every column is there, those on request too: a terminal has no switch to
 // show them, and its user reads the images and greps the lines.
-std::string TraceText(const ClickTrace& trace, const TFormatSettings& settings) {
+std::string TraceText(const ClickTrace& trace, const TFormatSettings& settings, std::size_t width) {
     std::vector<std::u16string> columns = Headings(TraceColumns());
     const std::u16string code_heading = columns[kCode];
     columns.erase(columns.begin() + kCode);
@@ -406,7 +406,7 @@ std::string TraceText(const ClickTrace& trace, const TFormatSettings& settings) 
         cells.erase(cells.begin() + kCode);
         rows.push_back(std::move(cells));
     }
-    return TextTable(columns, rows);
+    return TextTable(columns, rows, width);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -87,10 +88,11 @@ std::u16string DiagnosisSentence(const Diagnosis& diagnosis, const TFormatSettin
 std::u16string LargestNumberText(Format format, const TFormatSettings& settings);
 
 // "leftmost_column" and the rest aligned in columns, in UTF-8, for a terminal.
-std::string ComparisonText(const Comparison& comparison, const TFormatSettings& settings);
+// With a width, no line is longer (TextTable).
+std::string ComparisonText(const Comparison& comparison, const TFormatSettings& settings, std::size_t width = 0);
 // Each diagnosed row's sentence under its method's name, a line each.
 std::string DiagnosisText(const Comparison& comparison, const TFormatSettings& settings);
-std::string TraceText(const ClickTrace& trace, const TFormatSettings& settings);
+std::string TraceText(const ClickTrace& trace, const TFormatSettings& settings, std::size_t width = 0);
 
 // The lab's other texts by key: headings, buttons and the worksheet's parts,
 // for the page and the lab window alike.

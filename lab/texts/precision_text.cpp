@@ -34,10 +34,10 @@ std::vector<std::u16string> PrecisionCells(const PrecisionPoint& point) {
             DigitsCell(point.stable, point.stable.x2_digits)};
 }
 
-std::string PrecisionText(const std::vector<PrecisionPoint>& line) {
+std::string PrecisionText(const std::vector<PrecisionPoint>& line, std::size_t width) {
     std::vector<std::vector<std::u16string>> rows;
     for (const PrecisionPoint& point : line) rows.push_back(PrecisionCells(point));
-    return TextTable(PrecisionHeadings(), rows);
+    return TextTable(PrecisionHeadings(), rows, width);
 }
 
 }  // namespace kvadrat::lab

@@ -3,6 +3,7 @@
 // and the lab window, and as text for a terminal.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,6 @@ std::vector<std::u16string> PrecisionHeadings();
 std::vector<std::u16string> PrecisionCells(const PrecisionPoint& point);
 // The same as text for a terminal; the cells hold no decimal numbers, so no
 // separator is asked for.
-std::string PrecisionText(const std::vector<PrecisionPoint>& line);
+std::string PrecisionText(const std::vector<PrecisionPoint>& line, std::size_t width = 0);
 
 }  // namespace kvadrat::lab

@@ -2,6 +2,7 @@
 // The lab's tables as plain text for a terminal.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,13 @@ namespace kvadrat::lab {
 // Columns padded to their widest line, in UTF-8. A row of one cell is a
 // heading over the rows after it; a cell of two lines takes two, and the
 // places a window may wrap a cell at (U+200B) go.
-std::string TextTable(const std::vector<std::u16string>& columns, const std::vector<std::vector<std::u16string>>& rows);
+// With a width, no line is longer: the widest columns narrow and their cells
+// wrap at blanks (and at U+200B), a word longer than its column breaks.
+std::string TextTable(const std::vector<std::u16string>& columns, const std::vector<std::vector<std::u16string>>& rows,
+                      std::size_t width = 0);
+
+// A text's lines wrapped at blanks to width (none: as they are), each
+// wrapped line after the first indented by indent blanks.
+std::string WrapText(const std::string& text, std::size_t width, std::size_t indent = 0);
 
 }  // namespace kvadrat::lab

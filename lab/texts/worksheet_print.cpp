@@ -5,6 +5,7 @@
 
 #include "lab/cases/drawn_cases.h"
 #include "lab/texts/lab_text.h"
+#include "solver/start_texts.h"
 
 namespace kvadrat::lab {
 namespace {
@@ -14,10 +15,69 @@ std::u16string Counted(std::size_t n) {
     return {digits.begin(), digits.end()};
 }
 
-constexpr std::u16string_view kBadCase = u"není trojice a; b; c";
+// Ends every skipped line's notice, which no print holds.
+constexpr std::u16string_view kBadCase = u"netiskne se";
 constexpr std::u16string_view kGuess = u"Váš odhad před výpočtem";
 constexpr std::u16string_view kAnswers = u"Výsledky programu";
-constexpr std::u16string_view kQuestion = u"Jaké kořeny a kolik správných číslic čekáte? Proč?";
+// Each question names the computation it asks about, then what to write.
+constexpr std::u16string_view kQuestion = u"Napište kořeny, jejich druh a kolik platných číslic bude správně.";
+constexpr std::u16string_view kUnreadable = u"tlačítka čísla nepřečtou a takové případy jsou vynechány";
+
+// Why a line is no case, after the line itself.
+std::u16string LineProblemText(const WorksheetCase& read) {
+    switch (read.problem) {
+        case LineProblem::None: break;
+        case LineProblem::Parts:
+            return u"má " + Counted(read.parts) + (read.parts >= 2 && read.parts <= 4 ? u" části" : u" částí") +
+                   u", případ je a; b; c nebo a; b; c; formát";
+        case LineProblem::UnknownFormat: {
+            std::u16string known;
+            for (const std::u16string& name : WorksheetFormatNames()) known += (known.empty() ? u"" : u", ") + name;
+            return u"formát \u201E" + read.bad_part + u"\u201C program nezná (zná " + known + u")";
+        }
+        case LineProblem::SeedNotNumber: return u"za seed: má stát celé číslo případu";
+        case LineProblem::NoSuchCase: return u"případ s číslem " + read.bad_part + u" není";
+    }
+    return {};
+}
+
+// A case whose texts the buttons' reading refuses: the question about
+// digits does not fit it.
+bool Unreadable(const Comparison& comparison) {
+    return !comparison.rows.empty() && comparison.rows[0].failure == FailureClass::ConvertError;
+}
+
+// The students' question: which computation, then what to write.
+std::u16string Question(const Comparison& comparison) {
+    if (Unreadable(comparison))
+        return u"Co ukáže každé tlačítko? Napište, co se objeví v polích x1 a x2 nebo v hlášení.";
+    if (comparison.format)
+        return u"Co vypočte učebnicový vzorec ve formátu " + Ascii(Traits(*comparison.format).standard) + u"? " +
+               std::u16string(kQuestion);
+    return u"Co vypočte tlačítko 1 – " + std::u16string(ButtonCaption(1)) + u"? " + std::u16string(kQuestion);
+}
+
+std::vector<SheetField> Guesses(const Comparison& comparison) {
+    constexpr int kWhyLines = 3;
+    if (Unreadable(comparison))
+        return {{u"Tlačítko 1:", {}}, {u"Tlačítko 2:", {}}, {u"Tlačítko 3:", {}}, {u"Proč:", {}, kWhyLines}};
+    return {{u"x1 =", {}},
+            {u"x2 =", {}},
+            {u"Druh kořenů:", {}},
+            {u"Počet správných číslic:", {}},
+            {u"Proč:", {}, kWhyLines}};
+}
+
+// What a case says beside its coefficients: the trap a drawn case shows,
+// the format, the drawn case's line.
+std::u16string About(const LabCase& line, const WorksheetCase& read, bool trap, bool number) {
+    std::u16string about = trap ? line.shows : std::u16string();
+    if (line.format)
+        about += (about.empty() ? u"počítáno" : u", počítáno") + std::u16string(u" ve formátu ") +
+                 Ascii(Traits(*line.format).standard);
+    if (read.trap && number) about += u" (" + read.line + u")";
+    return about;
+}
 
 }  // namespace
 
@@ -26,7 +86,9 @@ bool OnPrint(SheetPrint part, SheetPrint print) { return part == SheetPrint::Bot
 std::vector<std::pair<std::string, std::u16string>> WorksheetTexts() {
     return {
         {"worksheet", u"Pracovní list"},
-        {"worksheet_cases", u"Případy pro pracovní list, jeden na řádek: a; b; c, nebo seed:N pro vylosovaný případ"},
+        {"worksheet_cases",
+         u"Případy pro pracovní list, jeden na řádek: a; b; c, nebo a; b; c; formát (například 1; 100; 1; binary16), "
+         u"nebo seed:N pro vylosovaný případ"},
         {"worksheet_print", u"Vytisknout pracovní list pro žáky"},
         {"worksheet_print_key", u"Vytisknout klíč pro učitele"},
         {"worksheet_case", std::u16string(kWorksheetCase)},
@@ -37,18 +99,25 @@ std::vector<std::pair<std::string, std::u16string>> WorksheetTexts() {
     };
 }
 
-Worksheet LayOutWorksheet(std::u16string_view text, const TFormatSettings& settings) {
+Worksheet LayOutWorksheet(std::u16string_view text, const TFormatSettings& settings, std::optional<Format> current,
+                          const SheetChoices& choices) {
     Worksheet sheet{u"Pracovní list",
                     u"Klíč pro učitele: výsledky programu, přesné kořeny a správné číslice",
                     u"Jméno, třída, datum: \u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026",
                     {},
                     {},
                     {}};
-    for (auto& read : CompareWorksheet(text, settings)) {
+    for (auto& read : CompareWorksheet(text, settings, current)) {
         if (!read.coefficients) {
             sheet.skipped.push_back({read.line_number, read.line,
                                      u"Řádek " + Counted(read.line_number) + u": " + read.line + u" \u2013 " +
-                                         std::u16string(kBadCase) + u", netiskne se"});
+                                         LineProblemText(read) + u"; " + std::u16string(kBadCase)});
+            continue;
+        }
+        if (!choices.unreadable_cases && Unreadable(*read.comparison)) {
+            sheet.skipped.push_back({read.line_number, read.line,
+                                     u"Řádek " + Counted(read.line_number) + u": " + read.line + u" \u2013 " +
+                                         std::u16string(kUnreadable) + u"; " + std::u16string(kBadCase)});
             continue;
         }
         LabCase line = *read.coefficients;
@@ -58,22 +127,22 @@ Worksheet LayOutWorksheet(std::u16string_view text, const TFormatSettings& setti
                           line,
                           std::move(*read.comparison),
                           {}};
-        // A drawn case says what it shows and in which format, on both prints.
-        std::u16string about;
-        if (line.format)
-            about = line.shows + u", počítáno ve formátu " + Ascii(Traits(*line.format).standard) + u" (" + read.line +
-                    u")";
-        printed.parts.push_back({SheetPartKind::Coefficients,
-                                 SheetPrint::Both,
-                                 std::move(about),
-                                 {{u"a =", line.a}, {u"b =", line.b}, {u"c =", line.c}}});
-        printed.parts.push_back({SheetPartKind::Question, SheetPrint::Students, std::u16string(kQuestion), {}});
-        // Room for each guess of its own: a root to a line, the kind, the digits, why.
+        // A drawn case says what it shows and in which format; the students'
+        // sheet only what the teacher leaves on it.
+        const std::vector<SheetField> coefficients{{u"a =", line.a}, {u"b =", line.b}, {u"c =", line.c}};
+        std::u16string about = About(line, read, true, true);
+        std::u16string students = About(line, read, choices.trap_names, choices.case_numbers);
+        if (about == students) {
+            printed.parts.push_back({SheetPartKind::Coefficients, SheetPrint::Both, std::move(about), coefficients});
+        } else {
+            printed.parts.push_back(
+                {SheetPartKind::Coefficients, SheetPrint::Students, std::move(students), coefficients});
+            printed.parts.push_back({SheetPartKind::Coefficients, SheetPrint::Key, std::move(about), coefficients});
+        }
+        printed.parts.push_back({SheetPartKind::Question, SheetPrint::Students, Question(printed.comparison), {}});
+        // Room for each guess of its own, several lines for why.
         printed.parts.push_back(
-            {SheetPartKind::Guesses,
-             SheetPrint::Students,
-             std::u16string(kGuess),
-             {{u"x1 =", {}}, {u"x2 =", {}}, {u"Druh kořenů:", {}}, {u"Počet správných číslic:", {}}, {u"Proč:", {}}}});
+            {SheetPartKind::Guesses, SheetPrint::Students, std::u16string(kGuess), Guesses(printed.comparison)});
         printed.parts.push_back(
             {SheetPartKind::Answers, SheetPrint::Key, std::u16string(kAnswers) + u" a přesné kořeny", {}});
         std::vector<SheetField> said;

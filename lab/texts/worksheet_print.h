@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -56,6 +57,8 @@ constexpr std::string_view SheetPartKindName(SheetPartKind kind) {
 }
 struct SheetField {
     std::u16string label, value;
+    // The lines a student has to write a guess on.
+    int lines = 1;
 };
 struct SheetPart {
     SheetPartKind kind;
@@ -89,9 +92,21 @@ struct Worksheet {
     std::vector<SkippedLine> skipped;
 };
 
-// The teacher's text read and compared with settings (CompareWorksheet), and
-// laid out with settings' separator.
-Worksheet LayOutWorksheet(std::u16string_view text, const TFormatSettings& settings);
+// What the teacher chooses before printing: whether the students' sheet
+// names the trap a drawn case shows and its number, and whether a case the
+// buttons cannot read is asked of the class or left off both prints. The
+// key always names both.
+struct SheetChoices {
+    bool trap_names = true;
+    bool case_numbers = true;
+    bool unreadable_cases = true;
+};
+
+// The teacher's text read and compared with settings (CompareWorksheet), a
+// line without a format in current (none: the program's own), and laid out
+// with settings' separator.
+Worksheet LayOutWorksheet(std::u16string_view text, const TFormatSettings& settings,
+                          std::optional<Format> current = std::nullopt, const SheetChoices& choices = {});
 
 // The texts of the worksheet's controls and prints, for LabTexts.
 std::vector<std::pair<std::string, std::u16string>> WorksheetTexts();

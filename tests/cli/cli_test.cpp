@@ -296,6 +296,57 @@ TEST(CliTest, CompareSaysWhichRoundingCausedIt) {
 
 // The picture written to a file is the one on standard output and the one
 // the JSON-lines session answers, byte for byte.
+// A projected terminal: with --width no line of the comparison, its
+// sentences, a trace or the digits per format runs past it; at 80 columns a
+// root's digits stay whole; without it and off a terminal, nothing wraps.
+TEST(CliTest, WidthWrapsEveryLine) {
+    const std::vector<std::string> equations[] = {
+        {"1", "100000000", "1"}, {"1", "1E154", "1"}, {"7778742049", "-9615053952", "2971215073"}, {"1E400", "x", "1"}};
+    for (const auto& coefficients : equations) {
+        for (const std::vector<std::string>& mode : {std::vector<std::string>{"--compare"},
+                                                     {"--compare", "--format=half"},
+                                                     {"--precision"},
+                                                     {"--trace", "--procedure=1"}}) {
+            std::vector<std::string> arguments = mode;
+            arguments.push_back("--separator=,");
+            const testing::ProcessResult whole = RunCli([&] {
+                auto all = arguments;
+                all.insert(all.end(), coefficients.begin(), coefficients.end());
+                return all;
+            }());
+            for (const std::size_t width : {80u, 40u, 20u}) {
+                auto all = arguments;
+                all.push_back("--width=" + std::to_string(width));
+                all.insert(all.end(), coefficients.begin(), coefficients.end());
+                const testing::ProcessResult run = RunCli(all);
+                SCOPED_TRACE(mode[0] + " " + coefficients[0] + " " + coefficients[1] + " at " + std::to_string(width));
+                EXPECT_EQ(run.status, whole.status);
+                std::istringstream lines(run.out);
+                std::string wrapped;
+                for (std::string line; std::getline(lines, line);) {
+                    EXPECT_LE(Utf8ToUtf16(line).value().size(), width) << line;
+                    wrapped += line;
+                }
+                // Nothing lost: every character but the blanks is there.
+                const auto letters = [](std::string text) {
+                    std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+                    std::sort(text.begin(), text.end());
+                    return text;
+                };
+                EXPECT_EQ(letters(wrapped), letters(whole.out));
+            }
+        }
+    }
+    const testing::ProcessResult eighty =
+        RunCli({"--compare", "--separator=,", "--width", "80", "1", "100000000", "1"});
+    EXPECT_NE(eighty.out.find("-1,00008037406951E-8"), std::string::npos) << eighty.out;
+    EXPECT_NE(RunCli({"--compare", "1", "100000000", "1"}).out.find("Postup        "), std::string::npos);
+    for (const char* bad : {"--width=19", "--width=x", "--width=-5", "--width="})
+        EXPECT_EQ(RunCli({"--compare", bad, "1", "2", "1"}).status, 64) << bad;
+    EXPECT_EQ(RunCli({"--width=80", "1", "2", "1"}).err,
+              "kvadrat-cli: --width goes with --compare, --precision or --trace (see 'kvadrat-cli --help')\n");
+}
+
 TEST(CliTest, PlotFileHoldsTheSessionsDocument) {
     const std::string file = ::testing::TempDir() + "kvadrat-plot-test.svg";
     const std::vector<std::string> coefficients = {"7778742049", "-9615053952", "2971215073"};

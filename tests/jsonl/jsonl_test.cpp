@@ -434,6 +434,33 @@ TEST(JsonlSessionTest, CompareSaysWhatTheFrontsShow) {
     EXPECT_GT(marked_steps, 0);
 }
 
+// A worksheet's line in a format of its own, and one in the request's.
+TEST(JsonlSessionTest, WorksheetLinesTakeTheirFormat) {
+    jsonl::JsonlSession session(TFormatSettings{u','});
+    const json sheet = json::parse(
+        session.Answer(R"({"op":"worksheet","text":"1; 100; 1; binary16\n1; 100; 1\n1; 100; 1; program\n1; 1; 1; x",)"
+                       R"("format":"single"})"));
+    ASSERT_EQ(sheet["cases"].size(), 3u);
+    EXPECT_EQ(sheet["cases"][0]["format"]["name"], "half");
+    EXPECT_EQ(sheet["cases"][1]["format"]["name"], "single");
+    EXPECT_FALSE(sheet["cases"][2].contains("format"));
+    EXPECT_EQ(sheet["cases"][2]["rows"].size(), 5u);
+    ASSERT_EQ(sheet["skipped"].size(), 1u);
+    EXPECT_NE(sheet["skipped"][0]["text"].get<std::string>().find("formát „x“ program nezná"), std::string::npos);
+    // The teacher's choices: a case the buttons cannot read left off.
+    const json chosen = json::parse(session.Answer(
+        R"({"op":"worksheet","text":"1; 2; 1\nnesmysl; x; 1","unreadable_cases":false,"trap_names":true})"));
+    EXPECT_EQ(chosen["cases"].size(), 1u);
+    EXPECT_EQ(chosen["skipped"].size(), 1u);
+    const json& why = chosen["cases"][0]["parts"][2]["fields"].back();
+    EXPECT_EQ(why["label"], "Proč:");
+    EXPECT_GE(why["lines"].get<int>(), 3);
+    EXPECT_TRUE(json::parse(session.Answer(R"({"op":"worksheet","text":"1;2;1","case_numbers":1})")).contains("error"));
+    // An unknown format of the request is refused as the comparison's is.
+    const json refused = json::parse(session.Answer(R"({"op":"worksheet","text":"1;2;1","format":"binary15"})"));
+    EXPECT_TRUE(refused.contains("error")) << refused;
+}
+
 // A draw answers the lab's case for its trap, format and seed, its texts
 // with the session's separator.
 TEST(JsonlSessionTest, DrawAnswersTheLabsCase) {

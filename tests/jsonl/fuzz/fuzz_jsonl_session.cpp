@@ -308,6 +308,12 @@ void CheckWorksheet(const Exchange& at, const json& answer) {
                      sheet["line_number"].is_number_unsigned() && sheet["a"].is_string() && sheet["b"].is_string() &&
                      sheet["c"].is_string() && sheet["parts"].is_array(),
                  "a case has its heading, line number, a, b, c, parts and the comparison");
+        for (const auto& part : sheet["parts"])
+            for (const auto& field : part.is_object() && part.contains("fields") ? part["fields"] : json::array())
+                at.Check(field.is_object() && field.size() == 3 && field["label"].is_string() &&
+                             field["value"].is_string() && field["lines"].is_number_integer() &&
+                             field["lines"].get<int>() >= 1,
+                         "a part's field is its label, value and the lines to write on");
         CheckComparison(at, sheet, false);
     }
     for (const auto& line : answer["skipped"])

@@ -24,7 +24,8 @@ TEST(WorksheetTest, LayOutWorksheet) {
     EXPECT_EQ(sheet.cases[1].line_number, 4u);
     ASSERT_EQ(sheet.skipped.size(), 2u);
     EXPECT_EQ(sheet.skipped[0].line_number, 3u);
-    EXPECT_EQ(U8(sheet.skipped[0].text), "Řádek 3: 1;2 \u2013 není trojice a; b; c, netiskne se");
+    EXPECT_EQ(U8(sheet.skipped[0].text),
+              "Řádek 3: 1;2 \u2013 má 2 části, případ je a; b; c nebo a; b; c; formát; netiskne se");
     EXPECT_EQ(sheet.skipped[1].line_number, 5u);
     EXPECT_FALSE(sheet.skipped_caption.empty());
     EXPECT_TRUE(LayOutWorksheet(u"1; 2; 1", CurrentFormatSettings).skipped_caption.empty());
@@ -51,7 +52,11 @@ TEST(WorksheetTest, LayOutWorksheet) {
     EXPECT_EQ(U8(guesses[0].label), "x1 =");
     EXPECT_EQ(U8(guesses[1].label), "x2 =");
     for (const auto& field : guesses) EXPECT_TRUE(field.value.empty()) << U8(field.label);
-    EXPECT_EQ(U8(sheet.cases[0].parts[1].text), "Jaké kořeny a kolik správných číslic čekáte? Proč?");
+    EXPECT_EQ(U8(sheet.cases[0].parts[1].text),
+              "Co vypočte tlačítko 1 – Výpočet bez ošetření chyb? Napište kořeny, "
+              "jejich druh a kolik platných číslic bude správně.");
+    EXPECT_EQ(U8(guesses.back().label), "Proč:");
+    EXPECT_GE(guesses.back().lines, 3);
     EXPECT_EQ(U8(sheet.cases[1].parts[0].fields[1].value), "0");
 }
 
@@ -88,6 +93,95 @@ TEST(WorksheetTest, SeededLinesAreTheDrawnCases) {
     }
     ASSERT_EQ(sheet.skipped.size(), 3u);
     EXPECT_EQ(sheet.skipped[0].line_number, 3u);
+}
+
+// Each skipped line says what is wrong with it, in words a teacher can act on.
+TEST(WorksheetTest, SkippedLinesSayWhatIsWrong) {
+    const std::string largest = std::to_string(kLargestCaseNumber);
+    const struct {
+        std::u16string line;
+        const char* says;
+    } lines[] = {
+        {u"1; 2; 3; binary15",
+         "formát „binary15“ program nezná (zná program, binary16, bfloat16, binary32, binary64, "
+         "extended, binary128)"},
+        {u"1; 2; 3; ", "formát „“ program nezná"},
+        {u"seed:abc", "za seed: má stát celé číslo případu"},
+        {u"seed: 12 3", "za seed: má stát celé číslo případu"},
+        {u"seed:", "za seed: má stát celé číslo případu"},
+        {u"seed:9", "případ s číslem 9 není"},
+        {u"seed:" + Utf8ToUtf16(largest + "0").value(), "není"},
+        {u"1", "má 1 část"},
+        {u"1;2;3;4;5", "má 5 částí"},
+    };
+    for (const auto& bad : lines) {
+        SCOPED_TRACE(U8(bad.line));
+        const Worksheet sheet = LayOutWorksheet(bad.line, CurrentFormatSettings);
+        EXPECT_TRUE(sheet.cases.empty());
+        ASSERT_EQ(sheet.skipped.size(), 1u);
+        EXPECT_NE(U8(sheet.skipped[0].text).find(bad.says), std::string::npos) << U8(sheet.skipped[0].text);
+        EXPECT_TRUE(U8(sheet.skipped[0].text).ends_with("; netiskne se")) << U8(sheet.skipped[0].text);
+    }
+}
+
+// A line's format is said on both prints; a line without one is computed in
+// the format the lab is set to.
+TEST(WorksheetTest, LinesCarryTheirFormat) {
+    const Worksheet sheet = LayOutWorksheet(u"1; 100; 1; binary16\n1; 100; 1; HALF\n1; 100; 1; program\n1; 100; 1",
+                                            CurrentFormatSettings, Format::Single);
+    ASSERT_EQ(sheet.cases.size(), 4u);
+    const std::optional<Format> expected[] = {Format::Half, Format::Half, std::nullopt, Format::Single};
+    const char* said[] = {"počítáno ve formátu binary16", "počítáno ve formátu binary16", "",
+                          "počítáno ve formátu binary32"};
+    for (std::size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(sheet.cases[k].comparison.format, expected[k]);
+        EXPECT_EQ(U8(sheet.cases[k].parts.front().text), said[k]);
+    }
+    // In binary16 the textbook formula loses x1 of 1; 100; 1 altogether.
+    ASSERT_EQ(sheet.cases[0].comparison.rows.size(), 6u);
+    EXPECT_EQ(sheet.cases[0].comparison.rows[3].x1_digits, std::optional(0));
+    ASSERT_EQ(sheet.cases[2].comparison.rows.size(), 5u);
+}
+
+// The students' question names the computation it asks about; a case the
+// buttons cannot read gets a question that fits it, or is left off; the
+// trap and the case number leave the students' sheet when the teacher says
+// so, never the key.
+TEST(WorksheetTest, StudentsSheetAsksOneClearQuestion) {
+    const std::uint64_t number = CaseNumber(Trap::Cancellation, Format::Half, 123);
+    const std::u16string text =
+        u"1; 100; 1; binary16\nnesmysl; x; 1\nseed:" + Utf8ToUtf16(std::to_string(number)).value();
+    const Worksheet asked = LayOutWorksheet(text, CurrentFormatSettings);
+    ASSERT_EQ(asked.cases.size(), 3u);
+    EXPECT_EQ(U8(asked.cases[0].parts[1].text).rfind("Co vypočte učebnicový vzorec ve formátu binary16? ", 0), 0u);
+    EXPECT_EQ(U8(asked.cases[1].parts[1].text).rfind("Co ukáže každé tlačítko?", 0), 0u);
+    const auto& buttons = asked.cases[1].parts[2].fields;
+    ASSERT_EQ(buttons.size(), 4u);
+    EXPECT_EQ(U8(buttons[0].label), "Tlačítko 1:");
+    EXPECT_EQ(U8(asked.cases[2].parts[0].text),
+              "odečtení blízkých čísel, počítáno ve formátu binary16 (seed:" + std::to_string(number) + ")");
+    EXPECT_EQ(asked.cases[2].parts[0].print, SheetPrint::Both);
+
+    const Worksheet hidden = LayOutWorksheet(text, CurrentFormatSettings, std::nullopt, {false, false, false});
+    ASSERT_EQ(hidden.cases.size(), 2u);
+    ASSERT_EQ(hidden.skipped.size(), 1u);
+    EXPECT_EQ(U8(hidden.skipped[0].text),
+              "Řádek 2: nesmysl; x; 1 \u2013 tlačítka čísla nepřečtou a takové případy jsou vynechány; netiskne se");
+    const SheetCase& drawn = hidden.cases[1];
+    ASSERT_GE(drawn.parts.size(), 2u);
+    EXPECT_EQ(drawn.parts[0].print, SheetPrint::Students);
+    EXPECT_EQ(U8(drawn.parts[0].text), "počítáno ve formátu binary16");
+    EXPECT_EQ(drawn.parts[1].print, SheetPrint::Key);
+    EXPECT_EQ(drawn.parts[1].text, asked.cases[2].parts[0].text);
+    EXPECT_EQ(drawn.parts[0].fields.size(), 3u);
+    EXPECT_EQ(drawn.parts[0].fields[0].value, drawn.parts[1].fields[0].value);
+    // Nothing else on the students' sheet names the trap or the number.
+    for (const SheetPart& part : drawn.parts) {
+        if (!OnPrint(part.print, SheetPrint::Students)) continue;
+        EXPECT_EQ(U8(part.text).find("seed:"), std::string::npos) << U8(part.text);
+        EXPECT_EQ(U8(part.text).find(U8(TrapLabel(Trap::Cancellation))), std::string::npos) << U8(part.text);
+    }
 }
 
 TEST(WorksheetTest, OnPrint) {
