@@ -45,8 +45,9 @@ double Pixel(const Q& x) {
     return (held * Q(100) + Q(1) / Q(2)).Floor().IntegerToDouble() / 100;
 }
 
-// ⌊log10 x⌋ of x > 0.
+// ⌊log10 x⌋ of x > 0; 0 for any other x.
 long FloorLog10(const Q& x) {
+    if (x.Sign() <= 0) return 0;
     const long long bits = static_cast<long long>(mpz_sizeinbase(mpq_numref(x.get()), 2)) -
                            static_cast<long long>(mpz_sizeinbase(mpq_denref(x.get()), 2));
     // log10(2) < 0.30103: a start within a step or two of the answer.
@@ -130,7 +131,7 @@ Layout LayoutFor(PictureSize size) {
     const double f = TextSizeFor(size);
     layout.sized = true;
     layout.width = Round(std::min(std::max(size.width, kNarrowest), kWidest));
-    layout.lettering = {f, static_cast<double>(Round(1.3 * f)), static_cast<double>(Round(1.2 * f) + 2),
+    layout.lettering = {f, static_cast<double>(Round(1.3 * f)), static_cast<double>(Round(1.3 * f) + 3),
                         static_cast<double>(Round(0.35 * f))};
     layout.heading_first = Round(2.0 * f);
     layout.heading_line = Round(1.35 * f);
@@ -208,9 +209,12 @@ public:
         if (plan.fit != Fit::Mirror) shown.insert(shown.end(), fs.begin(), fs.end());
         if (plan.fit != Fit::Curve) shown.insert(shown.end(), gs.begin(), gs.end());
         if (scene_.quadratic && Inside(scene_.vertex_x)) shown.push_back(scene_.vertex_y);
+        // Held within the largest number the range can be written in: a
+        // curve that climbs past it leaves the area there.
+        const Q largest = Q::Of(Extended::Max());
         const Q low = Min(shown), high = Max(shown), pad = (high - low) / Q(10);
-        panel.y_min = (low - pad).Rounded();
-        panel.y_max = (high + pad).Rounded();
+        panel.y_min = std::max(low - pad, -largest).Rounded();
+        panel.y_max = std::min(high + pad, largest).Rounded();
         y0_ = Q::Of(panel.y_min);
         y1_ = Q::Of(panel.y_max);
 
@@ -652,7 +656,9 @@ Plot MakePlot(const Comparison& comparison, const Number& a, const Number& b, co
         e.y = y;
         y += static_cast<double>(layout.legend_line) + line * static_cast<double>(e.lines.size() - 1);
     }
-    plot.height = y;
+    // A height given and not needed is the legend's to keep.
+    plot.height =
+        layout.sized && size.height > 0 ? std::max(y, static_cast<double>(Round(std::min(size.height, kHighest)))) : y;
 
     Say(plot, comparison, roots.kind, wrong_kind, a, b, c, settings);
     PlaceWords(plot, layout);
@@ -673,6 +679,8 @@ Plot NoPlot(std::u16string sentence, PictureSize size) {
     const double below =
         layout.sized ? 2 * layout.lettering.size : static_cast<double>(layout.no_plot_height - layout.no_plot_first);
     plot.height = plot.no_plot_lines.back().y + below;
+    if (layout.sized && size.height > 0)
+        plot.height = std::max(plot.height, std::round(std::min(size.height, kHighest)));
     plot.no_plot = std::move(sentence);
     return plot;
 }

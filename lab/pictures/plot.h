@@ -127,7 +127,7 @@ struct PlotLegendEntry {
 struct PlotLettering {
     double size = 11;     // the smallest text's too: every text is this size
     double line = 14;     // between the lines of an arrow's words or a legend's entry
-    double x_label = 14;  // an x tick's label's baseline below the area
+    double x_label = 16;  // an x tick's label's baseline below the area
     double y_label = 4;   // a y tick's label's baseline below its line
 };
 

@@ -61,6 +61,8 @@ std::string PrecisionSvg(const std::vector<PrecisionPoint>& line, PictureSize si
     const double f = PrecisionTextSize(size);
     const double width = sized ? std::round(std::min(std::max(size.width, kNarrowest), kWidest)) : kDefaultWidth;
     const double row = std::round(1.3 * f);
+    // The formats' names start below the lowest digits' label.
+    const double first_row = row + 4;
     // Wider lines under narrower ones, the ceiling dashed on top: where
     // they coincide each shows beside the other.
     const Entry entries[] = {
@@ -106,7 +108,7 @@ std::string PrecisionSvg(const std::vector<PrecisionPoint>& line, PictureSize si
     }
     const double rows = static_cast<double>(std::max<std::size_t>(row_ends.size(), 1));
     // Below the frame: the names' rows, the axis's name, the legend there.
-    const double under = f + 4 + row * (rows - 1) + std::round(1.6 * f);
+    const double under = first_row + row * (rows - 1) + std::round(1.6 * f);
     const double legend_under = legend_right ? 0 : std::round(1.6 * f) * 3;
     if (!sized) {
         frame.height = kDefaultFrame;
@@ -177,8 +179,8 @@ std::string PrecisionSvg(const std::vector<PrecisionPoint>& line, PictureSize si
         root.Add(std::move(tick));
     }
     for (const Name& name : names)
-        root.Add(Label(name.x, frame.Bottom() + f + 4 + row * name.y, name.text, "middle").Set("class", "format"));
-    const double axis_name = frame.Bottom() + f + 4 + row * (rows - 1) + std::round(1.6 * f);
+        root.Add(Label(name.x, frame.Bottom() + first_row + row * name.y, name.text, "middle").Set("class", "format"));
+    const double axis_name = frame.Bottom() + first_row + row * (rows - 1) + std::round(1.6 * f);
     root.Add(Label(frame.Right(), axis_name, PrecisionBitsAxis(), "end"));
 
     const auto polyline = [&root](const std::string& list, const char* name, const Entry& entry) {
