@@ -132,9 +132,9 @@ std::u16string U16(const char* text) { return Utf8ToUtf16(text).value_or(u""); }
 
 struct Typed {
     std::u16string a, b, c;
-    int procedure = 1;
-    char16_t separator = u',';
-    std::optional<lab::Format> format;
+    int procedure{1};
+    char16_t separator{u','};
+    std::optional<lab::Format> format{};
 };
 
 std::string Name(const Typed& typed) {
