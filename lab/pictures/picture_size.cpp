@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lab/pictures/picture_size.h"
 
+#include <cmath>
 #include <cstddef>
 
 namespace kvadrat::lab {
@@ -29,7 +30,8 @@ bool BreakBefore(const std::vector<std::u16string>& words, std::size_t k) {
 
 }  // namespace
 
-double TextSizeFor(PictureSize size) { return size.width >= 560 ? 13 : 11; }
+// The width as the picture is laid out, a whole pixel.
+double TextSizeFor(PictureSize size) { return std::round(size.width) >= 560 ? 13 : 11; }
 
 double TextWidth(std::u16string_view text, double font_size, bool bold) {
     double ems = 0;

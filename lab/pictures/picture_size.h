@@ -25,7 +25,8 @@ struct PictureSize {
 inline constexpr double kNarrowest = 320, kWidest = 4096, kHighest = 16384;
 
 // The smallest text a picture laid out for size writes: 13 pixels from 560
-// up, 11 on a phone's column.
+// up, 11 on a phone's column; the width rounded to a whole pixel first, as
+// the picture is laid out.
 double TextSizeFor(PictureSize size);
 
 // How wide text is at font_size, bold or not.

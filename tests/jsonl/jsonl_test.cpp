@@ -365,7 +365,8 @@ TEST(JsonlSessionTest, PicturesTakeTheSizeTheyAreShownAt) {
     } cases[] = {
         {"", "0 0 640.00 ", 11, 13},
         {R"(,"width":360)", "0 0 360.00 ", 11, 11},
-        {R"(,"width":559.6)", "0 0 560.00 ", 11, 11},
+        {R"(,"width":559.4)", "0 0 559.00 ", 11, 11},
+        {R"(,"width":559.6)", "0 0 560.00 ", 13, 13},  // laid out for a whole pixel, its text too
         {R"(,"width":640)", "0 0 640.00 ", 13, 13},
         {R"(,"width":1000,"height":900)", "0 0 1000.00 900.00", 13, 13},
     };
