@@ -154,6 +154,25 @@ json AnswerCompare(const json& request, SessionState& state) {
                             state.settings);
 }
 
+// The size a front end shows a picture at, in CSS pixels: none keeps the
+// picture's own; a height goes only with a width.
+lab::PictureSize PictureSizeFields(const json& request) {
+    const auto number = [&](const char* name, double low, double high) {
+        const auto it = request.find(name);
+        if (!it->is_number() || !(it->get<double>() >= low && it->get<double>() <= high))
+            throw BadRequest(std::string("\"") + name + "\" must be a number from " +
+                             std::to_string(static_cast<long>(low)) + " to " + std::to_string(static_cast<long>(high)));
+        return it->get<double>();
+    };
+    lab::PictureSize size;
+    if (request.contains("width")) size.width = number("width", lab::kNarrowest, lab::kWidest);
+    if (request.contains("height")) {
+        if (!request.contains("width")) throw BadRequest("\"height\" goes with \"width\"");
+        size.height = number("height", 100, lab::kHighest);
+    }
+    return size;
+}
+
 json PanelAnswer(const lab::PlotPanel& panel) {
     json marks = json::array();
     for (const auto& mark : panel.marks)
@@ -188,8 +207,9 @@ json AnswerPlot(const json& request, SessionState& state) {
     // Whose reading of the coefficients; the comparison's by default.
     const int procedure = request.contains("procedure") ? ProcedureField(request) : 1;
     const auto format = FormatField(request);
+    const lab::PictureSize size = PictureSizeFields(request);
     state.ApplySeparator();
-    const lab::Plot plot = lab::PlotTyped(texts[0], texts[1], texts[2], procedure, state.settings, format).plot;
+    const lab::Plot plot = lab::PlotTyped(texts[0], texts[1], texts[2], procedure, state.settings, format, size).plot;
     json panels = json::array();
     for (const auto& panel : plot.panels) panels.push_back(PanelAnswer(panel));
     const auto image = [](const std::optional<Extended>& x) { return x ? json(ToH80(*x)) : json(nullptr); };
@@ -198,12 +218,14 @@ json AnswerPlot(const json& request, SessionState& state) {
             {"kind", plot.no_plot ? json(nullptr) : json(lab::RootKindName(plot.kind))},
             {"vertex_x", image(plot.vertex_x)},
             {"vertex_y", image(plot.vertex_y)},
-            {"panels", std::move(panels)}};
+            {"panels", std::move(panels)},
+            {"smallest_text", plot.lettering.size}};
 }
 
 // The digits the textbook formula and the stable one get in every format.
 json AnswerPrecision(const json& request, SessionState& state) {
     const auto texts = CoefficientFields(request, state.boxes);
+    const lab::PictureSize size = PictureSizeFields(request);
     state.ApplySeparator();
     const auto line = lab::PrecisionLine(texts[0], texts[1], texts[2], state.settings);
     json rows = json::array();
@@ -218,7 +240,10 @@ json AnswerPrecision(const json& request, SessionState& state) {
                           {"x2_digits", Digits(point.stable.x2_digits)},
                           {"failure", FailureName(point.stable.failure)}}},
                         {"cells", Texts(lab::PrecisionCells(point))}});
-    return {{"columns", Texts(lab::PrecisionHeadings())}, {"rows", std::move(rows)}, {"svg", lab::PrecisionSvg(line)}};
+    return {{"columns", Texts(lab::PrecisionHeadings())},
+            {"rows", std::move(rows)},
+            {"svg", lab::PrecisionSvg(line, size)},
+            {"smallest_text", lab::PrecisionTextSize(size)}};
 }
 
 json AnswerFormats(const json&, SessionState&) {

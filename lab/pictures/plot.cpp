@@ -16,15 +16,18 @@
 namespace kvadrat::lab {
 namespace {
 
-// Each panel is 640 × 360 logical pixels; the area that maps values leaves
-// room on the left for the longest number the writer writes (22 characters
-// at about 6 pixels each), below for the x ticks' labels, above for the
-// heading.
-constexpr long kWidth = 640, kPanelHeight = 360;
-constexpr long kLeft = 140, kRight = 628, kTop = 44, kBottom = 316;
+// Without a size each panel is 640 × 360 logical pixels; the area that maps
+// values leaves room on the left for the longest number the writer writes
+// (22 characters at about 6 pixels each), below for the x ticks' labels,
+// above for the heading. A size lays the same out with the room each text
+// takes at its font.
+constexpr long kDefaultWidth = 640;
 constexpr long kSampleStep = 2;
-constexpr long kSamples = (kRight - kLeft) / kSampleStep;
-constexpr long kLegendLine = 18, kArrowLine = 32;
+constexpr long kRightMargin = 12, kHeadingLeft = 12;
+constexpr long kLegendShape = 24, kLegendText = 16;
+// Which answers are off their root and which zooms a plot has are decided
+// at the width of 640 pixels' area, so that every size shows the same panels.
+constexpr long kDecisionPixels = 488;
 // Answers shown in one zoom are at most this many times farther from the
 // root than the nearest one; beyond, the nearest could not be told from the
 // root, so the farther ones get an arrow instead.
@@ -42,8 +45,9 @@ double Pixel(const Q& x) {
     return (held * Q(100) + Q(1) / Q(2)).Floor().IntegerToDouble() / 100;
 }
 
-// ⌊log10 x⌋ of x > 0.
+// ⌊log10 x⌋ of x > 0; 0 for any other x.
 long FloorLog10(const Q& x) {
+    if (x.Sign() <= 0) return 0;
     const long long bits = static_cast<long long>(mpz_sizeinbase(mpq_numref(x.get()), 2)) -
                            static_cast<long long>(mpz_sizeinbase(mpq_denref(x.get()), 2));
     // log10(2) < 0.30103: a start within a step or two of the answer.
@@ -101,6 +105,51 @@ Q Binary(long n) {
     return x;
 }
 
+long Round(double x) { return std::lround(x); }
+
+// Where a picture's parts go, for the size a front end gives.
+struct Layout {
+    bool sized = false;
+    long width = kDefaultWidth;
+    PlotLettering lettering;
+    long heading_first = 24;  // the heading's first baseline below the panel's start
+    long heading_line = 15;   // between a wrapped heading's lines
+    long heading_gap = 20;    // from the heading's last baseline to the area
+    long area = 272;          // the area's height
+    long below = 44;          // from the area to the next panel
+    long least_left = 140;    // the area's left edge at least
+    long legend_line = 18;    // between the legend's entries
+    long arrow_first = 16, arrow_step = 32;
+    long note_line = 16;
+    long x_ticks = 6, y_ticks = 5;
+    long no_plot_first = 34, no_plot_height = 60;
+};
+
+Layout LayoutFor(PictureSize size) {
+    Layout layout;
+    if (size.width <= 0) return layout;
+    const double f = TextSizeFor(size);
+    layout.sized = true;
+    layout.width = Round(std::min(std::max(size.width, kNarrowest), kWidest));
+    layout.lettering = {f, static_cast<double>(Round(1.3 * f)), static_cast<double>(Round(1.3 * f) + 3),
+                        static_cast<double>(Round(0.35 * f))};
+    layout.heading_first = Round(2.0 * f);
+    layout.heading_line = Round(1.35 * f);
+    layout.heading_gap = Round(1.7 * f);
+    layout.area = std::min<long>(std::max<long>(Round(0.45 * static_cast<double>(layout.width)), 160), 400);
+    layout.below = Round(3.5 * f);
+    layout.least_left = Round(3 * f);
+    layout.legend_line = Round(1.5 * f);
+    layout.arrow_first = Round(1.4 * f);
+    layout.arrow_step = 2 * Round(1.3 * f) + Round(0.4 * f);
+    layout.note_line = Round(1.4 * f);
+    const long across = layout.width - layout.least_left - kRightMargin;
+    layout.x_ticks = std::min<long>(std::max<long>(across / 90, 3), 6);
+    layout.y_ticks = std::min<long>(std::max<long>(layout.area / 50, 3), 5);
+    layout.no_plot_first = Round(2.5 * f);
+    return layout;
+}
+
 struct Scene {
     Q a, b, c, vertex_x, vertex_y;
     bool quadratic = false, complex = false;
@@ -127,26 +176,32 @@ struct PanelPlan {
 
 class PanelMaker {
 public:
-    PanelMaker(const Scene& scene, Plot& plot, const TFormatSettings& settings)
-        : scene_(scene), plot_(plot), settings_(settings) {}
+    PanelMaker(const Scene& scene, Plot& plot, const TFormatSettings& settings, const Layout& layout)
+        : scene_(scene), plot_(plot), settings_(settings), layout_(layout) {}
 
-    PlotPanel Make(const PanelPlan& plan, long offset) {
+    // The panel whose area spans top … top + the layout's height and from
+    // left to the picture's right margin.
+    PlotPanel Make(const PanelPlan& plan, long top, long left) {
+        left_ = left;
+        right_ = layout_.width - kRightMargin;
+        top_ = top;
+        area_ = layout_.area;
         PlotPanel panel;
         panel.kind = plan.kind;
         panel.root = plan.root;
-        panel.left = kLeft;
-        panel.right = kRight;
-        panel.top = static_cast<double>(offset + kTop);
-        panel.bottom = static_cast<double>(offset + kBottom);
+        panel.left = static_cast<double>(left_);
+        panel.right = static_cast<double>(right_);
+        panel.top = static_cast<double>(top_);
+        panel.bottom = static_cast<double>(top_ + area_);
         panel.x_min = plan.x_low.Rounded();
         panel.x_max = plan.x_high.Rounded();
         x0_ = Q::Of(panel.x_min);
         x1_ = Q::Of(panel.x_max);
-        top_ = offset + kTop;
 
+        const long samples = (right_ - left_) / kSampleStep;
         std::vector<Q> xs, fs, gs;
-        for (long i = 0; i <= kSamples; ++i) {
-            xs.push_back(x0_ + (x1_ - x0_) * Q(i) / Q(kSamples));
+        for (long i = 0; i <= samples; ++i) {
+            xs.push_back(x0_ + (x1_ - x0_) * Q(i) / Q(samples));
             fs.push_back(scene_.F(xs.back()));
             if (scene_.complex) gs.push_back(scene_.Mirrored(xs.back()));
         }
@@ -154,14 +209,17 @@ public:
         if (plan.fit != Fit::Mirror) shown.insert(shown.end(), fs.begin(), fs.end());
         if (plan.fit != Fit::Curve) shown.insert(shown.end(), gs.begin(), gs.end());
         if (scene_.quadratic && Inside(scene_.vertex_x)) shown.push_back(scene_.vertex_y);
+        // Held within the largest number the range can be written in: a
+        // curve that climbs past it leaves the area there.
+        const Q largest = Q::Of(Extended::Max());
         const Q low = Min(shown), high = Max(shown), pad = (high - low) / Q(10);
-        panel.y_min = (low - pad).Rounded();
-        panel.y_max = (high + pad).Rounded();
+        panel.y_min = std::max(low - pad, -largest).Rounded();
+        panel.y_max = std::min(high + pad, largest).Rounded();
         y0_ = Q::Of(panel.y_min);
         y1_ = Q::Of(panel.y_max);
 
         for (std::size_t i = 0; i < xs.size(); ++i) {
-            const double px = static_cast<double>(kLeft + kSampleStep * static_cast<long>(i));
+            const double px = static_cast<double>(left_ + kSampleStep * static_cast<long>(i));
             panel.curve.emplace_back(px, Py(fs[i]));
             if (scene_.complex) panel.mirror.emplace_back(px, Py(gs[i]));
         }
@@ -191,21 +249,22 @@ public:
 private:
     bool Inside(const Q& x) const { return x0_ <= x && x <= x1_; }
 
-    double Px(const Q& x) const { return Pixel(Q(kLeft) + (x - x0_) * Q(kRight - kLeft) / (x1_ - x0_)); }
+    double Px(const Q& x) const { return Pixel(Q(left_) + (x - x0_) * Q(right_ - left_) / (x1_ - x0_)); }
     // Beyond the area the curve is held a little outside it (the document
     // clips it there), so that no coordinate grows without bound.
     double Py(const Q& y) const {
         Q t = (y - y0_) / (y1_ - y0_);
         const Q below = Q(-1) / Q(20), above = Q(21) / Q(20);
         t = std::min(std::max(t, below), above);
-        return Pixel(Q(top_ + kBottom - kTop) - t * Q(kBottom - kTop));
+        return Pixel(Q(top_ + area_) - t * Q(area_));
     }
 
     // Steps of 1, 2 or 5 times a power of ten, the first that leaves room
     // for each label and tells the labels apart.
     std::vector<PlotTick> Ticks(const Q& low, const Q& high, bool x_axis) const {
-        const long room = x_axis ? kRight - kLeft : kBottom - kTop;
-        const long wanted = x_axis ? 6 : 5;
+        const long room = x_axis ? right_ - left_ : area_;
+        const long wanted = x_axis ? layout_.x_ticks : layout_.y_ticks;
+        const double f = layout_.lettering.size;
         const Q raw = (high - low) / Q(wanted);
         long exponent = FloorLog10(raw);
         int nice = 0;  // index into 1, 2, 5
@@ -222,20 +281,25 @@ private:
             const Q size = step();
             std::vector<PlotTick> ticks;
             std::size_t longest = 0;
+            double widest = 0;
             bool apart = true;
             for (Q k = (low / size).Ceiling(); k * size <= high; k = k + Q(1)) {
                 const Extended value = (k * size).Rounded();
                 PlotTick tick{value, RealToGeneralText(value, settings_), 0};
                 tick.pixel = x_axis ? Px(Q::Of(value)) : Py(Q::Of(value));
                 // A label that would run off the document is left out.
-                const double reach = 3.5 * static_cast<double>(tick.label.size());
-                if (x_axis && (tick.pixel - reach < 0 || tick.pixel + reach > static_cast<double>(kWidth))) continue;
+                const double reach =
+                    layout_.sized ? TextWidth(tick.label, f) / 2 + 2 : 3.5 * static_cast<double>(tick.label.size());
+                if (x_axis && (tick.pixel - reach < 0 || tick.pixel + reach > static_cast<double>(layout_.width)))
+                    continue;
                 if (!ticks.empty() && ticks.back().label == tick.label) apart = false;
                 longest = std::max(longest, tick.label.size());
+                widest = std::max(widest, TextWidth(tick.label, f));
                 ticks.push_back(std::move(tick));
             }
             const Q spacing = size * Q(room) / (high - low);
-            const long needed = x_axis ? 7 * static_cast<long>(longest) + 8 : 16;
+            long needed = x_axis ? 7 * static_cast<long>(longest) + 8 : 16;
+            if (layout_.sized) needed = x_axis ? Round(widest + f) : Round(1.4 * f);
             if ((apart && spacing >= Q(needed)) || ticks.size() <= 1) return ticks;
         }
     }
@@ -259,17 +323,57 @@ private:
         arrow.left = left;
         arrow.orders = orders;
         arrow.value = answer.position;
-        arrow.px = left ? static_cast<double>(kLeft) : static_cast<double>(kRight);
-        arrow.py = static_cast<double>(top_ + kArrowLine / 2 + kArrowLine * static_cast<long>(panel.arrows.size()));
+        arrow.px = static_cast<double>(left ? left_ : right_);
+        arrow.py = 0;  // once its words are written
         panel.arrows.push_back(std::move(arrow));
     }
 
     const Scene& scene_;
     const Plot& plot_;
     const TFormatSettings& settings_;
+    const Layout& layout_;
     Q x0_, x1_, y0_, y1_;
-    long top_ = 0;
+    long left_ = 0, right_ = 0, top_ = 0, area_ = 0;
 };
+
+std::u16string HeadingOf(const Plot& plot, PanelKind kind, int root) {
+    switch (kind) {
+        case PanelKind::Overview: return OverviewHeading();
+        case PanelKind::RootZoom: return RootZoomHeading(root, plot.exact[static_cast<std::size_t>(root) - 1].text);
+        case PanelKind::VertexZoom: return VertexZoomHeading();
+    }
+    return {};
+}
+
+// The arrows' words and the notes wrapped to stay inside the picture, each
+// arrow below the one before, the notes up from the area's bottom.
+void PlaceWords(Plot& plot, const Layout& layout) {
+    const double f = layout.lettering.size, line = layout.lettering.line;
+    const double arrow_words = 18, edge = 4;
+    for (PlotPanel& panel : plot.panels) {
+        double y = panel.top + static_cast<double>(layout.arrow_first);
+        for (PlotArrow& arrow : panel.arrows) {
+            const double room = arrow.left ? plot.width - (panel.left + arrow_words) - edge
+                                           : panel.right - arrow_words - panel.left - edge;
+            std::vector<std::u16string> lines;
+            for (const std::u16string& words : arrow.lines)
+                for (std::u16string& wrapped : Wrapped(words, room, f)) lines.push_back(std::move(wrapped));
+            arrow.lines = std::move(lines);
+            arrow.py = y;
+            const double gap = static_cast<double>(layout.arrow_step) - 2 * line;
+            y += std::max(static_cast<double>(layout.arrow_step), line * static_cast<double>(arrow.lines.size()) + gap);
+        }
+        double bottom = panel.bottom - (layout.sized ? std::round(0.7 * f) : 8);
+        const double note_line = static_cast<double>(layout.note_line);
+        for (const std::u16string& note : panel.notes) {
+            const std::vector<std::u16string> lines = Wrapped(note, panel.right - panel.left - 16, f);
+            for (std::size_t j = 0; j < lines.size(); ++j)
+                panel.note_lines.push_back(
+                    {lines[j], panel.left + 8, bottom - note_line * static_cast<double>(lines.size() - 1 - j)});
+            bottom -= note_line * static_cast<double>(lines.size());
+        }
+    }
+}
 
 // The words of a plot whose every value is computed: its title, the panels'
 // headings, the arrows' words, the notes and the description, the numbers in
@@ -280,13 +384,7 @@ void Say(Plot& plot, const Comparison& comparison, RootKind kind, const std::vec
                            RealToGeneralText(c.ToExtended(), settings));
     const bool single = plot.exact.size() == 1;
     for (PlotPanel& panel : plot.panels) {
-        switch (panel.kind) {
-            case PanelKind::Overview: panel.heading = OverviewHeading(); break;
-            case PanelKind::RootZoom:
-                panel.heading = RootZoomHeading(panel.root, plot.exact[static_cast<std::size_t>(panel.root) - 1].text);
-                break;
-            case PanelKind::VertexZoom: panel.heading = VertexZoomHeading(); break;
-        }
+        panel.heading = HeadingOf(plot, panel.kind, panel.root);
         // An arrow's answers lie at one place; the last of them writes it.
         for (PlotArrow& arrow : panel.arrows)
             for (const PlotAnswer& answer : plot.answers)
@@ -340,21 +438,24 @@ void Say(Plot& plot, const Comparison& comparison, RootKind kind, const std::vec
 }  // namespace
 
 Plot MakePlot(const Comparison& comparison, const Number& a, const Number& b, const Number& c,
-              const TFormatSettings& settings) {
+              const TFormatSettings& settings, PictureSize size) {
     Plot plot;
     plot.format = comparison.format;
     const bool read = !comparison.rows.empty() && comparison.rows.back().method == Method::Exact &&
                       comparison.rows.back().kind != RootKind::Failure &&
                       comparison.rows.back().kind != RootKind::InputError;
     if (!read || !a.IsFinite() || !b.IsFinite() || !c.IsFinite()) {
-        plot.no_plot = NoPlotSentence(RootKind::Failure);
-        return plot;
+        Plot none = NoPlot(NoPlotSentence(RootKind::Failure), size);
+        none.format = plot.format;
+        return none;
     }
     const ExactRoots roots = SolveExactly(a, b, c, comparison.format.value_or(Format::Extended));
     plot.kind = roots.kind;
     if (roots.kind == RootKind::None || roots.kind == RootKind::Every) {
-        plot.no_plot = NoPlotSentence(roots.kind);
-        return plot;
+        Plot none = NoPlot(NoPlotSentence(roots.kind), size);
+        none.format = plot.format;
+        none.kind = roots.kind;
+        return none;
     }
     Scene scene;
     scene.a = Q::Of(a);
@@ -409,7 +510,7 @@ Plot MakePlot(const Comparison& comparison, const Number& a, const Number& b, co
     std::tie(overview.x_low, overview.x_high) = Frame(framed, Binary(20));
     overview.arrows.assign(plot.answers.size(), true);
     overview.reference = (overview.x_low + overview.x_high) / Q(2);
-    const Q pixel = (overview.x_high - overview.x_low) / Q(kRight - kLeft);
+    const Q pixel = (overview.x_high - overview.x_low) / Q(kDecisionPixels);
     for (std::size_t i = 0; i < plot.answers.size(); ++i) {
         PlotAnswer& answer = plot.answers[i];
         if (!answer.finite) continue;
@@ -457,7 +558,7 @@ Plot MakePlot(const Comparison& comparison, const Number& a, const Number& b, co
             if (answered[i] != j || !plot.answers[i].off) continue;
             distances.push_back((scene.answers[i] - root).Abs());
             if (vertex_window) {
-                const Q vertex_pixel = (vertex_window->second - vertex_window->first) / Q(kRight - kLeft);
+                const Q vertex_pixel = (vertex_window->second - vertex_window->first) / Q(kDecisionPixels);
                 const bool inside =
                     vertex_window->first <= scene.answers[i] && scene.answers[i] <= vertex_window->second;
                 shown_apart = shown_apart && inside && distances.back() > vertex_pixel;
@@ -482,26 +583,105 @@ Plot MakePlot(const Comparison& comparison, const Number& a, const Number& b, co
         plans.push_back(std::move(zoom));
     }
 
-    PanelMaker maker(scene, plot, settings);
-    long offset = 0;
+    // The words that take room before the panels are drawn: the headings
+    // and the legend.
+    Layout layout = LayoutFor(size);
+    plot.lettering = layout.lettering;
+    const double f = layout.lettering.size, line = layout.lettering.line;
+    const double across = static_cast<double>(layout.width);
+    std::vector<std::vector<std::u16string>> headings;
+    bool origin = false;
     for (const PanelPlan& plan : plans) {
-        plot.panels.push_back(maker.Make(plan, offset));
-        offset += kPanelHeight;
+        headings.push_back(
+            Wrapped(HeadingOf(plot, plan.kind, plan.root), across - static_cast<double>(2 * kHeadingLeft), f, true));
+        origin = origin || (Q::Of(plan.x_low.Rounded()).Sign() <= 0 && Q::Of(plan.x_high.Rounded()).Sign() >= 0);
+    }
+    const double legend_words = across - static_cast<double>(kLegendShape + kLegendText) - 8;
+    const auto entry = [&](LegendSymbol symbol, Method method, const std::u16string& text) {
+        plot.legend.push_back({symbol, method, Wrapped(text, legend_words, f), 0});
+    };
+    for (Method method :
+         {Method::Exact, Method::Button1, Method::Button2, Method::Button3, Method::Textbook, Method::Stable}) {
+        const bool present = method == Method::Exact ||
+                             std::any_of(plot.answers.begin(), plot.answers.end(),
+                                         [method](const PlotAnswer& answer) { return answer.method == method; });
+        if (present) entry(LegendSymbol::Method, method, MethodCaption(method, plot.format));
+    }
+    if (scene.quadratic) entry(LegendSymbol::Vertex, Method::Exact, VertexLegend());
+    if (scene.complex) entry(LegendSymbol::Mirror, Method::Exact, MirrorLegend());
+    if (origin) entry(LegendSymbol::Origin, Method::Exact, OriginLegend());
+    double legend_height = static_cast<double>(layout.legend_line);
+    for (const PlotLegendEntry& e : plot.legend)
+        legend_height += static_cast<double>(layout.legend_line) + line * static_cast<double>(e.lines.size() - 1);
+    const auto heading_room = [&](const std::vector<std::u16string>& lines) {
+        return layout.heading_first + layout.heading_line * static_cast<long>(lines.size() - 1) + layout.heading_gap;
+    };
+    if (layout.sized && size.height > 0) {
+        // The panels share what the legend leaves of the height.
+        long fixed = Round(legend_height);
+        for (const auto& lines : headings) fixed += heading_room(lines) + layout.below;
+        const long count = static_cast<long>(plans.size());
+        const long height = Round(std::min(size.height, kHighest));
+        layout.area = std::max<long>((height - fixed) / count, 120);
     }
 
-    long legend_lines = 0;
-    for (Method method : {Method::Button1, Method::Button2, Method::Button3, Method::Textbook, Method::Stable})
-        for (const PlotAnswer& answer : plot.answers)
-            if (answer.method == method) {
-                ++legend_lines;
-                break;
-            }
-    legend_lines += 1 + (scene.quadratic ? 1 : 0) + (scene.complex ? 1 : 0);
-    plot.width = static_cast<double>(kWidth);
+    PanelMaker maker(scene, plot, settings, layout);
+    long offset = 0;
+    for (std::size_t k = 0; k < plans.size(); ++k) {
+        const long top = offset + heading_room(headings[k]);
+        // The area starts right of the longest y label; those labels are of
+        // the y range, which the samples across the area decide.
+        long left = layout.least_left;
+        PlotPanel panel;
+        for (int pass = 0; pass < 3; ++pass) {
+            panel = maker.Make(plans[k], top, left);
+            double widest = 0;
+            for (const PlotTick& tick : panel.y_ticks) widest = std::max(widest, TextWidth(tick.label, f));
+            long needed = static_cast<long>(std::ceil(widest)) + 8;
+            needed += (layout.width - kRightMargin - needed) % 2;  // a sample every two pixels to the edge
+            if (needed <= left) break;
+            left = needed;
+        }
+        for (std::size_t j = 0; j < headings[k].size(); ++j)
+            panel.heading_lines.push_back(
+                {headings[k][j], static_cast<double>(kHeadingLeft),
+                 static_cast<double>(offset + layout.heading_first + layout.heading_line * static_cast<long>(j))});
+        plot.panels.push_back(std::move(panel));
+        offset = top + layout.area + layout.below;
+    }
+    plot.width = across;
     plot.legend_top = static_cast<double>(offset);
-    plot.height = static_cast<double>(offset + kLegendLine * legend_lines + kLegendLine);
+    double y = plot.legend_top + static_cast<double>(layout.legend_line);
+    for (PlotLegendEntry& e : plot.legend) {
+        e.y = y;
+        y += static_cast<double>(layout.legend_line) + line * static_cast<double>(e.lines.size() - 1);
+    }
+    // A height given and not needed is the legend's to keep.
+    plot.height =
+        layout.sized && size.height > 0 ? std::max(y, static_cast<double>(Round(std::min(size.height, kHighest)))) : y;
 
     Say(plot, comparison, roots.kind, wrong_kind, a, b, c, settings);
+    PlaceWords(plot, layout);
+    return plot;
+}
+
+Plot NoPlot(std::u16string sentence, PictureSize size) {
+    const Layout layout = LayoutFor(size);
+    Plot plot;
+    plot.lettering = layout.lettering;
+    plot.width = static_cast<double>(layout.width);
+    const std::vector<std::u16string> lines =
+        Wrapped(sentence, plot.width - static_cast<double>(2 * kHeadingLeft), layout.lettering.size);
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        plot.no_plot_lines.push_back(
+            {lines[k], static_cast<double>(kHeadingLeft),
+             static_cast<double>(layout.no_plot_first) + layout.lettering.line * static_cast<double>(k)});
+    const double below =
+        layout.sized ? 2 * layout.lettering.size : static_cast<double>(layout.no_plot_height - layout.no_plot_first);
+    plot.height = plot.no_plot_lines.back().y + below;
+    if (layout.sized && size.height > 0)
+        plot.height = std::max(plot.height, std::round(std::min(size.height, kHighest)));
+    plot.no_plot = std::move(sentence);
     return plot;
 }
 

@@ -27,6 +27,7 @@
 
 #include "lab/compare/compare.h"
 #include "lab/numbers/exact_roots.h"
+#include "lab/pictures/picture_size.h"
 #include "solver/extended.h"
 #include "solver/format_settings.h"
 
@@ -69,6 +70,12 @@ struct PlotMark {
     double px, py;
 };
 
+// A line of words where the document writes it (its baseline's start).
+struct PlotText {
+    std::u16string text;
+    double x, y;
+};
+
 // An answer beyond the panel's edge: the arrow on that edge and its words.
 struct PlotArrow {
     std::vector<Method> methods;
@@ -76,7 +83,7 @@ struct PlotArrow {
     Extended value;  // where the answers lie
     bool left;
     int orders;                         // ⌊log10(distance / half the panel's width)⌋, at least 0
-    std::vector<std::u16string> lines;  // the words beside it, a line each
+    std::vector<std::u16string> lines;  // the words beside it, a line each, wrapped to stay inside
     double px, py;
 };
 
@@ -90,6 +97,7 @@ struct PlotPanel {
     PanelKind kind;
     int root = 0;  // the zoom's root, 1 or 2
     std::u16string heading;
+    std::vector<PlotText> heading_lines;  // the heading wrapped to the picture's width
     Extended x_min, x_max, y_min, y_max;
     double left, top, right, bottom;
     double axis;                   // py of y = 0, always inside
@@ -100,8 +108,27 @@ struct PlotPanel {
     std::vector<PlotMark> marks;
     std::optional<PlotMark> vertex;  // method Exact, root 0
     std::vector<PlotArrow> arrows;
-    // Answers this panel cannot draw (infinities, NaN), said in words.
+    // Answers this panel cannot draw (infinities, NaN), said in words, and
+    // those words wrapped to the area's width.
     std::vector<std::u16string> notes;
+    std::vector<PlotText> note_lines;
+};
+
+// What the legend shows beside its words.
+enum class LegendSymbol { Method, Vertex, Mirror, Origin };
+struct PlotLegendEntry {
+    LegendSymbol symbol = LegendSymbol::Method;
+    Method method = Method::Exact;  // for LegendSymbol::Method
+    std::vector<std::u16string> lines;
+    double y = 0;  // the first line's baseline and the symbol's middle
+};
+
+// Every text's size and the distances the document sets its lines apart.
+struct PlotLettering {
+    double size = 11;     // the smallest text's too: every text is this size
+    double line = 14;     // between the lines of an arrow's words or a legend's entry
+    double x_label = 16;  // an x tick's label's baseline below the area
+    double y_label = 4;   // a y tick's label's baseline below its line
 };
 
 struct Plot {
@@ -115,16 +142,26 @@ struct Plot {
     std::vector<PlotPanel> panels;    // the overview first
     double width = 0, height = 0;
     double legend_top = 0;  // the legend's strip below the panels
+    std::vector<PlotLegendEntry> legend;
+    PlotLettering lettering;
+    // The sentence of no_plot, wrapped to the width.
+    std::vector<PlotText> no_plot_lines;
     // The comparison's format of the lab's, which names its rows.
     std::optional<Format> format;
 };
 
 // The coefficients as the program stores them (the comparison reads them so);
-// ticks and texts use settings' separator.
+// ticks and texts use settings' separator. Laid out for size: its width (and
+// height, where given) is the document's; without one 640 pixels wide with
+// 11-pixel words, as it always was.
 Plot MakePlot(const Comparison& comparison, const Number& a, const Number& b, const Number& c,
-              const TFormatSettings& settings);
-inline Plot MakePlot(const Comparison& comparison, double a, double b, double c, const TFormatSettings& settings) {
-    return MakePlot(comparison, Number(a), Number(b), Number(c), settings);
+              const TFormatSettings& settings, PictureSize size = {});
+inline Plot MakePlot(const Comparison& comparison, double a, double b, double c, const TFormatSettings& settings,
+                     PictureSize size = {}) {
+    return MakePlot(comparison, Number(a), Number(b), Number(c), settings, size);
 }
+
+// The picture that is only the sentence why there is none, laid out for size.
+Plot NoPlot(std::u16string sentence, PictureSize size = {});
 
 }  // namespace kvadrat::lab

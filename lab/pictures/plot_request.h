@@ -25,13 +25,15 @@ struct TypedPlot {
 // CompareFormulas does; procedure 3 reads them, and the picture writes its
 // numbers, with a decimal point, and a text it refuses leaves no picture.
 // Every working value of the procedures stays as it was.
-// With a format, the comparison's and the curve's are that format's.
+// With a format, the comparison's and the curve's are that format's. The
+// picture is laid out for size (MakePlot).
 TypedPlot PlotTyped(const std::u16string& a, const std::u16string& b, const std::u16string& c, int procedure,
-                    const TFormatSettings& settings, std::optional<Format> format = std::nullopt);
+                    const TFormatSettings& settings, std::optional<Format> format = std::nullopt,
+                    PictureSize size = {});
 
 // The picture of a comparison made of these texts with settings, the
 // coefficients stored as it read them.
 Plot PlotOfComparison(const Comparison& comparison, const std::u16string& a, const std::u16string& b,
-                      const std::u16string& c, const TFormatSettings& settings);
+                      const std::u16string& c, const TFormatSettings& settings, PictureSize size = {});
 
 }  // namespace kvadrat::lab

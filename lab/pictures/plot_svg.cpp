@@ -17,8 +17,6 @@ namespace {
 
 using svg::Element;
 
-constexpr double kFontSize = 11;
-
 std::string Utf8(const std::u16string& text) { return Utf16ToUtf8(text); }
 
 std::string Translate(double x, double y) { return "translate(" + svg::Number(x) + " " + svg::Number(y) + ")"; }
@@ -58,12 +56,13 @@ Element TextAt(double x, double y, const std::u16string& text, const char* name)
     return element;
 }
 
-Element Panel(const PlotPanel& panel, std::size_t index, std::optional<Format> format) {
+Element Panel(const PlotPanel& panel, std::size_t index, std::optional<Format> format, const PlotLettering& lettering) {
     const std::string clip = "area-" + std::to_string(index);
     Element group("g");
     group.Set("class", "panel").Set("data-kind", PanelKindName(panel.kind));
     if (panel.root > 0) group.Set("data-root", std::to_string(panel.root));
-    group.Add(TextAt(12, panel.top - 20, panel.heading, "heading").Set("font-weight", "bold"));
+    for (const PlotText& line : panel.heading_lines)
+        group.Add(TextAt(line.x, line.y, line.text, "heading").Set("font-weight", "bold"));
     group.Add(std::move(Element("clipPath")
                             .Set("id", clip)
                             .Add(std::move(Element("rect")
@@ -82,22 +81,22 @@ Element Panel(const PlotPanel& panel, std::size_t index, std::optional<Format> f
     for (const PlotTick& tick : panel.x_ticks) {
         Element line("line");
         line.Set("x1", tick.pixel).Set("y1", panel.top).Set("x2", tick.pixel).Set("y2", panel.bottom);
-        group.Add(std::move(
-            Element("g")
-                .Set("class", "tick")
-                .Set("data-axis", "x")
-                .Add(std::move(line.Set("stroke", "#ddd")))
-                .Add(TextAt(tick.pixel, panel.bottom + 14, tick.label, "label").Set("text-anchor", "middle"))));
+        group.Add(std::move(Element("g")
+                                .Set("class", "tick")
+                                .Set("data-axis", "x")
+                                .Add(std::move(line.Set("stroke", "#ddd")))
+                                .Add(TextAt(tick.pixel, panel.bottom + lettering.x_label, tick.label, "label")
+                                         .Set("text-anchor", "middle"))));
     }
     for (const PlotTick& tick : panel.y_ticks) {
         Element line("line");
         line.Set("x1", panel.left).Set("y1", tick.pixel).Set("x2", panel.right).Set("y2", tick.pixel);
-        group.Add(
-            std::move(Element("g")
-                          .Set("class", "tick")
-                          .Set("data-axis", "y")
-                          .Add(std::move(line.Set("stroke", "#ddd")))
-                          .Add(TextAt(panel.left - 4, tick.pixel + 4, tick.label, "label").Set("text-anchor", "end"))));
+        group.Add(std::move(Element("g")
+                                .Set("class", "tick")
+                                .Set("data-axis", "y")
+                                .Add(std::move(line.Set("stroke", "#ddd")))
+                                .Add(TextAt(panel.left - 4, tick.pixel + lettering.y_label, tick.label, "label")
+                                         .Set("text-anchor", "end"))));
     }
     group.Add(std::move(Element("line")
                             .Set("class", "axis")
@@ -142,7 +141,8 @@ Element Panel(const PlotPanel& panel, std::size_t index, std::optional<Format> f
         Element words("g");
         words.Set("text-anchor", arrow.left ? "start" : "end").Set("fill", "#c00");
         for (std::size_t k = 0; k < arrow.lines.size(); ++k)
-            words.Add(TextAt(arrow.left ? 18 : -18, 4 + 14 * static_cast<double>(k), arrow.lines[k], "words"));
+            words.Add(TextAt(arrow.left ? 18 : -18, lettering.y_label + lettering.line * static_cast<double>(k),
+                             arrow.lines[k], "words"));
         group.Add(std::move(Element("g")
                                 .Set("class", "arrow")
                                 .Set("data-root", std::to_string(arrow.root))
@@ -151,57 +151,63 @@ Element Panel(const PlotPanel& panel, std::size_t index, std::optional<Format> f
                                 .Add(std::move(shape))
                                 .Add(std::move(words))));
     }
-    double line = panel.bottom - 8;
-    for (const std::u16string& note : panel.notes) {
-        group.Add(TextAt(panel.left + 8, line, note, "note").Set("fill", "#c00"));
-        line -= 16;
-    }
+    for (const PlotText& line : panel.note_lines)
+        group.Add(TextAt(line.x, line.y, line.text, "note").Set("fill", "#c00"));
     return group;
+}
+
+Element LegendShape(const PlotLegendEntry& entry) {
+    switch (entry.symbol) {
+        case LegendSymbol::Method: return Shape(entry.method);
+        case LegendSymbol::Vertex:
+            return std::move(Element("circle").Set("r", 4.0).Set("fill", "#fff").Set("stroke", "#000"));
+        case LegendSymbol::Mirror:
+            return std::move(Element("path").Set("d", "M-8 0H8").Set("stroke", "#333").Set("stroke-dasharray", "6 4"));
+        case LegendSymbol::Origin:
+            return std::move(Element("path").Set("d", "M0 -8V8").Set("stroke", "#000").Set("stroke-dasharray", "2 3"));
+    }
+    return Shape(Method::Exact);
 }
 
 Element Legend(const Plot& plot) {
     Element group("g");
     group.Set("class", "legend");
-    double y = plot.legend_top + 18;
-    const auto entry = [&](Element shape, const std::u16string& text) {
-        group.Add(std::move(
-            Element("g").Set("transform", Translate(24, y)).Add(std::move(shape)).Add(TextAt(16, 4, text, "legend"))));
-        y += 18;
-    };
-    for (Method method :
-         {Method::Exact, Method::Button1, Method::Button2, Method::Button3, Method::Textbook, Method::Stable}) {
-        const bool present = method == Method::Exact ||
-                             std::any_of(plot.answers.begin(), plot.answers.end(),
-                                         [method](const PlotAnswer& answer) { return answer.method == method; });
-        if (present) entry(Shape(method), MethodCaption(method, plot.format));
+    for (const PlotLegendEntry& entry : plot.legend) {
+        Element item("g");
+        item.Set("transform", Translate(24, entry.y)).Add(LegendShape(entry));
+        for (std::size_t k = 0; k < entry.lines.size(); ++k)
+            item.Add(TextAt(16, plot.lettering.y_label + plot.lettering.line * static_cast<double>(k), entry.lines[k],
+                            "legend"));
+        group.Add(std::move(item));
     }
-    if (plot.vertex_x)
-        entry(std::move(Element("circle").Set("r", 4.0).Set("fill", "#fff").Set("stroke", "#000")), VertexLegend());
-    if (plot.kind == RootKind::ComplexPair)
-        entry(std::move(Element("path").Set("d", "M-8 0H8").Set("stroke", "#333").Set("stroke-dasharray", "6 4")),
-              MirrorLegend());
     return group;
 }
 
 }  // namespace
 
 std::string PlotSvg(const Plot& plot) {
-    const double width = plot.no_plot ? 640 : plot.width, height = plot.no_plot ? 60 : plot.height;
+    // A picture made without MakePlot or NoPlot: laid out as NoPlot lays it.
+    if (plot.no_plot && plot.no_plot_lines.empty()) {
+        Plot laid = NoPlot(*plot.no_plot);
+        return PlotSvg(laid);
+    }
+    const double width = plot.width, height = plot.height;
     Element root("svg");
     root.Set("xmlns", "http://www.w3.org/2000/svg").Set("role", "img").Set("aria-labelledby", "plot-title plot-desc");
     root.Set("width", width)
         .Set("height", height)
         .Set("viewBox", "0 0 " + svg::Number(width) + " " + svg::Number(height));
-    root.Set("font-family", "DejaVu Sans, Liberation Sans, sans-serif").Set("font-size", kFontSize);
+    root.Set("font-family", "DejaVu Sans, Liberation Sans, sans-serif").Set("font-size", plot.lettering.size);
     const std::u16string title = plot.no_plot ? *plot.no_plot : plot.title;
     const std::u16string desc = plot.no_plot ? *plot.no_plot : plot.desc;
     root.Add(std::move(Element("title").Set("id", "plot-title").Text(Utf8(title))));
     root.Add(std::move(Element("desc").Set("id", "plot-desc").Text(Utf8(desc))));
     if (plot.no_plot) {
-        root.Add(TextAt(12, 34, *plot.no_plot, "no-plot"));
+        for (const PlotText& line : plot.no_plot_lines) root.Add(TextAt(line.x, line.y, line.text, "no-plot"));
         return svg::Document(root);
     }
-    for (std::size_t k = 0; k < plot.panels.size(); ++k) root.Add(Panel(plot.panels[k], k, plot.format));
+    for (std::size_t k = 0; k < plot.panels.size(); ++k)
+        root.Add(Panel(plot.panels[k], k, plot.format, plot.lettering));
     root.Add(Legend(plot));
     return svg::Document(root);
 }

@@ -16,7 +16,7 @@
 namespace kvadrat::lab {
 
 // A well-formed SVG document with role="img", a <title> and a <desc>; with
-// no picture, the document says why in its one text.
+// no picture, the document says why in its text, wrapped to its width.
 std::string PlotSvg(const Plot& plot);
 
 }  // namespace kvadrat::lab

@@ -141,4 +141,6 @@ std::u16string MirrorLegend() {
     return u"čárkovaně: parabola zrcadlená podle výšky vrcholu, y = 2·yv − f(x); osu x protíná v re ± im";
 }
 
+std::u16string OriginLegend() { return u"tečkovaně: svislá přímka x = 0, osa y"; }
+
 }  // namespace kvadrat::lab

@@ -59,5 +59,7 @@ std::u16string WrongKindSentence(const std::u16string& names, RootKind kind);
 // The legend's other entries.
 std::u16string VertexLegend();
 std::u16string MirrorLegend();
+// The dotted vertical line where x = 0.
+std::u16string OriginLegend();
 
 }  // namespace kvadrat::lab

@@ -25,6 +25,11 @@ std::u16string PrecisionDigitsAxis() { return u"platné číslice"; }
 std::u16string PrecisionBitsAxis() { return u"bity přesnosti"; }
 std::u16string PrecisionCeilingLegend() { return u"co formát pojme"; }
 
+std::u16string PrecisionFormatLabel(Format format) {
+    const FormatTraits& traits = Traits(format);
+    return Ascii(traits.standard) + u" (" + Ascii(std::to_string(traits.precision)) + u")";
+}
+
 std::u16string PrecisionIntro() {
     return u"Pro každý formát, vodorovně podle počtu jeho bitů přesnosti, ukazuje obrázek, kolik platných číslic "
            u"horšího kořene má každý vzorec správně.";

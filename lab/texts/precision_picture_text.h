@@ -23,6 +23,8 @@ std::u16string PrecisionTitle();
 std::u16string PrecisionDigitsAxis();
 std::u16string PrecisionBitsAxis();
 std::u16string PrecisionCeilingLegend();
+// A format's name under the axis, with its bits of precision.
+std::u16string PrecisionFormatLabel(Format format);
 
 // What the picture shows, before the formulas' sentences.
 std::u16string PrecisionIntro();

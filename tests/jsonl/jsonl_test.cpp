@@ -346,6 +346,54 @@ TEST(JsonlSessionTest, PlotRefusesBadFieldsAndLeavesTheBoxes) {
     EXPECT_EQ(json::parse(session.Answer(R"({"op":"click","procedure":2})"))["x1"], "2");
 }
 
+// Both pictures laid out for the width a front end shows them at: the
+// document's viewBox that wide (and high, where a height is given), its
+// smallest text said beside it; without a width, the picture's own size. A
+// width or height out of range, of another type or a height alone is
+// refused.
+TEST(JsonlSessionTest, PicturesTakeTheSizeTheyAreShownAt) {
+    jsonl::JsonlSession session(TFormatSettings{u'.'});
+    const auto view_box = [](const json& answer) {
+        const std::string svg = answer["svg"];
+        const auto at = svg.find("viewBox=\"") + 9;
+        return svg.substr(at, svg.find('"', at) - at);
+    };
+    const struct {
+        const char* size;  // the request's fields after the coefficients
+        const char* view_box_start;
+        double plot_text, precision_text;
+    } cases[] = {
+        {"", "0 0 640.00 ", 11, 13},
+        {R"(,"width":360)", "0 0 360.00 ", 11, 11},
+        {R"(,"width":559.4)", "0 0 559.00 ", 11, 11},
+        {R"(,"width":559.6)", "0 0 560.00 ", 13, 13},  // laid out for a whole pixel, its text too
+        {R"(,"width":640)", "0 0 640.00 ", 13, 13},
+        {R"(,"width":1000,"height":900)", "0 0 1000.00 900.00", 13, 13},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const json plot =
+            json::parse(session.Answer(std::string(R"({"op":"plot","a":"1","b":"1E154","c":"1")") + c.size + "}"));
+        const json precision =
+            json::parse(session.Answer(std::string(R"({"op":"precision","a":"1","b":"100","c":"1")") + c.size + "}"));
+        EXPECT_EQ(plot["smallest_text"], c.plot_text);
+        EXPECT_EQ(precision["smallest_text"], c.precision_text);
+        EXPECT_EQ(view_box(plot).rfind(c.view_box_start, 0), 0u) << view_box(plot);
+        if (*c.size == 0) continue;
+        EXPECT_EQ(view_box(precision).rfind(c.view_box_start, 0), 0u) << view_box(precision);
+    }
+    EXPECT_EQ(view_box(json::parse(session.Answer(R"({"op":"precision","a":"1","b":"100","c":"1"})")))
+                  .rfind("0 0 696.00 ", 0),
+              0u);
+    for (const char* op : {"plot", "precision"})
+        for (const char* bad :
+             {R"("width":"360")", R"("width":319)", R"("width":4097)", R"("width":true)", R"("width":null)",
+              R"("height":600)", R"("width":360,"height":50)", R"("width":360,"height":[600])"}) {
+            const std::string request = std::string(R"({"op":")") + op + "\"," + bad + "}";
+            EXPECT_TRUE(json::parse(session.Answer(request)).contains("error")) << request;
+        }
+}
+
 // A comparison in a format: the buttons' rows as before, the format's rows
 // with images in its own bits, the coefficients as it holds them; without a
 // format the answer is as it always was. A format's exponent range does not

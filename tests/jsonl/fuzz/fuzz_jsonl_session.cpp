@@ -7,6 +7,7 @@
 // byte for byte as kvadrat-cli's does until a line has such an escape.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -375,6 +376,21 @@ void CheckConversion(const Exchange& at, const json& answer, bool point) {
     at.Check(shape && IsImage(answer["value"]), "a conversion's value");
 }
 
+// A picture's smallest text and its document's width: as wide as the
+// request asks, and the text as large as that width promises.
+void CheckPictureSize(const Exchange& at, const json& answer, const json& request) {
+    if (!answer["smallest_text"].is_number() || !answer["svg"].is_string())
+        return at.Check(false, "a picture says its smallest text");
+    const double smallest = answer["smallest_text"];
+    at.Check(smallest >= 11, "no text of a picture is smaller than 11 pixels");
+    if (!request.is_object() || !request.contains("width") || !request["width"].is_number()) return;
+    const double width = std::round(request["width"].get<double>());
+    const std::string svg = answer["svg"];
+    const std::string view_box = "viewBox=\"0 0 " + std::to_string(static_cast<long>(width)) + ".00 ";
+    at.Check(svg.find(view_box) != std::string::npos, "a picture is as wide as asked");
+    at.Check(smallest >= (width >= 560 ? 13 : 11), "a picture's text as large as its width promises");
+}
+
 // The op the request names, if it parses as a request here; else the answer
 // tells, for the page's session, which reads a mended line.
 std::string OpOf(const json& request, const json& answer) {
@@ -418,9 +434,10 @@ void CheckAnswer(std::string_view line, const std::string& answer, const json& r
         for (const auto& format : parsed["formats"])
             at.Check(format.size() == 8 && IsFormat(format), "a listed format has its fields");
     } else if (op == "precision") {
-        at.Check(HasKeys(parsed, {"columns", "rows", "svg"}) && IsStrings(parsed["columns"]) &&
+        at.Check(HasKeys(parsed, {"columns", "rows", "svg", "smallest_text"}) && IsStrings(parsed["columns"]) &&
                      parsed["rows"].is_array() && parsed["rows"].size() == 6 && parsed["svg"].is_string(),
                  "the precision line is its columns, a row per format and its picture");
+        CheckPictureSize(at, parsed, request);
         for (const auto& row : parsed["rows"])
             at.Check(row.is_object() && row.size() == 4 && row["format"].is_string() &&
                          IsRowOf(row["cells"], parsed["columns"]) && row["textbook"].is_object() &&
@@ -428,9 +445,10 @@ void CheckAnswer(std::string_view line, const std::string& answer, const json& r
                          IsDigits(row["stable"]["x2_digits"], 35),
                      "a format's digits");
     } else if (op == "plot") {
-        at.Check(HasKeys(parsed, {"svg", "no_plot", "kind", "vertex_x", "vertex_y", "panels"}) &&
+        at.Check(HasKeys(parsed, {"svg", "no_plot", "kind", "vertex_x", "vertex_y", "panels", "smallest_text"}) &&
                      parsed["svg"].is_string() && parsed["panels"].is_array() && IsStringOrNull(parsed["no_plot"]),
                  "a picture is its document and what it maps");
+        CheckPictureSize(at, parsed, request);
     } else if (op == "worksheet") {
         CheckWorksheet(at, parsed);
     } else if (op == "lab_texts") {

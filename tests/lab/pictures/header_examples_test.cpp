@@ -24,6 +24,7 @@
 #include "lab/compare/compare.h"
 #include "lab/compare/precision_line.h"
 #include "lab/pictures/method_colours.h"
+#include "lab/pictures/picture_size.h"
 #include "lab/pictures/plot.h"
 #include "lab/pictures/plot_request.h"
 #include "lab/pictures/plot_svg.h"
@@ -54,6 +55,19 @@ std::string Describe(const std::string& text) { return Quoted(text); }
 std::string Describe(const char* text) { return Quoted(text); }
 std::string Describe(const std::u16string& text) { return Quoted(Utf16ToUtf8(text)); }
 std::string Describe(std::size_t n) { return std::to_string(n); }
+// A size in pixels as the headers write it: a whole one without decimals.
+std::string Describe(double x) {
+    std::string text = std::to_string(x);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+// Lines as a braced list of texts.
+std::string Describe(const std::vector<std::u16string>& lines) {
+    std::string out = "{";
+    for (std::size_t k = 0; k < lines.size(); ++k) out += (k > 0 ? ", " : "") + Describe(lines[k]);
+    return out + "}";
+}
 
 template <class Call>
 std::string Outcome(Call call) {
@@ -119,6 +133,10 @@ const std::vector<Runner>& Runners() {
         EXAMPLE(*PlotTyped(u"1,5", u"1", u"1", 3, {','}).plot.no_plot),
         EXAMPLE_AFTER(const std::vector<PrecisionPoint> line = PrecisionLine(u"1", u"100", u"1", {','});
                       , PrecisionSvg(line)),
+        EXAMPLE(TextSizeFor(PictureSize{360})),
+        EXAMPLE(PrecisionTextSize(PictureSize{360})),
+        EXAMPLE(TextSizeFor(PictureSize{640})),
+        EXAMPLE(Wrapped(u"x1 = 5 leží o 3 řády dál", 70, 11)),
         EXAMPLE(MethodColour(Method::Textbook)),
         EXAMPLE(MethodColour(Method::Exact)),
         EXAMPLE(OrdersText(1)),
