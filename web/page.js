@@ -30,11 +30,11 @@
   };
   window.addEventListener("languagechange", () => { reported = undefined; });
 
-  // The core's wasm is in the page, gzipped and in base64, after this script
-  // and the core's, so that the window can paint before the parser reaches
-  // them. It is unpacked and compiled as soon as the window has painted and
-  // the page is parsed, off the main thread where the browser can; a click
-  // before it is ready waits for it.
+  // The core's wasm is in the page, packed by LZMA (a fifth smaller than
+  // gzip's best) and in base64, after this script and the core's, so that the
+  // window can paint before the parser reaches them. It is unpacked and
+  // compiled as soon as the window has painted and the page is parsed; a
+  // click before it is ready waits for it.
   const base64Bytes = (text) => {
     if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
     const binary = atob(text);
@@ -42,10 +42,148 @@
     for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
     return bytes;
   };
+  // LZMA's "alone" stream (xz --format=lzma) into size bytes: its range
+  // decoder and models as the format defines them, the output its own window.
+  const unpack = (input, size) => {
+    let at = 13, range = 0xffffffff, code = 0;
+    const props = input[0], lc = props % 9, lp = ((props / 9) | 0) % 5, pb = (props / 45) | 0;
+    const out = new Uint8Array(size);
+    for (let i = 0; i < 5; ++i) code = code * 256 + input[at++];
+    const probs = new Uint16Array(1847 + (0x300 << (lc + lp))).fill(1024);
+    // The models' places in probs.
+    const isMatch = 0, isRep = 192, isRepG0 = 204, isRepG1 = 216, isRepG2 = 228, isRep0Long = 240,
+      posSlot = 432, specPos = 688, align = 803, lenCoder = 819, repLenCoder = 1333, literal = 1847;
+    const bit = (i) => {
+      const bound = (range >>> 11) * probs[i];
+      let b;
+      if (code < bound) {
+        range = bound;
+        probs[i] += (2048 - probs[i]) >> 5;
+        b = 0;
+      } else {
+        range -= bound;
+        code -= bound;
+        probs[i] -= probs[i] >> 5;
+        b = 1;
+      }
+      if (range < 0x1000000) {
+        range *= 256;
+        code = code * 256 + input[at++];
+      }
+      return b;
+    };
+    const tree = (base, bits) => {
+      let m = 1;
+      for (let i = 0; i < bits; ++i) m = m * 2 + bit(base + m);
+      return m - (1 << bits);
+    };
+    const reverse = (base, bits) => {
+      let m = 1, symbol = 0;
+      for (let i = 0; i < bits; ++i) {
+        const b = bit(base + m);
+        m = m * 2 + b;
+        symbol |= b << i;
+      }
+      return symbol;
+    };
+    const direct = (bits) => {
+      let result = 0;
+      for (; bits > 0; --bits) {
+        range = Math.floor(range / 2);
+        let b = 0;
+        if (code >= range) {
+          code -= range;
+          b = 1;
+        }
+        result = result * 2 + b;
+        if (range < 0x1000000) {
+          range *= 256;
+          code = code * 256 + input[at++];
+        }
+      }
+      return result;
+    };
+    // A length's coder: choice, choice 2, low and middle trees per position, the high tree.
+    const length = (base, posState) => {
+      if (!bit(base)) return tree(base + 2 + posState * 8, 3);
+      if (!bit(base + 1)) return 8 + tree(base + 130 + posState * 8, 3);
+      return 16 + tree(base + 258, 8);
+    };
+    let state = 0, rep0 = 0, rep1 = 0, rep2 = 0, rep3 = 0, pos = 0;
+    const posMask = (1 << pb) - 1, litMask = (1 << lp) - 1;
+    while (pos < size) {
+      const posState = pos & posMask;
+      if (!bit(isMatch + (state << 4) + posState)) {
+        const previous = pos ? out[pos - 1] : 0;
+        const base = literal + 0x300 * (((pos & litMask) << lc) + (previous >> (8 - lc)));
+        let symbol = 1;
+        if (state >= 7) {
+          let match = out[pos - rep0 - 1];
+          do {
+            const matchBit = (match >> 7) & 1;
+            match <<= 1;
+            const b = bit(base + ((1 + matchBit) << 8) + symbol);
+            symbol = (symbol << 1) | b;
+            if (matchBit !== b) break;
+          } while (symbol < 0x100);
+        }
+        while (symbol < 0x100) symbol = (symbol << 1) | bit(base + symbol);
+        out[pos++] = symbol - 0x100;
+        state = state < 4 ? 0 : state < 10 ? state - 3 : state - 6;
+        continue;
+      }
+      let len;
+      if (bit(isRep + state)) {
+        if (!bit(isRepG0 + state)) {
+          if (!bit(isRep0Long + (state << 4) + posState)) {
+            state = state < 7 ? 9 : 11;
+            out[pos] = out[pos - rep0 - 1];
+            ++pos;
+            continue;
+          }
+        } else {
+          let distance;
+          if (!bit(isRepG1 + state)) {
+            distance = rep1;
+          } else {
+            if (!bit(isRepG2 + state)) {
+              distance = rep2;
+            } else {
+              distance = rep3;
+              rep3 = rep2;
+            }
+            rep2 = rep1;
+          }
+          rep1 = rep0;
+          rep0 = distance;
+        }
+        len = length(repLenCoder, posState);
+        state = state < 7 ? 8 : 11;
+      } else {
+        rep3 = rep2;
+        rep2 = rep1;
+        rep1 = rep0;
+        len = length(lenCoder, posState);
+        state = state < 7 ? 7 : 10;
+        const slot = tree(posSlot + (Math.min(len, 3) << 6), 6);
+        if (slot < 4) {
+          rep0 = slot;
+        } else {
+          const bits = (slot >> 1) - 1;
+          rep0 = (2 | (slot & 1)) * 2 ** bits;
+          if (slot < 14) rep0 += reverse(specPos + rep0 - slot, bits);
+          else rep0 += direct(bits - 4) * 16 + reverse(align, 4);
+          // The end marker.
+          if (rep0 === 0xffffffff) break;
+        }
+      }
+      for (len += 2; len > 0 && pos < size; --len, ++pos) out[pos] = out[pos - rep0 - 1];
+    }
+    return out;
+  };
   const compile = () => {
-    const packed = new Blob([base64Bytes($("kvadrat-wasm").textContent)]);
-    const wasm = packed.stream().pipeThrough(new DecompressionStream("gzip"));
-    return WebAssembly.compileStreaming(new Response(wasm, { headers: { "Content-Type": "application/wasm" } }));
+    const packed = $("kvadrat-wasm");
+    return WebAssembly.compile(unpack(base64Bytes(packed.textContent), Number(packed.dataset.size)));
   };
   const parsed = new Promise((resolve) => {
     if (document.readyState === "loading") {
