@@ -30,11 +30,11 @@
   };
   window.addEventListener("languagechange", () => { reported = undefined; });
 
-  // The core's wasm is in the page, gzipped and in base64, after this script
-  // and the core's, so that the window can paint before the parser reaches
-  // them. It is unpacked and compiled as soon as the window has painted and
-  // the page is parsed, off the main thread where the browser can; a click
-  // before it is ready waits for it.
+  // The core's wasm is in the page, packed by LZMA (a fifth smaller than
+  // gzip's best) and in base64, after this script and the core's, so that the
+  // window can paint before the parser reaches them. It is unpacked and
+  // compiled as soon as the window has painted and the page is parsed; a
+  // click before it is ready waits for it.
   const base64Bytes = (text) => {
     if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
     const binary = atob(text);
@@ -42,10 +42,148 @@
     for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
     return bytes;
   };
+  // LZMA's "alone" stream (xz --format=lzma) into size bytes: its range
+  // decoder and models as the format defines them, the output its own window.
+  const unpack = (input, size) => {
+    let at = 13, range = 0xffffffff, code = 0;
+    const props = input[0], lc = props % 9, lp = ((props / 9) | 0) % 5, pb = (props / 45) | 0;
+    const out = new Uint8Array(size);
+    for (let i = 0; i < 5; ++i) code = code * 256 + input[at++];
+    const probs = new Uint16Array(1847 + (0x300 << (lc + lp))).fill(1024);
+    // The models' places in probs.
+    const isMatch = 0, isRep = 192, isRepG0 = 204, isRepG1 = 216, isRepG2 = 228, isRep0Long = 240,
+      posSlot = 432, specPos = 688, align = 803, lenCoder = 819, repLenCoder = 1333, literal = 1847;
+    const bit = (i) => {
+      const bound = (range >>> 11) * probs[i];
+      let b;
+      if (code < bound) {
+        range = bound;
+        probs[i] += (2048 - probs[i]) >> 5;
+        b = 0;
+      } else {
+        range -= bound;
+        code -= bound;
+        probs[i] -= probs[i] >> 5;
+        b = 1;
+      }
+      if (range < 0x1000000) {
+        range *= 256;
+        code = code * 256 + input[at++];
+      }
+      return b;
+    };
+    const tree = (base, bits) => {
+      let m = 1;
+      for (let i = 0; i < bits; ++i) m = m * 2 + bit(base + m);
+      return m - (1 << bits);
+    };
+    const reverse = (base, bits) => {
+      let m = 1, symbol = 0;
+      for (let i = 0; i < bits; ++i) {
+        const b = bit(base + m);
+        m = m * 2 + b;
+        symbol |= b << i;
+      }
+      return symbol;
+    };
+    const direct = (bits) => {
+      let result = 0;
+      for (; bits > 0; --bits) {
+        range = Math.floor(range / 2);
+        let b = 0;
+        if (code >= range) {
+          code -= range;
+          b = 1;
+        }
+        result = result * 2 + b;
+        if (range < 0x1000000) {
+          range *= 256;
+          code = code * 256 + input[at++];
+        }
+      }
+      return result;
+    };
+    // A length's coder: choice, choice 2, low and middle trees per position, the high tree.
+    const length = (base, posState) => {
+      if (!bit(base)) return tree(base + 2 + posState * 8, 3);
+      if (!bit(base + 1)) return 8 + tree(base + 130 + posState * 8, 3);
+      return 16 + tree(base + 258, 8);
+    };
+    let state = 0, rep0 = 0, rep1 = 0, rep2 = 0, rep3 = 0, pos = 0;
+    const posMask = (1 << pb) - 1, litMask = (1 << lp) - 1;
+    while (pos < size) {
+      const posState = pos & posMask;
+      if (!bit(isMatch + (state << 4) + posState)) {
+        const previous = pos ? out[pos - 1] : 0;
+        const base = literal + 0x300 * (((pos & litMask) << lc) + (previous >> (8 - lc)));
+        let symbol = 1;
+        if (state >= 7) {
+          let match = out[pos - rep0 - 1];
+          do {
+            const matchBit = (match >> 7) & 1;
+            match <<= 1;
+            const b = bit(base + ((1 + matchBit) << 8) + symbol);
+            symbol = (symbol << 1) | b;
+            if (matchBit !== b) break;
+          } while (symbol < 0x100);
+        }
+        while (symbol < 0x100) symbol = (symbol << 1) | bit(base + symbol);
+        out[pos++] = symbol - 0x100;
+        state = state < 4 ? 0 : state < 10 ? state - 3 : state - 6;
+        continue;
+      }
+      let len;
+      if (bit(isRep + state)) {
+        if (!bit(isRepG0 + state)) {
+          if (!bit(isRep0Long + (state << 4) + posState)) {
+            state = state < 7 ? 9 : 11;
+            out[pos] = out[pos - rep0 - 1];
+            ++pos;
+            continue;
+          }
+        } else {
+          let distance;
+          if (!bit(isRepG1 + state)) {
+            distance = rep1;
+          } else {
+            if (!bit(isRepG2 + state)) {
+              distance = rep2;
+            } else {
+              distance = rep3;
+              rep3 = rep2;
+            }
+            rep2 = rep1;
+          }
+          rep1 = rep0;
+          rep0 = distance;
+        }
+        len = length(repLenCoder, posState);
+        state = state < 7 ? 8 : 11;
+      } else {
+        rep3 = rep2;
+        rep2 = rep1;
+        rep1 = rep0;
+        len = length(lenCoder, posState);
+        state = state < 7 ? 7 : 10;
+        const slot = tree(posSlot + (Math.min(len, 3) << 6), 6);
+        if (slot < 4) {
+          rep0 = slot;
+        } else {
+          const bits = (slot >> 1) - 1;
+          rep0 = (2 | (slot & 1)) * 2 ** bits;
+          if (slot < 14) rep0 += reverse(specPos + rep0 - slot, bits);
+          else rep0 += direct(bits - 4) * 16 + reverse(align, 4);
+          // The end marker.
+          if (rep0 === 0xffffffff) break;
+        }
+      }
+      for (len += 2; len > 0 && pos < size; --len, ++pos) out[pos] = out[pos - rep0 - 1];
+    }
+    return out;
+  };
   const compile = () => {
-    const packed = new Blob([base64Bytes($("kvadrat-wasm").textContent)]);
-    const wasm = packed.stream().pipeThrough(new DecompressionStream("gzip"));
-    return WebAssembly.compileStreaming(new Response(wasm, { headers: { "Content-Type": "application/wasm" } }));
+    const packed = $("kvadrat-wasm");
+    return WebAssembly.compile(unpack(base64Bytes(packed.textContent), Number(packed.dataset.size)));
   };
   const parsed = new Promise((resolve) => {
     if (document.readyState === "loading") {
@@ -231,9 +369,9 @@
   // Each copy's ids get a prefix of their own, so that the pictures on one
   // page keep their titles and clip paths apart; CSS scales it to the column.
   let plots = 0;
-  const labPlot = (svgText, className = "lab-plot") => {
+  const labSvg = (svgText, className) => {
     const parsed = new DOMParser().parseFromString(svgText, "image/svg+xml").documentElement;
-    if (parsed.namespaceURI !== "http://www.w3.org/2000/svg" || parsed.querySelector("parsererror")) return [];
+    if (parsed.namespaceURI !== "http://www.w3.org/2000/svg" || parsed.querySelector("parsererror")) return null;
     const svg = document.importNode(parsed, true);
     const prefix = "lab-plot-" + ++plots + "-";
     for (const element of [svg, ...svg.querySelectorAll("*")]) {
@@ -248,7 +386,7 @@
     svg.removeAttribute("width");
     svg.removeAttribute("height");
     svg.setAttribute("class", className);
-    return labPart("figure", { class: "lab-figure" }, svg);
+    return svg;
   };
 
   const labStart = async () => {
@@ -262,8 +400,12 @@
     const inFormat = (request, format) => (format ? { ...request, format } : request);
     const compare = (a, b, c, trace, format) =>
       ask(inFormat({ op: "compare", a, b, c, locale_separator: localeSeparator(), trace }, format));
-    const plot = (a, b, c, format) =>
-      labPlot(ask(inFormat({ op: "plot", a, b, c, locale_separator: localeSeparator() }, format)).svg);
+    // The worksheet's picture, as printed.
+    const plot = (a, b, c, format) => {
+      const svg = labSvg(ask(inFormat({ op: "plot", a, b, c, locale_separator: localeSeparator() }, format)).svg,
+                         "lab-plot");
+      return svg ? labPart("figure", { class: "lab-figure" }, svg) : [];
+    };
     const { texts, examples } = ask({ op: "lab_texts" });
     // The program's own comparison stores doubles, the core says, and draws its cases so.
     const { formats, program_draws: programDraws } = ask({ op: "formats" });
@@ -273,12 +415,72 @@
     const result = labPart("div", { id: "lab-result" });
     let serial = 0;
 
-    // Each wrong row's diagnosis, led by the row's name as its table gives it.
-    const diagnoses = (rows) => {
-      const said = rows.filter((row) => row.diagnosis && row.diagnosis.sentence);
-      return said.length ? labPart("ul", { class: "lab-diagnoses" }, said.map((row) =>
-        labPart("li", {}, labPart("strong", {}, row.cells[0]), ": ", row.diagnosis.sentence))) : [];
+    // What the core says under the comparison: the student's words, the
+    // teacher's with the check box ticked, which stays for the next one.
+    const technical = labPart("input", { type: "checkbox", id: "lab-technical" });
+    const technicalPart = labPart("label", { class: "lab-technical" }, technical, texts.technical);
+    let said = [];
+    const sayShown = () => {
+      for (const [item, { student, technical: teacher }] of said) item.textContent = technical.checked ? teacher : student;
     };
+    technical.addEventListener("change", sayShown);
+    const explanations = (reply) => {
+      if (!reply.explanations.length) return [];
+      said = reply.explanations.map((explanation) =>
+        [labPart("li", { "data-rows": explanation.rows.join(" ") }), explanation]);
+      sayShown();
+      return labPart("div", { class: "lab-explanations", id: "lab-explanations" },
+                     labPart("ul", {}, said.map(([item]) => item)), technicalPart);
+    };
+    // A picture the core lays out for the width it is shown at, drawn once
+    // its figure is in place; "Zvětšit" shows it again in a view of its own.
+    const enlarged = labPart("dialog", { id: "lab-enlarged", class: "lab-enlarged", "aria-label": texts.enlarge });
+    const figures = [];
+    let enlargedFrom = null;
+    enlarged.addEventListener("close", () => {
+      enlarged.replaceChildren();
+      if (enlargedFrom && enlargedFrom.isConnected) enlargedFrom.focus();
+    });
+    const figure = (picture, className) => {
+      const shown = labPart("figure", { class: "lab-figure" });
+      const enlarge = button(texts.enlarge, { class: "lab-enlarge" });
+      const draw = () => {
+        const width = Math.round(shown.clientWidth);
+        if (!width || shown.dataset.width === String(width)) return;
+        const svg = labSvg(picture(width), className);
+        shown.dataset.width = width;
+        shown.replaceChildren(...(svg ? [svg, enlarge] : []));
+      };
+      enlarge.addEventListener("click", () => {
+        const close = button(texts.enlarged_close, { class: "lab-enlarged-close" });
+        close.addEventListener("click", () => enlarged.close());
+        const view = labPart("div", { class: "lab-enlarged-view" });
+        enlarged.replaceChildren(close, view);
+        enlargedFrom = enlarge;
+        enlarged.showModal();
+        const width = Math.round(view.clientWidth);
+        const svg = labSvg(picture(width), className);
+        view.dataset.width = width;
+        if (svg) {
+          view.append(svg);
+          // Its smallest text no smaller than the lab's: wider than the
+          // screen if need be, the view then scrolls.
+          const scale = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
+          const least = Math.min(...[...svg.querySelectorAll("text")].map((t) => parseFloat(getComputedStyle(t).fontSize)));
+          const wanted = parseFloat(getComputedStyle(section).fontSize);
+          if (least * scale < wanted) svg.style.width = Math.ceil(width * wanted / (least * scale)) + "px";
+        }
+        close.focus();
+      });
+      figures.push(draw);
+      return { element: shown, draw };
+    };
+    // The figures on screen follow the width, once it has settled.
+    let resized = 0;
+    window.addEventListener("resize", () => {
+      clearTimeout(resized);
+      resized = setTimeout(() => figures.forEach((draw) => draw()), 150);
+    });
     // Each button's trace opens below the table; its own button closes it
     // again and gives the focus back to the row's.
     const traceOf = (row, title, titleId) => {
@@ -304,17 +506,30 @@
       const said = new Map([...named.values()].flat().map(({ name, key }) => [name, key]));
       const words = [...said].map(([name, key]) => labPart("span", { id: id + "-" + name, hidden: "" }, texts[key]));
       const details = labPart("input", { type: "checkbox", id: id + "-details" });
-      const table = labTable("lab-trace", [texts.trace_caption, labPart("span", {}, title),
-        labPart("label", { class: "lab-details" }, details, texts.trace_details), close],
-        labColumns(columns, flags), steps);
+      // Its heading and controls above the table, which the heading names.
+      const heading = labPart("h3", { class: "lab-trace-title", id: id + "-title" }, texts.trace_caption, " ",
+                              labPart("span", {}, title));
+      const head = labPart("div", { class: "lab-trace-head" }, heading,
+                           labPart("label", { class: "lab-details" }, details, texts.trace_details), close);
+      const table = labTable("lab-trace", null, labColumns(columns, flags), steps);
+      table.setAttribute("aria-labelledby", heading.id);
       details.addEventListener("change", () => table.classList.toggle("lab-details-shown", details.checked));
-      const box = labPart("div", { class: "lab-scroll", id, hidden: "" }, table, words);
+      const box = labPart("div", { class: "lab-scroll lab-trace-box", id, hidden: "" }, head, cards(table), words);
       const open = (shown) => {
         box.hidden = !shown;
         toggle.setAttribute("aria-expanded", String(shown));
         toggle.textContent = shown ? texts.hide_trace : texts.show_trace;
       };
-      toggle.addEventListener("click", () => open(box.hidden));
+      // Opened, the trace comes into view, the focus on its heading for as
+      // long as it stays there.
+      toggle.addEventListener("click", () => {
+        open(box.hidden);
+        if (box.hidden) return;
+        heading.tabIndex = -1;
+        heading.addEventListener("blur", () => heading.removeAttribute("tabindex"), { once: true });
+        heading.focus({ preventScroll: true });
+        box.scrollIntoView({ block: "start" });
+      });
       close.addEventListener("click", () => { open(false); toggle.focus(); });
       return { toggle, box };
     };
@@ -334,11 +549,15 @@
       const reply = ask({ op: "precision", a, b, c, locale_separator: localeSeparator() });
       const rows = reply.rows.map(({ cells: [name, ...cells] }) => labPart("tr", {},
         labPart("th", { scope: "row" }, name), labCells(cells, reply.columns.slice(1))));
-      return labPart("div", { class: "lab-precision" },
+      const picture = figure((width) =>
+        ask({ op: "precision", a, b, c, locale_separator: localeSeparator(), width }).svg, "lab-precision-plot");
+      return [labPart("div", { class: "lab-precision" },
         labPart("div", { class: "lab-scroll" },
                 cards(labTable("lab-precision-table", texts.precision_caption, labColumns(reply.columns), rows))),
-        labPlot(reply.svg, "lab-precision-plot"));
+        picture.element), picture.draw];
     };
+    // The format named as its choice names it, the program's own too.
+    const formatLabel = (name) => (name ? formats.find((f) => f.name === name).label : texts.format_program);
     const show = (reply, coefficients, format) => {
       const traces = [];
       const rows = reply.rows.map((row) => {
@@ -352,15 +571,24 @@
         }
         return labPart("tr", {}, head, labCells(cells, reply.columns.slice(1), reply.on_request.slice(1)));
       });
-      const table = cards(labTable("lab-comparison", [texts.comparison_caption, labCoefficients(coefficients)],
+      const table = cards(labTable("lab-comparison", [texts.comparison_caption,
+        labPart("strong", { class: "lab-caption-format" }, formatLabel(format)), labCoefficients(coefficients)],
                                    labColumns(reply.columns, reply.on_request), rows));
       // Under the table, in a format, how the format holds the coefficients.
       const held = reply.format ? labPart("p", { class: "lab-format-line" }, reply.format.coefficients_line) : [];
-      // The picture goes beside the comparison where both fit, else below it.
-      result.replaceChildren(diagnoses(reply.rows),
-                             labPart("div", { class: "lab-overview" },
-                                     labPart("div", {}, labPart("div", { class: "lab-scroll" }, table), held),
-                                     plot(...coefficients, format)), precision(...coefficients), ...traces);
+      // The picture beside the comparison and what is said of it where both
+      // fit, else below them; the steps of a button under both.
+      const picture = figure((width) => ask(inFormat({ op: "plot", a: coefficients[0], b: coefficients[1],
+        c: coefficients[2], locale_separator: localeSeparator(), width }, format)).svg, "lab-plot");
+      const [digits, drawDigits] = precision(...coefficients);
+      result.replaceChildren(labPart("div", { class: "lab-overview" },
+                                     labPart("div", { class: "lab-main" },
+                                             labPart("div", { class: "lab-scroll" }, table), held, explanations(reply)),
+                                     picture.element), ...traces, digits);
+      figures.length = 0;
+      picture.draw();
+      drawDigits();
+      figures.push(picture.draw, drawDigits);
     };
 
     // The student's choice of format, kept for the next visit like the
@@ -369,10 +597,20 @@
       labPart("option", { value: "" }, texts.format_program),
       formats.map(({ name, label }) => labPart("option", { value: name }, label)));
     const formatStored = "kvadrat-format";
+    // The choice's label whole where the box cuts it (a phone's column).
+    const formatWhole = labPart("span", { class: "lab-format-whole", "aria-hidden": "true" });
+    const formatKept = labPart("span", { class: "lab-format-kept", id: "lab-format-kept" });
     try {
       const kept = localStorage.getItem(formatStored);
-      if (formats.some(({ name }) => name === kept)) formatChoice.value = kept;
+      if (kept && formats.some(({ name }) => name === kept)) {
+        formatChoice.value = kept;
+        formatKept.textContent = texts.format_kept;
+      }
     } catch (e) { /* no storage: the program's own for this visit */ }
+    const formatSet = () => {
+      formatWhole.textContent = formatLabel(formatChoice.value);
+    };
+    formatSet();
     // The caption names the coefficients compared: the boxes may change since.
     let compared = null;
     const compareShown = () => {
@@ -384,6 +622,8 @@
       compareShown();
     };
     const keepFormat = () => {
+      formatKept.textContent = "";
+      formatSet();
       try { localStorage.setItem(formatStored, formatChoice.value); } catch (e) { /* kept for this visit only */ }
     };
     formatChoice.addEventListener("change", () => {
@@ -391,9 +631,13 @@
       if (compared) compareShown();
     });
     const formatPart = labPart("p", { class: "lab-format" },
-                               labPart("label", { for: "lab-format" }, texts.format_choice), " ", formatChoice);
+                               labPart("label", { for: "lab-format" }, texts.format_choice), " ", formatChoice, " ",
+                               formatWhole, formatKept);
     const compareButton = button(texts.compare, { id: "lab-compare" });
-    compareButton.addEventListener("click", compareBoxes);
+    compareButton.addEventListener("click", () => {
+      compareBoxes();
+      result.scrollIntoView({ block: "start" });
+    });
 
     // A case drawn to show the chosen trap in the chosen format, the
     // program's own arithmetic drawn as double, or the one a number names:
@@ -448,16 +692,22 @@
     // An example goes into the window's boxes, where its buttons can then
     // show the same digits, and is compared at once. Under its coefficients
     // it says in a few words what it shows.
-    const picks = labPart("fieldset", { class: "lab-picks" }, labPart("legend", {}, texts.examples),
-      examples.map(({ a, b, c, label, shows }) => {
+    // Each example sets the format it is shown in; the comparison comes
+    // into view, the examples folded again.
+    const picks = labPart("details", { class: "lab-picks" }, labPart("summary", {}, texts.examples),
+      labPart("div", { class: "lab-pick-list" }, examples.map(({ a, b, c, label, shows, format }) => {
         const pick = button([labPart("span", {}, label), " ", labPart("span", { class: "lab-pick-shows" }, shows)],
                             { class: "lab-pick" });
         pick.addEventListener("click", () => {
           [a, b, c].forEach((value, i) => { edits[i].value = value; });
+          if (formatChoice.value !== (format || "")) formatChoice.value = format || "";
+          keepFormat();
           compareBoxes();
+          picks.open = false;
+          result.scrollIntoView({ block: "start" });
         });
         return pick;
-      }));
+      })));
 
     // The worksheet: the core lays out each case's parts and says which
     // print each goes on; the page draws them all on screen, and printed
@@ -538,7 +788,7 @@
     if (cases.value) drawSheet();
 
     section.append(labPart("h2", { id: "lab-title" }, texts.title), labPart("p", {}, texts.intro), formatPart,
-      drawPart, compareButton, picks, result, labPart("h3", {}, texts.worksheet), labPart("label", { for: "lab-cases" }, texts.worksheet_cases),
+      drawPart, labPart("div", { class: "lab-actions" }, compareButton, picks), result, enlarged, labPart("h3", {}, texts.worksheet), labPart("label", { for: "lab-cases" }, texts.worksheet_cases),
       cases, print, printKey, skipped, sheet);
     section.hidden = false;
     // Beside the window, outside its frame, a link says the lab is there.

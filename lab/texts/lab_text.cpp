@@ -569,6 +569,13 @@ std::vector<std::pair<std::string, std::u16string>> LabTexts() {
         {"case_number_unknown", u"Případ s takovým číslem není."},
         {"precision_caption", u"Kolik číslic vyjde v každém formátu"},
         {"lab_link", std::u16string(kLabName) + u" pod oknem: proč jsou číslice takové, jaké jsou"},
+        // The explanation under the comparison: the student's words, or the teacher's on request.
+        {"technical", u"Podrobně (pro učitele)"},
+        // The picture in a view of its own, as large as the screen allows.
+        {"enlarge", u"Zvětšit"},
+        {"enlarged_close", u"Zavřít"},
+        // A format kept from the last visit is said so beside its choice.
+        {"format_kept", u"Formát zůstal vybraný z minulé návštěvy."},
     };
     // The worksheet's keep beside its layout.
     for (auto& text : WorksheetTexts()) texts.push_back(std::move(text));

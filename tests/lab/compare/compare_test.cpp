@@ -4,6 +4,7 @@
 // each within half an ulp, as exact rationals decide.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -418,6 +419,35 @@ TEST(LabCompareTest, ColumnsOnRequestAreTheLabs) {
     }
     const json sheet = json::parse(session.Answer(R"({"op":"worksheet","text":"1; 2; 1"})"));
     EXPECT_EQ(sheet["cases"][0]["on_request"], comparison);
+}
+
+// Each example names the format it is compared in, as the formats op names
+// it, or null for the program's own; compared so, it is the example's.
+TEST(LabCompareTest, ExamplesNameTheirFormat) {
+    jsonl::JsonlSession session(TFormatSettings{u'.'});
+    const json examples = json::parse(session.Answer(R"({"op":"lab_texts"})"))["examples"];
+    json names = json::array();
+    for (const json& format : json::parse(session.Answer(R"({"op":"formats"})"))["formats"])
+        names.push_back(format["name"]);
+    const std::vector<lab::LabCase> golden = lab::GoldenCases();
+    ASSERT_EQ(examples.size(), golden.size());
+    for (std::size_t k = 0; k < golden.size(); ++k) {
+        const json& format = examples[k].at("format");
+        SCOPED_TRACE(examples[k].dump());
+        if (!golden[k].format) {
+            EXPECT_TRUE(format.is_null());
+            continue;
+        }
+        ASSERT_TRUE(format.is_string());
+        EXPECT_EQ(format, lab::Traits(*golden[k].format).name);
+        EXPECT_NE(std::find(names.begin(), names.end(), format), names.end());
+        json request = {{"op", "compare"},
+                        {"a", examples[k]["a"]},
+                        {"b", examples[k]["b"]},
+                        {"c", examples[k]["c"]},
+                        {"format", format}};
+        EXPECT_EQ(json::parse(session.Answer(request.dump())).at("format").at("name"), format);
+    }
 }
 
 }  // namespace
