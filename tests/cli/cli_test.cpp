@@ -141,9 +141,12 @@ TEST(CliTest, Options) {
          ""},
         {{"--separator=,", "--compare", "7778742049", "-9615053952", "2971215073"},
          0,
-         "  0,618033988749895+i1,28555490553714E-10  0,618033988749895–i1,28555490553714E-10  dvojice komplexně",
+         "  0,618033988749895 + 1,28555490553714E-10·i  0,618033988749895 − 1,28555490553714E-10·i  dvojice "
+         "komplexně",
          ""},
-        {{"--compare", "--trace", "1", "2", "1"}, 64, "", "--compare and --trace go one at a time"},
+        // With --trace, the steps of every row that computes follow, under its name.
+        {{"--compare", "--trace", "1", "2", "1"}, 0, "Viètovy vztahy:\nKrok", ""},
+        {{"--compare", "--trace", "1", "2", "1"}, 0, "Řádek kódu: x1 = x2 = −b/(2·a)", ""},
         // The picture: on stdout for '-', the reading as --compare's unless
         // --procedure says whose; no picture says why, in the document too.
         {{"--plot", "-", "--separator=,", "1", "1E154", "1"}, 0, "asi o 291 řádů dál", ""},

@@ -227,7 +227,7 @@ TEST_F(FormatCheckTest, SubnormalsAndOverflowAreTheFormats) {
             lab::RunTextbook(read(u"1", format), read(u"300", format), read(u"1", format), format);
         EXPECT_EQ(run.row.failure == FailureClass::Overflow, fails) << lab::Traits(format).name;
         if (fails) {
-            EXPECT_EQ(run.replay.steps.back().expression, "b * b");
+            EXPECT_EQ(run.replay.steps.back().expression, "b·b");
         }
     }
     EXPECT_TRUE(lab::ReadInFormat(u"70000", Format::Half, kComma)->value.IsInfinity());
@@ -316,11 +316,11 @@ struct GoldenRow {
     FailureClass failure;
 };
 const GoldenRow kGolden[] = {
-    {u"1", u"100", u"1", Format::Half, 0, "b * b - 4 * a * c", "Sqrt(D) + -b", FailureClass::None},
-    {u"1", u"10000", u"1", Format::Single, 0, "b * b - 4 * a * c", "Sqrt(D) + -b", FailureClass::None},
-    {u"1", u"100000000", u"1", Format::Double, 0, "Sqrt(D)", "Sqrt(D) + -b", FailureClass::None},
+    {u"1", u"100", u"1", Format::Half, 0, "b·b − 4·a·c", "√D − b", FailureClass::None},
+    {u"1", u"10000", u"1", Format::Single, 0, "b·b − 4·a·c", "√D − b", FailureClass::None},
+    {u"1", u"100000000", u"1", Format::Double, 0, "√D", "√D − b", FailureClass::None},
     {u"1", u"300", u"1", Format::Half, -1, "", "", FailureClass::Overflow},
-    {u"1", u"300", u"1", Format::Single, 2, "Sqrt(D)", "Sqrt(D) + -b", FailureClass::None},
+    {u"1", u"300", u"1", Format::Single, 2, "√D", "√D − b", FailureClass::None},
 };
 
 TEST_F(FormatCheckTest, GoldenRowsSayTheDigitsAndTheStep) {
@@ -333,7 +333,7 @@ TEST_F(FormatCheckTest, GoldenRowsSayTheDigitsAndTheStep) {
         EXPECT_EQ(textbook.failure, golden.failure) << name;
         ASSERT_TRUE(textbook.diagnosis) << name;
         if (golden.failure != FailureClass::None) {
-            EXPECT_EQ(textbook.diagnosis->failed_expression, "b * b") << name;
+            EXPECT_EQ(textbook.diagnosis->failed_expression, "b·b") << name;
             // The stable row meets the same overflow, and the exact roots fit.
             EXPECT_EQ(comparison.rows[2].kind, lab::RootKind::TwoReal) << name;
             continue;

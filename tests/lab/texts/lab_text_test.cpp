@@ -62,14 +62,15 @@ TEST(LabTextTest, DecimalText) {
 }
 
 // The examples' buttons, in the lab window and on the page, what each shows,
-// and the hint that names the buttons' rows as a class reads them.
+// and the hint that names the rows with steps as a class reads them.
 TEST(LabTextTest, ExampleLabelAndTraceHint) {
     EXPECT_EQ(U8(ExampleLabel(GoldenCases()[0])), "a = 1; b = 100000000; c = 1");
     EXPECT_EQ(U8(ExampleLabel({u"0,5", u"-1E8", u"2,25"})), "a = 0,5; b = -1E8; c = 2,25");
     std::u16string hint;
     for (const auto& [key, text] : LabTexts())
         if (key == "trace_hint") hint = text;
-    EXPECT_EQ(U8(hint), "Kroky výpočtu mají jen řádky tlačítek 1, 2 a 3: vyberte v tabulce jeden z nich.");
+    EXPECT_EQ(U8(hint),
+              "Kroky výpočtu mají všechny řádky, které počítaly (přesné kořeny ne): vyberte v tabulce jeden z nich.");
     const char* shows[] = {"odečtení blízkých čísel", "přetečení mezivýsledku", "záporný diskriminant",
                            "špatný druh kořenů", "malý kořen vyjde nula"};
     ASSERT_EQ(GoldenCases().size(), std::size(shows));
