@@ -279,8 +279,8 @@
       return said.length ? labPart("ul", { class: "lab-diagnoses" }, said.map((row) =>
         labPart("li", {}, labPart("strong", {}, row.cells[0]), ": ", row.diagnosis.sentence))) : [];
     };
-    // Each button's trace opens below the table; its own button closes it
-    // again and gives the focus back to the row's.
+    // Each computing row's trace opens below the table; its own button closes
+    // it again and gives the focus back to the row's.
     const traceOf = (row, title, titleId) => {
       const id = "lab-trace-" + ++serial;
       const toggle = button(texts.show_trace, { "aria-expanded": "false", "aria-controls": id,
