@@ -460,7 +460,8 @@ private slots:
         QTest::addColumn<QStringList>("coefficients");
         QTest::addColumn<int>("diagnosed");  // rows with a sentence
         QTest::addColumn<int>("marked");     // traces with a step marked
-        const int counts[][2] = {{3, 3}, {3, 3}, {1, 1}, {4, 3}, {3, 3}};
+        // The stable formula's row is diagnosed in the fourth, and marked in its steps.
+        const int counts[][2] = {{3, 3}, {3, 3}, {1, 1}, {4, 4}, {3, 3}};
         const std::vector<lab::LabCase> golden = lab::GoldenCases();
         QCOMPARE(golden.size(), std::size(counts));
         for (std::size_t k = 0; k < golden.size(); ++k) {
