@@ -113,8 +113,8 @@ TEST(FormulaStepsTest, EveryComputingRowHasItsStepsMarkedAsItsDiagnosisSays) {
         for (const lab::Format format : lab::AllFormats()) formats.emplace_back(lab::Traits(format).name);
         for (const auto& format : formats) {
             SCOPED_TRACE(c[0] + "; " + c[1] + "; " + c[2] + " in " + format.value_or("the program's format"));
-            for (const json& row : Compare(c[0], c[1], c[2], format, false)["rows"])
-                EXPECT_FALSE(row.contains("trace")) << row["method"];
+            const json untraced = Compare(c[0], c[1], c[2], format, false);
+            for (const json& row : untraced["rows"]) EXPECT_FALSE(row.contains("trace")) << row["method"];
             const json answer = Compare(c[0], c[1], c[2], format);
             const bool read = answer["rows"].back()["kind"] != "failure";
             for (const json& row : answer["rows"]) {
