@@ -78,8 +78,7 @@ std::u16string Counted(long n, std::u16string_view one, std::u16string_view few,
 // The bits cancellation lost of the precision bits a step's format has, and
 // what is left of them in decimal digits: "52 z 64; zbylo 12 bitů ≈ 3–4
 // platné číslice".
-std::u16string CancelledText(int lost, long precision) {
-    const long bits = precision;
+std::u16string CancelledText(int lost, long bits) {
     std::u16string text = Ascii(std::to_string(lost)) + u" z " + Ascii(std::to_string(bits));
     if (lost <= 0) return text;
     const long left = bits - std::min<long>(lost, bits);
