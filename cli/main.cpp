@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kvadrat-cli: solves a·x² + b·x + c = 0 as one of the window's buttons does,
 // without the window.
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -36,7 +37,8 @@
 
 namespace {
 
-constexpr const char* kUsage =
+// The usage up to the formats' list, which is made from the formats.
+constexpr const char* kUsageHead =
     "Usage: kvadrat-cli [OPTION]... [--] A B C\n"
     "       kvadrat-cli --compare [OPTION]... [--] A B C\n"
     "       kvadrat-cli --plot FILE.svg [OPTION]... [--] A B C\n"
@@ -52,7 +54,8 @@ constexpr const char* kUsage =
     "  --separator=C, --separator C   the decimal separator, one character\n"
     "  --trace        before the roots, print every step of the computation: each\n"
     "                 operation and store exactly, its rounding error in ulps and\n"
-    "                 the bits it lost to cancellation\n"
+    "                 the bits it lost to cancellation; with --compare, after the\n"
+    "                 table, the steps of every row that computes\n"
     "  --compare      print the three buttons' answers, a formula free of\n"
     "                 cancellation and the exact roots side by side, and under\n"
     "                 them in plain Czech what went wrong, rows with one cause\n"
@@ -61,8 +64,9 @@ constexpr const char* kUsage =
     "                 its rounding error in ulps and the bits cancellation lost\n"
     "  --format=F, --format F   with --compare or --plot: the formula free of\n"
     "                 cancellation, the textbook formula and the exact roots in\n"
-    "                 the binary format F: half, bfloat16, single, double,\n"
-    "                 extended or quad, the coefficients rounded once to it\n"
+    "                 the binary format F, the coefficients rounded once to it;\n"
+    "                 F is a format's name or its standard's, in any case:\n";
+constexpr const char* kUsageTail =
     "  --width=N, --width N   with --compare, --precision or --trace: no line\n"
     "                 longer than N columns, cells wrapped (0: no limit; default:\n"
     "                 the terminal's width, $COLUMNS first, none when not a terminal)\n"
@@ -122,6 +126,22 @@ std::size_t TerminalWidth() {
     return 0;
 }
 
+// The formats as --help lists them, a line each: "half  binary16 – …".
+std::string FormatLines() {
+    std::size_t width = 0;
+    for (const auto& traits : kvadrat::lab::kFormatTraits) width = std::max(width, traits.name.size());
+    std::string lines;
+    for (const kvadrat::lab::Format format : kvadrat::lab::AllFormats()) {
+        const auto& traits = kvadrat::lab::Traits(format);
+        const std::string standard = traits.standard == traits.name ? "" : std::string(traits.standard) + " ";
+        lines += "                   " + std::string(traits.name) + std::string(width + 2 - traits.name.size(), ' ') +
+                 standard + "(" + std::to_string(traits.bits) + " bits)\n";
+    }
+    return lines;
+}
+
+std::string Usage() { return kUsageHead + FormatLines() + kUsageTail; }
+
 // Everything written must reach standard output: a full disk or a reader
 // that went away is an error, not a silent success.
 int Finish(int status, int write_errno = 0) {
@@ -172,7 +192,7 @@ int main(int argc, char** argv) {
             const std::size_t equals = arg.find('=');
             const std::string_view name = arg.substr(0, equals);
             if (arg == "--help" || arg == "-h") {
-                std::cout << kUsage;
+                std::cout << Usage();
                 return Finish(0);
             }
             if (arg == "--version") {
@@ -278,9 +298,8 @@ int main(int argc, char** argv) {
         return Finish(plot.no_plot ? kNoPlot : 0);
     }
     if (compare) {
-        if (trace) return UsageError("--compare and --trace go one at a time");
         const lab::Comparison comparison = lab::CompareFormulas(coefficients[0], coefficients[1], coefficients[2],
-                                                                CurrentFormatSettings, false, format);
+                                                                CurrentFormatSettings, trace, format);
         std::cout << lab::ComparisonText(comparison, CurrentFormatSettings, columns);
         if (comparison.format)
             std::cout << '\n'
@@ -292,6 +311,15 @@ int main(int argc, char** argv) {
         for (const lab::Explanation& said : lab::Explanations(comparison, CurrentFormatSettings))
             sentences += Utf16ToUtf8(technical ? said.technical : said.student) + '\n';
         if (!sentences.empty()) std::cout << '\n' << lab::WrapText(sentences, columns, 2);
+        // Each row's steps under its name, as the window shows the selected one's.
+        for (const lab::RootsRow& row : comparison.rows)
+            if (row.trace)
+                std::cout << '\n'
+                          << lab::WrapText(Utf16ToUtf8(lab::MethodCaption(
+                                               row.method, row.in_format ? comparison.format : std::nullopt)),
+                                           columns)
+                          << ":\n"
+                          << lab::TraceText(*row.trace, CurrentFormatSettings, columns) << '\n';
         return Finish(0);
     }
 

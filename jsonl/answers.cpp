@@ -39,9 +39,15 @@ json TraceAnswer(const lab::ClickTrace& trace, const TFormatSettings& settings) 
             step.kind == lab::StepKind::Message)
             out["text"] = Utf16ToUtf8(step.text);
         if (lab::IsOperation(step.kind)) {
-            out["left"] = ToH80(step.left);
-            if (step.kind != lab::StepKind::Sqrt && step.kind != lab::StepKind::Store) out["right"] = ToH80(step.right);
-            out["result"] = ToH80(step.result);
+            // The images of the format the step rounded to; a store's as
+            // the buttons' steps have always given them, in 80 bits.
+            const auto image = [&step](const lab::Number& value) {
+                return step.kind == lab::StepKind::Store ? ToH80(value.ToExtended())
+                                                         : lab::ImageText(value, step.format);
+            };
+            out["left"] = image(step.left);
+            if (step.kind != lab::StepKind::Sqrt && step.kind != lab::StepKind::Store) out["right"] = image(step.right);
+            out["result"] = image(step.result);
             out["error_ulps"] = step.error_ulps ? json(lab::UlpErrorText(*step.error_ulps)) : json(nullptr);
             out["cancelled_bits"] = step.cancelled_bits;
         }
@@ -50,6 +56,9 @@ json TraceAnswer(const lab::ClickTrace& trace, const TFormatSettings& settings) 
         steps.push_back(std::move(out));
     }
     json answer = ColumnsAnswer(lab::TraceColumns(), "columns", "on_request");
+    // The lab's formulas (no button's click) say the format their images are in.
+    if (trace.procedure == 0)
+        answer["format"] = trace.steps.empty() ? "extended" : std::string(lab::Traits(trace.steps[0].format).name);
     answer["steps"] = std::move(steps);
     return answer;
 }

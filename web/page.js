@@ -481,8 +481,8 @@
       clearTimeout(resized);
       resized = setTimeout(() => figures.forEach((draw) => draw()), 150);
     });
-    // Each button's trace opens below the table; its own button closes it
-    // again and gives the focus back to the row's.
+    // Each computing row's trace opens below the table; its own button closes
+    // it again and gives the focus back to the row's.
     const traceOf = (row, title, titleId) => {
       const id = "lab-trace-" + ++serial;
       const toggle = button(texts.show_trace, { "aria-expanded": "false", "aria-controls": id,

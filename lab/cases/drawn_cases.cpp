@@ -274,14 +274,14 @@ bool ShowsTrap(Trap trap, Format format, const std::array<std::u16string, 3>& te
         }
         case Trap::Overflow:
             return textbook.failure == FailureClass::Overflow && textbook.diagnosis &&
-                   textbook.diagnosis->harm == Harm::Failure && textbook.diagnosis->failed_expression == "b * b" &&
+                   textbook.diagnosis->harm == Harm::Failure && textbook.diagnosis->failed_expression == "b·b" &&
                    exact_finite;
         case Trap::Underflow: {
             if (!FiniteNonzero(exact.x1) || !FiniteNonzero(exact.x2)) return false;
             const auto& coefficients = comparison.coefficients;
             const FormatRun run =
                 RunTextbook(coefficients[0].value, coefficients[1].value, coefficients[2].value, format);
-            // b * b, 4 * a and 4 * a * c are the first three steps.
+            // b·b, 4·a and 4·a·c are the first three steps.
             if (!Underflowed(run.replay, 0) && !Underflowed(run.replay, 2)) return false;
             return !textbook.kind_right || Fewest(textbook) < Fewest(stable);
         }

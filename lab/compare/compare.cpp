@@ -92,6 +92,7 @@ RootsRow ButtonRow(int procedure, const std::u16string& a, const std::u16string&
 
 // The formula free of cancellation, in the core's extended arithmetic from
 // the stored coefficients, as the lab computes it in any format.
+// Its trace is kept as the buttons' are, and dropped as theirs are.
 RootsRow StableRow(const double (&stored)[3], Replay& replay) {
     FormatRun run = RunStable(Number(stored[0]), Number(stored[1]), Number(stored[2]), Format::Extended);
     RootsRow row{Method::Stable};
@@ -99,6 +100,7 @@ RootsRow StableRow(const double (&stored)[3], Replay& replay) {
     row.failure_message = run.row.failure_message;
     if (row.failure == FailureClass::None) SetRoots(row, run.row.kind, *run.row.x1, run.row.x2);
     replay = std::move(run.replay);
+    row.trace = std::move(run.trace);
     return row;
 }
 
@@ -162,8 +164,9 @@ Comparison ProgramComparison(const std::u16string& a, const std::u16string& b, c
         row.kind_right = row.kind == roots.kind;
         if (row.x1 && exact.x1) row.x1_digits = RightDigits(*row.x1, roots, true);
         if (row.x2 && exact.x2) row.x2_digits = RightDigits(*row.x2, roots, false);
-        const std::optional<Replay> replay = row.trace ? ReplayOfTrace(*row.trace) : stable_replay;
-        if (replay) row.diagnosis = Diagnose(*replay, row, roots, row.trace);
+        const bool button = row.method != Method::Stable;
+        const std::optional<Replay> replay = button && row.trace ? ReplayOfTrace(*row.trace) : stable_replay;
+        if (replay) row.diagnosis = Diagnose(*replay, row, roots, button ? row.trace : std::nullopt);
         if (!traces) row.trace.reset();
     }
     if (own_rows) comparison.rows.push_back(exact);
@@ -176,7 +179,7 @@ Comparison CompareFormulas(const std::u16string& a, const std::u16string& b, con
                            const TFormatSettings& settings, bool traces, std::optional<Format> format) {
     Comparison comparison = ProgramComparison(a, b, c, settings, traces, !format);
     if (!format) return comparison;
-    FormatComparison in_format = CompareInFormat(a, b, c, *format, settings);
+    FormatComparison in_format = CompareInFormat(a, b, c, *format, settings, traces);
     for (RootsRow& row : in_format.rows) comparison.rows.push_back(std::move(row));
     comparison.format = format;
     if (in_format.read)

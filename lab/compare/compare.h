@@ -30,8 +30,9 @@ struct Comparison {
 // a, b and c read as procedures 1 and 2 read them with settings. Runs the
 // buttons' procedures on boxes of its own, with settings installed for them
 // alone, and leaves every working value of the procedures as it found it.
-// With traces, each button's row also carries the trace of its click. Each
-// row that is not right carries its diagnosis.
+// With traces, every row that computes also carries its trace: a button's
+// click, or the steps of the lab's formula. Each row that is not right
+// carries its diagnosis.
 // With a format, the formula free of cancellation and the exact roots are
 // the format's (format_compare.h) and the textbook formula joins them.
 Comparison CompareFormulas(const std::u16string& a, const std::u16string& b, const std::u16string& c,

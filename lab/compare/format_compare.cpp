@@ -29,26 +29,46 @@ using enum StepKind;
 }
 
 // Every operation of a formula in the format, each rounded once, kept as the
-// replay the diagnosis reads; the given values are the coefficients and the
-// constants 2 and 4, which every format holds.
+// replay the diagnosis reads and as the trace a student reads; the given
+// values are the coefficients and the constants 2 and 4, which every format
+// holds. A trace's steps are the replay's, numbered alike.
+// An operand as the replay takes it and as the trace says where it came from.
+struct Operand {
+    ReplayOperand value{};
+    OperandSource source{};
+};
+
 class Arithmetic {
 public:
     Arithmetic(Format format, const Number& a, const Number& b, const Number& c) : format_(format) {
-        replay_.traced = false;
         replay_.format = replay_.step_format = format;
         given_[0] = a, given_[1] = b, given_[2] = c;
     }
 
-    // An operand: 'a', 'b', 'c', '2', '4', or an earlier step's result.
-    static ReplayOperand Given(const Number& value) { return {.given = value}; }
-    ReplayOperand Coefficient(char name) const { return Given(given_[name - 'a']); }
-    ReplayOperand Negated(char name) const { return Given(-given_[name - 'a']); }
-    static ReplayOperand Step(int index, bool negated = false) { return {.step = index, .negated = negated}; }
+    // An operand: a coefficient ('a', 'b', 'c'), the constant 2 or 4, or an
+    // earlier step's result.
+    Operand Coefficient(char name, bool negated = false) const {
+        const Number& value = given_[name - 'a'];
+        return {{.given = negated ? -value : value},
+                {.from = OperandSource::From::Coefficient,
+                 .coefficient = static_cast<Variable>(static_cast<int>(Variable::CoefA) + (name - 'a')),
+                 .negated = negated}};
+    }
+    static Operand Constant(int value) {
+        return {{.given = Number(static_cast<double>(value))},
+                {.from = OperandSource::From::Constant, .constant = value}};
+    }
+    static Operand Step(int index, bool negated = false) {
+        return {{.step = index, .negated = negated},
+                {.from = OperandSource::From::Step, .step = index, .negated = negated}};
+    }
 
-    // Runs one operation and returns its index; raises its failure as the
-    // program's arithmetic would, after keeping the step.
-    int Run(StepKind kind, std::string_view expression, ReplayOperand left, ReplayOperand right = {}) {
-        const Number x = replay_.Value(left), y = replay_.Value(right);
+    // Runs one operation of the formula's line code and returns its index;
+    // raises its failure as the program's arithmetic would, after keeping
+    // the step.
+    int Run(StepKind kind, std::string_view code, std::string_view expression, const Operand& left,
+            const Operand& right = {}) {
+        const Number x = replay_.Value(left.value), y = replay_.Value(right.value);
         const auto wide = ExponentRange::Widest();
         Big l(x), r(y), result;
         result.SetPrecision(Traits(format_).precision);
@@ -81,38 +101,63 @@ public:
                                         : kind == Multiply ? StepOperation::Multiply
                                         : kind == Divide   ? StepOperation::Divide
                                                            : StepOperation::Sqrt;
+        const int cancelled = CancelledBits(operation, x, y, value, format_);
         const int index = static_cast<int>(replay_.steps.size());
         replay_.steps.push_back({.kind = kind,
-                                 .left = left,
-                                 .right = right,
+                                 .left = left.value,
+                                 .right = right.value,
                                  .result = value,
                                  .failure = failure,
                                  .number = index + 1,
                                  .expression = std::string(expression),
-                                 .cancelled_bits = CancelledBits(operation, x, y, value, format_)});
+                                 .cancelled_bits = cancelled});
+        trace_.steps.push_back({.kind = kind,
+                                .code = std::string(code),
+                                .expression = std::string(expression),
+                                .left = x,
+                                .right = kind == Sqrt ? Number() : y,
+                                .result = value,
+                                .format = format_,
+                                .failure = failure,
+                                .error_ulps = failure == FailureClass::None
+                                                  ? ErrorInUlps(operation, x, y, value, format_)
+                                                  : std::optional<UlpError>(),
+                                .cancelled_bits = cancelled,
+                                .left_source = left.source,
+                                .right_source = right.source});
         if (failure != FailureClass::None) Raise(failure);
         return index;
     }
 
     const Number& Result(int index) const { return replay_.steps[static_cast<std::size_t>(index)].result; }
     Replay& replay() { return replay_; }
+    ClickTrace& trace() { return trace_; }
 
 private:
     Format format_;
     Replay replay_;
+    ClickTrace trace_;
     Number given_[3];
 };
 
-const Number kTwoValue(2.0), kFourValue(4.0);
+// The formulas' lines as a student writes them, each heading its steps.
+constexpr std::string_view kDiscriminantLine = "D = b² − 4·a·c";
 
 // D = b·b − 4·a·c, as every formula here starts; returns D's step.
 int Discriminant(Arithmetic& run) {
-    const int bb = run.Run(Multiply, "b * b", run.Coefficient('b'), run.Coefficient('b'));
-    const int four_a = run.Run(Multiply, "4 * a", Arithmetic::Given(kFourValue), run.Coefficient('a'));
-    const int four_ac = run.Run(Multiply, "4 * a * c", Arithmetic::Step(four_a), run.Coefficient('c'));
-    const int d = run.Run(Subtract, "b * b - 4 * a * c", Arithmetic::Step(bb), Arithmetic::Step(four_ac));
+    using A = Arithmetic;
+    const int bb = run.Run(Multiply, kDiscriminantLine, "b·b", run.Coefficient('b'), run.Coefficient('b'));
+    const int four_a = run.Run(Multiply, kDiscriminantLine, "4·a", A::Constant(4), run.Coefficient('a'));
+    const int four_ac = run.Run(Multiply, kDiscriminantLine, "4·a·c", A::Step(four_a), run.Coefficient('c'));
+    const int d = run.Run(Subtract, kDiscriminantLine, "b·b − 4·a·c", A::Step(bb), A::Step(four_ac));
     run.replay().discriminant_step = run.replay().branch_step = d;
     return d;
+}
+
+// The replay and the trace of a run, however it ended.
+void Finish(FormatRun& out, Arithmetic& run) {
+    out.replay = std::move(run.replay());
+    out.trace = std::move(run.trace());
 }
 
 // The failure a run ended with, and the step it failed in.
@@ -131,54 +176,55 @@ void Failed(FormatRun& out, const Exception& failure) {
 
 // −b/2a ± i·√−D/2a, as both formulas have a pair.
 void ComplexPair(Arithmetic& run, int d, RootsRow& row) {
-    const int two_a = run.Run(Multiply, "2 * a", Arithmetic::Given(kTwoValue), run.Coefficient('a'));
-    const int real = run.Run(Divide, "-b / (2 * a)", run.Negated('b'), Arithmetic::Step(two_a));
-    const int root = run.Run(Sqrt, "Sqrt(-D)", Arithmetic::Step(d, true));
-    const int two_a_again = run.Run(Multiply, "2 * a", Arithmetic::Given(kTwoValue), run.Coefficient('a'));
-    const int imaginary = run.Run(Divide, "Sqrt(-D) / (2 * a)", Arithmetic::Step(root), Arithmetic::Step(two_a_again));
+    using A = Arithmetic;
+    constexpr std::string_view real_line = "Re x = −b/(2·a)", imaginary_line = "Im x = √(−D)/(2·a)";
+    const int two_a = run.Run(Multiply, real_line, "2·a", A::Constant(2), run.Coefficient('a'));
+    const int real = run.Run(Divide, real_line, "−b/(2·a)", run.Coefficient('b', true), A::Step(two_a));
+    const int root = run.Run(Sqrt, imaginary_line, "√(−D)", A::Step(d, true));
+    const int two_a_again = run.Run(Multiply, imaginary_line, "2·a", A::Constant(2), run.Coefficient('a'));
+    const int imaginary = run.Run(Divide, imaginary_line, "√(−D)/(2·a)", A::Step(root), A::Step(two_a_again));
     run.replay().x1_steps = run.replay().x2_steps = {real, imaginary};
     row.kind = RootKind::ComplexPair;
     row.x1 = Root{run.Result(real), run.Result(imaginary)};
     row.x2 = Root{run.Result(real), -run.Result(imaginary)};
 }
 
-void SetRealRoots(RootsRow& row, const Number& x1, const Number& x2) {
-    row.kind = x1 == x2 ? RootKind::Double : RootKind::TwoReal;
-    row.x1 = Root{x1, {}};
-    row.x2 = Root{x2, {}};
-}
-
 }  // namespace
 
 FormatRun RunTextbook(const Number& a, const Number& b, const Number& c, Format format) {
-    // As button 2 writes it: D first, then the pair's parts or the two roots.
+    // As button 2 computes it: D first, then the pair's parts or the two
+    // roots, √D taken for each; √D + (−b) written as the √D − b it equals.
+    // The kind follows D's sign as the button's branch does: two roots that
+    // came out equal (both underflowed, say) are still two.
+    using A = Arithmetic;
     FormatRun out;
     out.row = RootsRow{Method::Textbook};
     out.row.format = format;
     Arithmetic run(format, a, b, c);
-    const Number minus_b = -b;
     try {
         const int d = Discriminant(run);
         Replay& replay = run.replay();
         if (run.Result(d).Sign() < 0) {
             ComplexPair(run, d, out.row);
         } else {
-            const int s1 = run.Run(Sqrt, "Sqrt(D)", Arithmetic::Step(d));
-            const int n1 = run.Run(Add, "Sqrt(D) + -b", Arithmetic::Step(s1), Arithmetic::Given(minus_b));
-            const int two_a = run.Run(Multiply, "2 * a", Arithmetic::Given(kTwoValue), run.Coefficient('a'));
-            const int x1 = run.Run(Divide, "(Sqrt(D) + -b) / (2 * a)", Arithmetic::Step(n1), Arithmetic::Step(two_a));
-            const int s2 = run.Run(Sqrt, "Sqrt(D)", Arithmetic::Step(d));
-            const int n2 = run.Run(Subtract, "-b - Sqrt(D)", Arithmetic::Given(minus_b), Arithmetic::Step(s2));
-            const int two_a_again = run.Run(Multiply, "2 * a", Arithmetic::Given(kTwoValue), run.Coefficient('a'));
-            const int x2 =
-                run.Run(Divide, "(-b - Sqrt(D)) / (2 * a)", Arithmetic::Step(n2), Arithmetic::Step(two_a_again));
+            constexpr std::string_view x1_line = "x1 = (√D − b)/(2·a)", x2_line = "x2 = (−b − √D)/(2·a)";
+            const int s1 = run.Run(Sqrt, x1_line, "√D", A::Step(d));
+            const int n1 = run.Run(Subtract, x1_line, "√D − b", A::Step(s1), run.Coefficient('b'));
+            const int two_a = run.Run(Multiply, x1_line, "2·a", A::Constant(2), run.Coefficient('a'));
+            const int x1 = run.Run(Divide, x1_line, "(√D − b)/(2·a)", A::Step(n1), A::Step(two_a));
+            const int s2 = run.Run(Sqrt, x2_line, "√D", A::Step(d));
+            const int n2 = run.Run(Subtract, x2_line, "−b − √D", run.Coefficient('b', true), A::Step(s2));
+            const int two_a_again = run.Run(Multiply, x2_line, "2·a", A::Constant(2), run.Coefficient('a'));
+            const int x2 = run.Run(Divide, x2_line, "(−b − √D)/(2·a)", A::Step(n2), A::Step(two_a_again));
             replay.x1_steps = {x1};
             replay.x2_steps = {x2};
-            SetRealRoots(out.row, run.Result(x1), run.Result(x2));
+            out.row.kind = run.Result(d).IsZero() ? RootKind::Double : RootKind::TwoReal;
+            out.row.x1 = Root{run.Result(x1), {}};
+            out.row.x2 = Root{run.Result(x2), {}};
         }
-        out.replay = std::move(replay);
+        Finish(out, run);
     } catch (const Exception& failure) {
-        out.replay = std::move(run.replay());
+        Finish(out, run);
         Failed(out, failure);
     }
     return out;
@@ -186,13 +232,13 @@ FormatRun RunTextbook(const Number& a, const Number& b, const Number& c, Format 
 
 FormatRun RunStable(const Number& a, const Number& b, const Number& c, Format format) {
     // q = −(b + sgn b·√D)/2, x1 = c/q and x2 = q/a for b ≥ 0 (the other way
-    // round for b < 0); a pair and a double root as the textbook has them.
+    // round for b < 0); a pair as the textbook has it, a double root −b/2a.
+    using A = Arithmetic;
     FormatRun out;
     out.row = RootsRow{Method::Stable};
     out.row.format = format;
     Arithmetic run(format, a, b, c);
     run.replay().branch_at_zero = true;
-    const Number minus_b = -b;
     try {
         const int d = Discriminant(run);
         Replay& replay = run.replay();
@@ -200,31 +246,33 @@ FormatRun RunStable(const Number& a, const Number& b, const Number& c, Format fo
         if (discriminant.Sign() < 0) {
             ComplexPair(run, d, out.row);
         } else if (discriminant.IsZero()) {
-            const int two_a = run.Run(Multiply, "2 * a", Arithmetic::Given(kTwoValue), run.Coefficient('a'));
-            const int x = run.Run(Divide, "-b / (2 * a)", Arithmetic::Given(minus_b), Arithmetic::Step(two_a));
+            constexpr std::string_view line = "x1 = x2 = −b/(2·a)";
+            const int two_a = run.Run(Multiply, line, "2·a", A::Constant(2), run.Coefficient('a'));
+            const int x = run.Run(Divide, line, "−b/(2·a)", run.Coefficient('b', true), A::Step(two_a));
             replay.x1_steps = replay.x2_steps = {x};
             out.row.kind = RootKind::Double;
             out.row.x1 = out.row.x2 = Root{run.Result(x), {}};
         } else {
+            constexpr std::string_view q_line = "q = −(b + sgn b·√D)/2";
             const bool b_negative = b.SignBit() && !b.IsZero();
-            const int s = run.Run(Sqrt, "Sqrt(D)", Arithmetic::Step(d));
-            const int sum = b_negative ? run.Run(Subtract, "Sqrt(D) - b", Arithmetic::Step(s), run.Coefficient('b'))
-                                       : run.Run(Add, "b + Sqrt(D)", run.Coefficient('b'), Arithmetic::Step(s));
-            const int q =
-                b_negative
-                    ? run.Run(Divide, "(Sqrt(D) - b) / 2", Arithmetic::Step(sum), Arithmetic::Given(kTwoValue))
-                    : run.Run(Divide, "-(b + Sqrt(D)) / 2", Arithmetic::Step(sum, true), Arithmetic::Given(kTwoValue));
-            const int by_a = run.Run(Divide, "q / a", Arithmetic::Step(q), run.Coefficient('a'));
-            const int by_q = run.Run(Divide, "c / q", run.Coefficient('c'), Arithmetic::Step(q));
+            const int s = run.Run(Sqrt, q_line, "√D", A::Step(d));
+            const int sum = b_negative ? run.Run(Subtract, q_line, "√D − b", A::Step(s), run.Coefficient('b'))
+                                       : run.Run(Add, q_line, "b + √D", run.Coefficient('b'), A::Step(s));
+            const int q = b_negative ? run.Run(Divide, q_line, "(√D − b)/2", A::Step(sum), A::Constant(2))
+                                     : run.Run(Divide, q_line, "−(b + √D)/2", A::Step(sum, true), A::Constant(2));
+            const int by_a =
+                run.Run(Divide, b_negative ? "x1 = q/a" : "x2 = q/a", "q/a", A::Step(q), run.Coefficient('a'));
+            const int by_q =
+                run.Run(Divide, b_negative ? "x2 = c/q" : "x1 = c/q", "c/q", run.Coefficient('c'), A::Step(q));
             replay.x1_steps = {b_negative ? by_a : by_q};
             replay.x2_steps = {b_negative ? by_q : by_a};
             out.row.kind = RootKind::TwoReal;
             out.row.x1 = Root{run.Result(replay.x1_steps[0]), {}};
             out.row.x2 = Root{run.Result(replay.x2_steps[0]), {}};
         }
-        out.replay = std::move(replay);
+        Finish(out, run);
     } catch (const Exception& failure) {
-        out.replay = std::move(run.replay());
+        Finish(out, run);
         Failed(out, failure);
     }
     return out;
@@ -271,7 +319,7 @@ std::optional<FormatCoefficient> ReadInFormat(const std::u16string& text, Format
 }
 
 FormatComparison CompareInFormat(const std::u16string& a, const std::u16string& b, const std::u16string& c,
-                                 Format format, const TFormatSettings& settings) {
+                                 Format format, const TFormatSettings& settings, bool traces) {
     FormatComparison comparison;
     comparison.format = format;
     RootsRow textbook{Method::Textbook}, stable{Method::Stable}, exact{Method::Exact};
@@ -335,6 +383,7 @@ FormatComparison CompareInFormat(const std::u16string& a, const std::u16string& 
         if (row.x1 && exact.x1) row.x1_digits = RightDigits(*row.x1, roots, true);
         if (row.x2 && exact.x2) row.x2_digits = RightDigits(*row.x2, roots, false);
         row.diagnosis = Diagnose(run.replay, row, roots, std::nullopt);
+        if (traces) row.trace = std::move(run.trace);
         comparison.rows.push_back(std::move(row));
     }
     comparison.rows.push_back(std::move(exact));

@@ -28,9 +28,11 @@ struct FormatCoefficient {
 };
 
 // One run of a formula in the format: its operations as a replay (numbered
-// from 1 as they ran) and how it ended.
+// from 1 as they ran), the same as the trace a student reads, and how it
+// ended.
 struct FormatRun {
     Replay replay;
+    ClickTrace trace;
     RootsRow row{Method::Textbook};
 };
 
@@ -41,13 +43,14 @@ struct FormatComparison {
     bool read = false;
     std::array<FormatCoefficient, 3> coefficients{};
     // Textbook, Stable and Exact, each measured against the exact roots of
-    // the rounded coefficients rounded to the format.
+    // the rounded coefficients rounded to the format; with traces, the two
+    // formulas' rows carry their steps.
     std::vector<RootsRow> rows;
 };
 
 // a, b and c read as procedures 1 and 2 read them with settings.
 FormatComparison CompareInFormat(const std::u16string& a, const std::u16string& b, const std::u16string& c,
-                                 Format format, const TFormatSettings& settings);
+                                 Format format, const TFormatSettings& settings, bool traces = false);
 
 // The textbook formula or the stable one on coefficients already in format,
 // for the comparison and for whoever checks it step by step.

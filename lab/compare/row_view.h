@@ -36,7 +36,7 @@ struct MarkedStep {
 
 // The steps of the row's trace that its diagnosis names, in the trace's
 // order; none for a row without a trace or whose diagnosis numbers no traced
-// steps (the formula free of cancellation), and none outside the trace.
+// steps, and none outside the trace.
 std::vector<MarkedStep> MarkedSteps(const RootsRow& row);
 
 }  // namespace kvadrat::lab

@@ -12,8 +12,14 @@ const FormatTraits& Traits(Format format) {
 std::span<const Format> AllFormats() { return kAllFormats; }
 
 std::optional<Format> FormatNamed(std::string_view name) {
+    // ASCII letters alike in either case; the names have no others.
+    const auto same = [](std::string_view x, std::string_view y) {
+        const auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; };
+        return x.size() == y.size() &&
+               std::equal(x.begin(), x.end(), y.begin(), [&](char p, char q) { return lower(p) == lower(q); });
+    };
     for (const FormatTraits& traits : kFormatTraits)
-        if (traits.name == name) return traits.format;
+        if (same(traits.name, name) || same(traits.standard, name)) return traits.format;
     return std::nullopt;
 }
 

@@ -52,6 +52,7 @@ const FormatTraits& Traits(Format format);
 inline constexpr std::array kAllFormats = {Format::Half,   Format::BFloat16, Format::Single,
                                            Format::Double, Format::Extended, Format::Quad};
 std::span<const Format> AllFormats();
+// A format by either name its traits give ("half", "binary16"), in any case.
 std::optional<Format> FormatNamed(std::string_view name);
 
 // The significant decimal digits an answer counts when it is its root

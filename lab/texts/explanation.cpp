@@ -36,8 +36,60 @@ bool Enclosed(std::string_view text) {
     return true;
 }
 
+// The lab's formulas write their steps as a student does ("b·b − 4·a·c",
+// "(√D − b)/(2·a)"); read them in the code's notation the names below know.
+std::string InCodeNotation(std::string_view text) {
+    constexpr std::string_view kDot = "\u00B7", kMinus = "\u2212", kRoot = "\u221A";
+    std::string out;
+    const auto operand_before = [&out] {
+        const std::size_t last = out.find_last_not_of(' ');
+        if (last == std::string::npos) return false;
+        const char c = out[last];
+        return c == ')' || c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    };
+    for (std::size_t k = 0; k < text.size();) {
+        const std::string_view rest = text.substr(k);
+        if (rest.starts_with(kDot)) {
+            out += " * ";
+            k += kDot.size();
+        } else if (rest.starts_with(kMinus)) {
+            out += operand_before() ? " - " : "-";
+            k += kMinus.size();
+        } else if (rest.starts_with(kRoot)) {
+            // √ takes the name or the bracket after it.
+            k += kRoot.size();
+            std::size_t end = k;
+            if (end < text.size() && text[end] == '(') {
+                for (int depth = 0; end < text.size(); ++end) {
+                    depth += text[end] == '(' ? 1 : text[end] == ')' ? -1 : 0;
+                    if (depth == 0) break;
+                }
+                out += "Sqrt(" + InCodeNotation(text.substr(k + 1, end - k - 1)) + ")";
+                k = end + 1;
+            } else {
+                while (end < text.size() &&
+                       ((text[end] >= 'a' && text[end] <= 'z') || (text[end] >= 'A' && text[end] <= 'Z')))
+                    ++end;
+                out += "Sqrt(" + std::string(text.substr(k, end - k)) + ")";
+                k = end;
+            }
+        } else if (rest[0] == '/' && (out.empty() || out.back() != ' ')) {
+            out += " / ";
+            ++k;
+        } else {
+            out += rest[0];
+            ++k;
+        }
+    }
+    // One blank between the parts, as the code writes them.
+    std::string spaced;
+    for (const char c : out)
+        if (c != ' ' || (!spaced.empty() && spaced.back() != ' ')) spaced += c;
+    return spaced;
+}
+
 std::string Bare(std::string_view text) {
-    std::string out = Trimmed(text);
+    std::string out = Trimmed(InCodeNotation(text));
     while (Enclosed(out)) out = Trimmed(std::string_view(out).substr(1, out.size() - 2));
     return out;
 }

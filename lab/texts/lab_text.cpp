@@ -75,14 +75,15 @@ std::u16string Counted(long n, std::u16string_view one, std::u16string_view few,
     return Ascii(std::to_string(n)) + u" " + std::u16string(n == 1 ? one : n >= 2 && n <= 4 ? few : many);
 }
 
-// The bits cancellation lost, and what is left of the 64 in decimal digits:
-// "52 z 64; zbylo 12 bitů ≈ 3–4 platné číslice".
-std::u16string CancelledText(int lost) {
-    std::u16string text = Ascii(std::to_string(lost)) + u" z 64";
+// The bits cancellation lost of the precision bits a step's format has, and
+// what is left of them in decimal digits: "52 z 64; zbylo 12 bitů ≈ 3–4
+// platné číslice".
+std::u16string CancelledText(int lost, long bits) {
+    std::u16string text = Ascii(std::to_string(lost)) + u" z " + Ascii(std::to_string(bits));
     if (lost <= 0) return text;
-    const int left = 64 - std::min(lost, 64);
+    const long left = bits - std::min<long>(lost, bits);
     if (left == 0) return text + u"; nezbyl žádný bit, žádná platná číslice";
-    // 64 bits hold 19 to 20 decimal digits: log10 2 ≈ 0,30103.
+    // A bit is log10 2 ≈ 0,30103 of a decimal digit.
     const long low = left * 30103L / 100000L, high = (left * 30103L + 99999L) / 100000L;
     text += u"; " +
             std::u16string(left == 1   ? u"zbyl "
@@ -160,9 +161,10 @@ std::u16string OperationText(StepKind kind, const Number& left, const Number& ri
     return GroupedDecimal(left, format, settings) + Symbol(kind) + GroupedDecimal(right, format, settings);
 }
 
-// What a step worked on: its box, or its operands with the operation's sign.
+// What a step worked on: its box, or its operands with the operation's sign,
+// in the format the operation rounded to.
 std::u16string OperandsText(const TraceStep& step, const TFormatSettings& settings) {
-    const auto decimal = [&settings](Extended value) { return GroupedDecimal(value, Format::Extended, settings); };
+    const auto decimal = [&settings](const Number& value) { return GroupedDecimal(value, Format::Extended, settings); };
     switch (step.kind) {
         case StepKind::Read:
         case StepKind::Write: return Ascii(BoxName(*step.box));
@@ -173,7 +175,7 @@ std::u16string OperandsText(const TraceStep& step, const TFormatSettings& settin
                    (step.variable ? Ascii(VariableName(*step.variable)) : std::u16string());
         default: break;
     }
-    return OperationText(step.kind, step.left, step.right, Format::Extended, settings);
+    return OperationText(step.kind, step.left, step.right, step.format, settings);
 }
 
 // The coefficient a box holds, as the window labels it.
@@ -229,21 +231,22 @@ std::array<std::u16string, 2> RootTexts(const RootsRow& row, const TFormatSettin
     if (row.method == Method::Button1 || row.method == Method::Button2 || row.method == Method::Button3)
         return {row.x1_text, row.x2_text};
     if (!row.x1) return {};
-    if (row.in_format) {
-        const auto text = [&](const Number& value) { return FormatValueText(value, row.format, settings); };
-        if (row.kind == RootKind::ComplexPair) {
-            // A wide format's pair is too long for one line of a table: a
-            // window may wrap it before its imaginary part (U+200B).
-            return {ComplexRootText(text(row.x1->real) + u"\u200B", text(row.x1->imaginary), Box::Edit4),
-                    ComplexRootText(text(row.x2->real) + u"\u200B", text(-row.x2->imaginary), Box::Edit5)};
-        }
-        return {text(row.x1->real), row.x2 ? text(row.x2->real) : std::u16string()};
-    }
-    const auto text = [&](const Number& value) { return RealToGeneralText(value.ToExtended(), settings); };
+    // A root of zero is 0 whatever its sign bit: −0 and 0 are one number.
+    const auto text = [&](const Number& value) {
+        const Number shown = value.IsZero() ? Number::Zero(false) : value;
+        return row.in_format ? FormatValueText(shown, row.format, settings)
+                             : RealToGeneralText(shown.ToExtended(), settings);
+    };
     if (row.kind == RootKind::ComplexPair) {
-        // As the boxes write a pair: x1 = re+i·im, x2 = re–i·im.
-        return {ComplexRootText(text(row.x1->real), text(row.x1->imaginary), Box::Edit4),
-                ComplexRootText(text(row.x2->real), text(-row.x2->imaginary), Box::Edit5)};
+        // As a student writes a pair: "5 + 0,25·i" and "5 − 0,25·i", the
+        // imaginary part's sign with the operation; a negative real part
+        // keeps its sign as every number of the lab does.
+        const auto pair = [&](const Root& root) {
+            const bool minus = root.imaginary.SignBit() && !root.imaginary.IsZero();
+            return text(root.real) + (minus ? u" \u2212 " : u" + ") + text(minus ? -root.imaginary : root.imaginary) +
+                   u"\u00B7i";
+        };
+        return {pair(*row.x1), row.x2 ? pair(*row.x2) : std::u16string()};
     }
     return {text(row.x1->real), row.x2 ? text(row.x2->real) : std::u16string()};
 }
@@ -268,17 +271,19 @@ std::vector<std::u16string> TraceCells(const TraceStep& step, int number, const 
     if (step.kind == StepKind::Read || step.kind == StepKind::Write || step.kind == StepKind::Message)
         result = Quoted(step.text);
     if (IsOperation(step.kind)) {
-        const Format format = step.kind == StepKind::Store ? Format::Double : Format::Extended;
+        const Format format = step.kind == StepKind::Store ? Format::Double : step.format;
         if (step.failure == FailureClass::None) {
             result = GroupedDecimal(step.result, format, settings);
-            image = format == Format::Double ? Ascii(ToH64(ToDouble(step.result))) : Ascii(ToH80(step.result));
+            image = format == Format::Double     ? Ascii(ToH64(ToDouble(step.result.ToExtended())))
+                    : format == Format::Extended ? Ascii(ToH80(step.result.ToExtended()))
+                                                 : Ascii(ImageText(step.result, format));
         }
         if (step.error_ulps)
             error = step.error_ulps->Exact() ? u"0 (přesně)"
                                              : WithSeparator(UlpErrorText(*step.error_ulps), settings) + u" ulp ≈ " +
                                                    AbsoluteErrorText(*step.error_ulps, step.result, format, settings);
         if (step.kind == StepKind::Add || step.kind == StepKind::Subtract)
-            cancelled = CancelledText(step.cancelled_bits);
+            cancelled = CancelledText(step.cancelled_bits, Traits(step.format).precision);
     }
     if (step.failure != FailureClass::None) result = u"selhání " + FailureWords(step.failure);
     std::vector<std::u16string> cells(kTraceColumnCount);
@@ -556,7 +561,8 @@ std::vector<std::pair<std::string, std::u16string>> LabTexts() {
         {"show_trace", u"Ukázat kroky"},
         {"hide_trace", u"Skrýt kroky"},
         {"trace_details", u"Ukázat také operandy, 80bitové obrazy a řádky kódu"},
-        {"trace_hint", u"Kroky výpočtu mají jen řádky tlačítek 1, 2 a 3: vyberte v tabulce jeden z nich."},
+        {"trace_hint",
+         u"Kroky výpočtu mají všechny řádky, které počítaly (přesné kořeny ne): vyberte v tabulce jeden z nich."},
         // The steps a diagnosis names, marked so in a trace.
         {"cause_mark", u"příčina"},
         {"magnifier_mark", u"zesílení"},

@@ -48,7 +48,8 @@ std::vector<LabColumn> TraceColumns();
 
 // A row's roots as a user reads them: the boxes' texts for the buttons; the
 // general format for the program's other rows, every digit of the format
-// for the rows in a format of the lab's; a pair as the boxes write one.
+// for the rows in a format of the lab's; a pair as "5 + 0,25·i" and
+// "5 − 0,25·i", and a zero as 0 whatever its sign.
 std::array<std::u16string, 2> RootTexts(const RootsRow& row, const TFormatSettings& settings);
 // One row's cells, in ComparisonColumns' order.
 std::vector<std::u16string> ComparisonCells(const RootsRow& row, const TFormatSettings& settings);

@@ -58,9 +58,9 @@ struct StepValues {
 
 struct Diagnosis {
     Harm harm = Harm::Digits;
-    // Steps are numbered as the row's trace numbers them (from 1); the
-    // formula free of cancellation has no trace, so its steps are numbered as
-    // its operations run and named by their expressions alone.
+    // Steps are numbered as the row's trace numbers them (from 1); false for
+    // a replay without a trace, whose steps would be named by their
+    // expressions alone (every row the lab computes has one now).
     bool traced = true;
     // The rounding that caused it, with its error; none for a failure that no
     // rounding brought about.

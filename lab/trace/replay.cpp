@@ -40,7 +40,7 @@ std::optional<Replay> ReplayOfTrace(const ClickTrace& trace) {
         }
         return ReplayOperand{.given = source.negated ? -given : given};
     };
-    const auto same_image = [](const Number& x, Extended y) { return x.Same(Number(y)); };
+    const auto same_image = [](const Number& x, const Number& y) { return x.Same(y); };
     for (std::size_t i = 0; i < trace.steps.size(); ++i) {
         const TraceStep& step = trace.steps[i];
         if (!IsOperation(step.kind)) continue;

@@ -70,7 +70,8 @@ struct RootsRow {
     // Whether the kind is right, judged only where the exact roots are known:
     // not where the coefficients could not be read.
     bool kind_judged = false, kind_right = false;
-    // The buttons' rows: every step of the click, when asked for.
+    // Every step of the click, or of the lab's formula, when asked for;
+    // none for the exact roots.
     std::optional<ClickTrace> trace;
     // For a row that is not right (diagnosis.h says when an answer is), the
     // rounding that caused it, or what made it fail.

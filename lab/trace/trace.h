@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lab/numbers/exact.h"
+#include "lab/numbers/number.h"
 #include "solver/extended.h"
 #include "solver/failures.h"
 #include "solver/procedures.h"
@@ -64,7 +65,10 @@ struct TraceStep {
     std::u16string text{};
     // Operations: the operands (Sqrt and Store have only left) and the
     // result; a store's result is the double it stored.
-    Extended left{}, right{}, result{};
+    Number left{}, right{}, result{};
+    // Operations but stores (always double): the format they rounded to,
+    // extended for the buttons, the row's own for the lab's formulas.
+    Format format = Format::Extended;
     FailureClass failure = FailureClass::None;
     // Operations: rounding error in ulps and the bits lost to cancellation;
     // no error for a failed step.
@@ -75,6 +79,8 @@ struct TraceStep {
     OperandSource left_source{}, right_source{};
 };
 
+// A button's click (procedure 1, 2 or 3), or one of the lab's formulas
+// (procedure 0), whose steps are its operations alone.
 struct ClickTrace {
     int procedure = 0;
     std::vector<TraceStep> steps;

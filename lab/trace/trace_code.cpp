@@ -237,7 +237,7 @@ public:
             step.code = expected_[j].code;
             step.expression = expected_[j].expression;
             step.variable = expected_[j].variable;
-            if (step.variable == Discriminant) EnterBranch(step.result < Extended() ? Branch::Complex : Branch::Real);
+            if (step.variable == Discriminant) EnterBranch(step.result.Sign() < 0 ? Branch::Complex : Branch::Real);
             return j;
         }
         return std::nullopt;

@@ -142,11 +142,14 @@ TEST(CliTest, Options) {
          ""},
         {{"--separator=,", "--compare", "7778742049", "-9615053952", "2971215073"},
          0,
-         "  0,618033988749895+i1,28555490553714E-10  0,618033988749895–i1,28555490553714E-10  dvojice komplexně",
+         "  0,618033988749895 + 1,28555490553714E-10·i  0,618033988749895 − 1,28555490553714E-10·i  dvojice "
+         "komplexně",
          ""},
-        {{"--compare", "--trace", "1", "2", "1"}, 64, "", "--compare and --trace go one at a time"},
         {{"--technical", "1", "2", "1"}, 64, "", "--technical goes with --compare"},
         {{"--jsonl", "--technical"}, 64, "", "--jsonl asks for traces and comparisons in its requests"},
+        // With --trace, the steps of every row that computes follow, under its name.
+        {{"--compare", "--trace", "1", "2", "1"}, 0, "Viètovy vztahy:\nKrok", ""},
+        {{"--compare", "--trace", "1", "2", "1"}, 0, "Řádek kódu: x1 = x2 = −b/(2·a)", ""},
         // The picture: on stdout for '-', the reading as --compare's unless
         // --procedure says whose; no picture says why, in the document too.
         {{"--plot", "-", "--separator=,", "1", "1E154", "1"}, 0, "asi o 291 řádů dál", ""},
@@ -188,6 +191,24 @@ TEST(CliTest, Options) {
          64,
          "",
          "--format must be half, bfloat16, single, double, extended or quad"},
+        // A format by the standard's name, in any case, as the window and the page name it.
+        {{"--separator=,", "--compare", "--format", "binary16", "1", "100", "1"},
+         0,
+         "Přesné kořeny zaokrouhlených koeficientů (binary16)  -0,010\u00A0002  ",
+         ""},
+        {{"--compare", "--format=BFloat16", "1", "2", "1"}, 0, "Viètovy vztahy (bfloat16)", ""},
+        {{"--compare", "--format", "Binary64 Extended", "1", "2", "1"}, 0, "(binary64 extended)", ""},
+        {{"--compare", "--format=QUAD", "1", "2", "1"}, 0, "(binary128)", ""},
+        {{"--format=binary 16", "--compare", "1", "2", "1"}, 64, "", "--format must be"},
+        // The steps of the format's rows, under their names.
+        {{"--separator=,", "--compare", "--trace", "--format=half", "1", "100", "1"},
+         0,
+         "Učebnicový vzorec (binary16):\nKrok",
+         ""},
+        {{"--separator=,", "--compare", "--trace", "--format=half", "1", "100", "1"},
+         0,
+         "Řádek kódu: x1 = (√D − b)/(2·a)\n5     √D",
+         ""},
         {{"--format=half", "1", "2", "1"}, 64, "", "--format goes with --compare or --plot"},
         {{"--precision", "--compare", "1", "2", "1"}, 64, "", "go one at a time"},
         {{"--jsonl", "--format=half"}, 64, "", "--jsonl asks for traces and comparisons in its requests"},
@@ -222,6 +243,23 @@ TEST(CliTest, Options) {
         if (c.status == 0) {
             EXPECT_EQ(run.err, "");
         }
+    }
+}
+
+// --help lists every format the JSON lines list, by both its names.
+TEST(CliTest, HelpNamesEveryFormatByBothNames) {
+    const testing::ProcessResult help = RunCli({"--help"});
+    ASSERT_EQ(help.status, 0);
+    const json formats = Answers({{{"op", "formats"}}})[0]["formats"];
+    ASSERT_FALSE(formats.empty());
+    for (const json& format : formats) {
+        const std::string name = format["name"], standard = format["standard"];
+        SCOPED_TRACE(name);
+        const std::size_t line = help.out.find("   " + name + " ");
+        ASSERT_NE(line, std::string::npos) << help.out;
+        const std::string text = help.out.substr(line, help.out.find('\n', line) - line);
+        EXPECT_NE(text.find(standard), std::string::npos) << text;
+        EXPECT_NE(text.find("(" + std::to_string(format["bits"].get<int>()) + " bits)"), std::string::npos) << text;
     }
 }
 

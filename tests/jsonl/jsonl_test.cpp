@@ -422,7 +422,7 @@ TEST(JsonlSessionTest, CompareInAFormatKeepsTheButtonsAndTheCoresRange) {
     EXPECT_EQ(session.Answer(click), before);
     EXPECT_EQ(json::parse(session.Answer(R"({"op":"compare","a":"1","b":"100","c":"1"})")), plain);
     for (const char* bad : {R"({"op":"compare","format":"octuple"})", R"({"op":"compare","format":16})",
-                            R"({"op":"plot","format":"Half"})"})
+                            R"({"op":"plot","format":"binary 16"})"})
         EXPECT_TRUE(json::parse(session.Answer(bad)).contains("error")) << bad;
 }
 

@@ -357,7 +357,9 @@ private slots:
         // Procedure 1's failure is a step of its own.
         QTest::newRow("Button1 fails") << QStringList{"1", "0", "1"} << 0;
         QTest::newRow("Button3, bad text") << QStringList{"1", "x", "1,5"} << 2;
-        QTest::newRow("the formula has no steps") << golden(0) << 3;
+        // The lab's own formula has its steps too; the exact roots have none.
+        QTest::newRow("the stable formula, example 1") << golden(0) << 3;
+        QTest::newRow("the exact roots have no steps") << golden(0) << 4;
     }
     void selectingARowShowsItsSteps() {
         QFETCH(QStringList, coefficients);
@@ -391,6 +393,7 @@ private slots:
                 RowTexts(*lab->TraceTable(), number - 1),
                 Texts(lab::TraceCells(steps[static_cast<std::size_t>(number - 1)], number, CurrentFormatSettings)));
         QVERIFY(lab->TraceCaption()->text().contains(lab->ComparisonTable()->item(row, 0)->text()));
+        if (row >= 3) return;
         // A button's row goes by its number and the caption the student clicked.
         QCOMPARE(lab->ComparisonTable()->item(row, 0)->text(),
                  QStringLiteral("Tlačítko %1 – ").arg(row + 1) + ToQString(ButtonCaption(row + 1)));
@@ -457,7 +460,8 @@ private slots:
         QTest::addColumn<QStringList>("coefficients");
         QTest::addColumn<int>("diagnosed");  // rows with a sentence
         QTest::addColumn<int>("marked");     // traces with a step marked
-        const int counts[][2] = {{3, 3}, {3, 3}, {1, 1}, {4, 3}, {3, 3}};
+        // The stable formula's row is diagnosed in the fourth, and marked in its steps.
+        const int counts[][2] = {{3, 3}, {3, 3}, {1, 1}, {4, 4}, {3, 3}};
         const std::vector<lab::LabCase> golden = lab::GoldenCases();
         QCOMPARE(golden.size(), std::size(counts));
         for (std::size_t k = 0; k < golden.size(); ++k) {

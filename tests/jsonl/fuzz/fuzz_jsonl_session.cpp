@@ -155,9 +155,20 @@ bool IsMarked(const json& marked) {
     return true;
 }
 
-void CheckTrace(const Exchange& at, const json& trace, bool in_comparison = false) {
+// The format a trace's steps rounded to: a button's (extended, no name given)
+// or one of the lab's formulas', which names it.
+struct TraceFormat {
+    const char* name = nullptr;
+    std::size_t image_digits = 20;
+    int precision = 64;
+};
+
+void CheckTrace(const Exchange& at, const json& trace, bool in_comparison = false, TraceFormat format = {}) {
     const bool keys = in_comparison
-                          ? HasKeys(trace, {"columns", "on_request", "steps", "marked"}) && IsMarked(trace["marked"])
+                          ? (format.name ? HasKeys(trace, {"columns", "on_request", "steps", "marked", "format"}) &&
+                                               trace["format"] == format.name
+                                         : HasKeys(trace, {"columns", "on_request", "steps", "marked"})) &&
+                                IsMarked(trace["marked"])
                           : HasKeys(trace, {"columns", "on_request", "steps"});
     at.Check(keys && IsStrings(trace["columns"]) && IsFlagsOf(trace["on_request"], trace["columns"]) &&
                  trace["steps"].is_array(),
@@ -178,12 +189,14 @@ void CheckTrace(const Exchange& at, const json& trace, bool in_comparison = fals
                      IsRowOf(step["cells"], columns),
                  "a step has the fields of its kind");
         if (!operation) continue;
-        at.Check(IsImage(step["left"]) && IsImage(step["result"]) && (!with_right || IsImage(step["right"])),
-                 "an operation's operands and result are 80-bit images");
+        const std::size_t digits = format.image_digits;
+        at.Check(IsImage(step["left"], digits) && IsImage(step["result"], digits) &&
+                     (!with_right || IsImage(step["right"], digits)),
+                 "an operation's operands and result are images of its format");
         const json& cancelled = step["cancelled_bits"];
-        at.Check(
-            IsCNumberOrNull(step["error_ulps"]) && cancelled.is_number_integer() && cancelled >= 0 && cancelled <= 64,
-            "an operation's error and cancelled bits");
+        at.Check(IsCNumberOrNull(step["error_ulps"]) && cancelled.is_number_integer() && cancelled >= 0 &&
+                     cancelled <= format.precision,
+                 "an operation's error and cancelled bits");
     }
 }
 
@@ -239,7 +252,9 @@ bool IsDiagnosis(const json& d) {
            is_step(d["cause"]) && is_step(d["magnifier"]) && d["shares"].is_array() && is_step(d["failed"]);
 }
 
-// Five rows in the lab's order; the buttons' rows with their traces if asked.
+// Five rows in the lab's order; with traces asked for, every row that
+// computes carries one: the buttons' always, the lab's formulas' where the
+// coefficients were read (the exact row then has roots or a kind of its own).
 // In a format six: the buttons' and the textbook, stable and exact rows in
 // the format, whose roots are its images and may have more digits right.
 void CheckComparison(const Exchange& at, const json& comparison, bool traced) {
@@ -253,9 +268,10 @@ void CheckComparison(const Exchange& at, const json& comparison, bool traced) {
     const char* program[] = {"button1", "button2", "button3", "stable", "exact"};
     const char* formatted[] = {"button1", "button2", "button3", "textbook", "stable", "exact"};
     const char* const* methods = in_format ? formatted : program;
+    const bool read = comparison["rows"][count - 1]["kind"] != "failure";
     for (std::size_t k = 0; k < count; ++k) {
         const json& row = comparison["rows"][k];
-        const bool with_trace = traced && k < 3;
+        const bool with_trace = traced && (k < 3 || (k + 1 < count && read));
         const bool format_row = in_format && k >= 3;
         const std::size_t image = format_row ? comparison["format"]["bits"].get<std::size_t>() / 4 : 20;
         const int digits = format_row ? comparison["format"]["all_digits"].get<int>() : 20;
@@ -270,7 +286,15 @@ void CheckComparison(const Exchange& at, const json& comparison, bool traced) {
                      IsDigits(row["x2_digits"], digits) && IsRowOf(row["cells"], comparison["columns"]) &&
                      (row["diagnosis"].is_null() || (k + 1 < count && IsDiagnosis(row["diagnosis"]))),
                  "a comparison row has its fields");
-        if (with_trace) CheckTrace(at, row["trace"], true);
+        if (with_trace) {
+            TraceFormat format;
+            if (k >= 3) format.name = "extended";
+            if (format_row) {
+                format = {nullptr, image, comparison["format"]["precision"].get<int>()};
+                format.name = comparison["format"]["name"].get_ref<const std::string&>().c_str();
+            }
+            CheckTrace(at, row["trace"], true, format);
+        }
     }
     // What is said under the table speaks of rows that are there, in order.
     at.Check(comparison.contains("explanations") && comparison["explanations"].is_array(),

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -194,6 +195,101 @@ TEST_F(FormatCheckTest, EveryStepAndCoefficientIsRoundedAsItsFormatDefines) {
         for (const auto& texts : kCases)
             for (const std::string& problem : CheckCase(texts, format)) ADD_FAILURE() << problem;
 }
+// The steps a formula's trace shows are its replay's, each in the format,
+// each operand where its source says it comes from, each error the result's
+// distance from the exact outcome in the result's ulps.
+std::vector<std::string> CheckTrace(const lab::FormatRun& run, const std::array<lab::Number, 3>& held,
+                                    const CheckedFormat& format) {
+    std::vector<std::string> problems;
+    const auto& steps = run.trace.steps;
+    if (steps.size() != run.replay.steps.size()) return {std::string(format.name) + ": not a step for each operation"};
+    const auto value = [&](const lab::Number& x) { return ParseImage(lab::ImageText(x, format.format), format); };
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        const lab::TraceStep& step = steps[k];
+        const lab::ReplayStep& replayed = run.replay.steps[k];
+        const auto complain = [&](const std::string& what) {
+            problems.push_back(std::string(format.name) + " step " + std::to_string(k + 1) + " (" + step.expression +
+                               "): " + what);
+        };
+        const bool unary = step.kind == lab::StepKind::Sqrt;
+        if (step.kind != replayed.kind || step.expression != replayed.expression || step.code.empty() ||
+            step.format != format.format || step.failure != replayed.failure ||
+            step.cancelled_bits != replayed.cancelled_bits || !step.result.Same(replayed.result) ||
+            !step.left.Same(run.replay.Value(replayed.left)) ||
+            (!unary && !step.right.Same(run.replay.Value(replayed.right))))
+            complain("not its replay's step");
+        using From = lab::OperandSource::From;
+        const auto source = [&](const lab::OperandSource& from) -> std::optional<lab::Number> {
+            lab::Number x;
+            if (from.from == From::Step && from.step >= 0 && static_cast<std::size_t>(from.step) < k)
+                x = steps[static_cast<std::size_t>(from.step)].result;
+            else if (from.from == From::Coefficient)
+                x = held[static_cast<std::size_t>(from.coefficient) - static_cast<std::size_t>(lab::Variable::CoefA)];
+            else if (from.from == From::Constant) x = lab::Number(static_cast<double>(from.constant));
+            else return std::nullopt;
+            return from.negated ? -x : x;
+        };
+        const auto left = source(step.left_source), right = source(step.right_source);
+        if (!left || !left->Same(step.left) || (!unary && (!right || !right->Same(step.right))))
+            complain("an operand is not what its source gives");
+        if (step.failure != FailureClass::None) {
+            if (step.error_ulps) complain("a failed step with an error");
+            continue;
+        }
+        const auto x = value(step.left), y = value(step.right), r = value(step.result);
+        if (!x || !y || !r || !x->finite || !y->finite || !r->finite || unary) continue;
+        Rational exact;
+        switch (step.kind) {
+            case lab::StepKind::Add: exact = x->value + y->value; break;
+            case lab::StepKind::Subtract: exact = x->value - y->value; break;
+            case lab::StepKind::Multiply: exact = x->value * y->value; break;
+            default: exact = x->value / y->value; break;
+        }
+        if (!step.error_ulps) {
+            complain("no error");
+            continue;
+        }
+        const Rational off = r->value - exact;
+        if (step.error_ulps->Exact() != off.IsZero()) complain("exact or not, the error says otherwise");
+        if (off.IsZero()) continue;
+        const Rational ulps =
+            Rational(std::abs(step.error_ulps->significand)) * Rational::Pow10(step.error_ulps->exponent);
+        const Rational true_ulps = off.Abs() / Rational::Pow2(UlpExponent(r->value, format.binary));
+        if (step.error_ulps->Negative() != (off.Sign() < 0)) complain("the error's sign");
+        // Six significant digits of it.
+        if ((ulps - true_ulps).Abs() * Rational(100000) > true_ulps)
+            complain("the error is " + true_ulps.Approximate() + " ulp");
+    }
+    return problems;
+}
+
+TEST_F(FormatCheckTest, EveryTraceStepIsItsOperationInItsFormat) {
+    for (const CheckedFormat& format : kFormats)
+        for (const auto& texts : kCases) {
+            std::array<lab::Number, 3> held;
+            for (std::size_t k = 0; k < 3; ++k) held[k] = lab::ReadInFormat(texts[k], format.format, kComma)->value;
+            for (const auto& run : {lab::RunTextbook(held[0], held[1], held[2], format.format),
+                                    lab::RunStable(held[0], held[1], held[2], format.format)})
+                for (const std::string& problem : CheckTrace(run, held, format)) ADD_FAILURE() << problem;
+        }
+}
+
+// The check of the traces catches a step that is not its operation.
+TEST_F(FormatCheckTest, TraceCheckCatchesAWrongStep) {
+    const auto& half = kFormats[0];
+    std::array<lab::Number, 3> held{lab::Number(1.0), lab::Number(100.0), lab::Number(1.0)};
+    const lab::FormatRun right = lab::RunTextbook(held[0], held[1], held[2], Format::Half);
+    ASSERT_TRUE(CheckTrace(right, held, half).empty());
+    const auto tampered = [&](auto change) {
+        lab::FormatRun run = right;
+        change(run.trace.steps);
+        return CheckTrace(run, held, half);
+    };
+    EXPECT_FALSE(tampered([](auto& steps) { steps[3].error_ulps = lab::UlpError{}; }).empty());
+    EXPECT_FALSE(tampered([](auto& steps) { steps[5].right_source.negated = true; }).empty());
+    EXPECT_FALSE(tampered([](auto& steps) { steps[0].format = Format::Single; }).empty());
+    EXPECT_FALSE(tampered([](auto& steps) { steps.pop_back(); }).empty());
+}
 
 TEST_F(FormatCheckTest, AFormatRoundedOtherwiseIsCaughtByItsName) {
     // One bit less in one format's definition: the checker names that one.
@@ -227,7 +323,7 @@ TEST_F(FormatCheckTest, SubnormalsAndOverflowAreTheFormats) {
             lab::RunTextbook(read(u"1", format), read(u"300", format), read(u"1", format), format);
         EXPECT_EQ(run.row.failure == FailureClass::Overflow, fails) << lab::Traits(format).name;
         if (fails) {
-            EXPECT_EQ(run.replay.steps.back().expression, "b * b");
+            EXPECT_EQ(run.replay.steps.back().expression, "b·b");
         }
     }
     EXPECT_TRUE(lab::ReadInFormat(u"70000", Format::Half, kComma)->value.IsInfinity());
@@ -316,11 +412,11 @@ struct GoldenRow {
     FailureClass failure;
 };
 const GoldenRow kGolden[] = {
-    {u"1", u"100", u"1", Format::Half, 0, "b * b - 4 * a * c", "Sqrt(D) + -b", FailureClass::None},
-    {u"1", u"10000", u"1", Format::Single, 0, "b * b - 4 * a * c", "Sqrt(D) + -b", FailureClass::None},
-    {u"1", u"100000000", u"1", Format::Double, 0, "Sqrt(D)", "Sqrt(D) + -b", FailureClass::None},
+    {u"1", u"100", u"1", Format::Half, 0, "b·b − 4·a·c", "√D − b", FailureClass::None},
+    {u"1", u"10000", u"1", Format::Single, 0, "b·b − 4·a·c", "√D − b", FailureClass::None},
+    {u"1", u"100000000", u"1", Format::Double, 0, "√D", "√D − b", FailureClass::None},
     {u"1", u"300", u"1", Format::Half, -1, "", "", FailureClass::Overflow},
-    {u"1", u"300", u"1", Format::Single, 2, "Sqrt(D)", "Sqrt(D) + -b", FailureClass::None},
+    {u"1", u"300", u"1", Format::Single, 2, "√D", "√D − b", FailureClass::None},
 };
 
 TEST_F(FormatCheckTest, GoldenRowsSayTheDigitsAndTheStep) {
@@ -333,7 +429,7 @@ TEST_F(FormatCheckTest, GoldenRowsSayTheDigitsAndTheStep) {
         EXPECT_EQ(textbook.failure, golden.failure) << name;
         ASSERT_TRUE(textbook.diagnosis) << name;
         if (golden.failure != FailureClass::None) {
-            EXPECT_EQ(textbook.diagnosis->failed_expression, "b * b") << name;
+            EXPECT_EQ(textbook.diagnosis->failed_expression, "b·b") << name;
             // The stable row meets the same overflow, and the exact roots fit.
             EXPECT_EQ(comparison.rows[2].kind, lab::RootKind::TwoReal) << name;
             continue;

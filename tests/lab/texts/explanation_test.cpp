@@ -73,7 +73,8 @@ TEST(LabExplanationTest, GoldenTechnicalSentencesStayAsTheyWere) {
          "Tlačítko 3 – ŘEŠENÍ S KOMPLEXNÍM OŠETŘENÍM CHYB: Zaokrouhlení v kroku 9 (kFour * a * c) o -0,5 ulp (přesně "
          "napůl) zesílil krok 10 (bb - kFour * a * c), který odečtením blízkých čísel ztratil 64 z 64 bitů: D vyšlo 0 "
          "místo -4, a tak místo dvojice komplexně sdružených kořenů vyšel jeden dvojnásobný kořen.",
-         "Viètovy vztahy: Zaokrouhlení výrazu 4 * a * c o -0,5 ulp (přesně napůl) zesílil výraz b * b - 4 * a * c, "
+         // The stable formula's steps numbered as its trace numbers them.
+         "Viètovy vztahy: Zaokrouhlení v kroku 3 (4·a·c) o -0,5 ulp (přesně napůl) zesílil krok 4 (b·b − 4·a·c), "
          "který odečtením blízkých čísel ztratil 64 z 64 bitů: D vyšlo 0 místo -4, a tak místo dvojice komplexně "
          "sdružených kořenů vyšel jeden dvojnásobný kořen."},
         {"Tlačítko 1 – Výpočet bez ošetření chyb: Zaokrouhlení v kroku 19 (bb2 - kFour * a * c) o 0,00001 ulp zesílil "
@@ -140,7 +141,8 @@ TEST(LabExplanationTest, StudentSentencesSayWhatHappenedInPlainCzech) {
          "zaokrouhlil na 299,993 333 259 257 613 121. Čísla √D = 299,993 333 259 257 613 121 a b = 300 jsou "
          "skoro stejná. Když se od sebe odečtou, jejich první číslice se zruší a zbude hlavně chyba "
          "zaokrouhlení. x1 má proto správně jen 15 platných číslic.\n"
-         "Učebnicový vzorec (binary16) a Viètovy vztahy (binary16): Výsledek b² je větší než největší číslo formátu "
+         "Učebnicový vzorec (binary16) a Viètovy vztahy (binary16): Výsledek b² (krok 1) je větší než největší číslo "
+         "formátu "
          "binary16, 65 504. Přesný výpočet žádnou takovou mez nemá, a tak kořeny najde."},
         {u"1E-7", u"1", u"-1000", Format::Half,
          "Tlačítko 1: Chybu způsobilo několik zaokrouhlení najednou: √D (77 %) a D (23 %). Čísla "
@@ -150,15 +152,18 @@ TEST(LabExplanationTest, StudentSentencesSayWhatHappenedInPlainCzech) {
          "1,000 399 999 999 999 955 95 (krok 11). Čísla √D = 1,000 199 980 003 998 978 22 a b = 1 jsou skoro stejná. "
          "Když se od sebe odečtou (krok 13), jejich první číslice se zruší a zbude hlavně chyba zaokrouhlení. x1 má "
          "proto správně jen 12 platných číslic.\n"
-         "Učebnicový vzorec (binary16): Podíl (−b − √D)/(2·a) je větší než největší číslo formátu binary16, 65 504. "
+         "Učebnicový vzorec (binary16): Podíl (−b − √D)/(2·a) (krok 12) je větší než největší číslo formátu binary16, "
+         "65 504. "
          "Přesný výpočet žádnou takovou mez nemá, a tak kořeny najde.\n"
-         "Viètovy vztahy (binary16): Podíl q/a je větší než největší číslo formátu binary16, 65 504. Přesný výpočet "
+         "Viètovy vztahy (binary16): Podíl q/a (krok 8) je větší než největší číslo formátu binary16, 65 504. Přesný "
+         "výpočet "
          "žádnou takovou mez nemá, a tak kořeny najde."},
         // Zero divided by zero: exact arithmetic cannot do it either.
         {u"0", u"0", u"1", std::nullopt,
          "Tlačítka 1, 2 a 3: Čitatel √D − b i jmenovatel 2·a vyšly 0: nula dělená nulou nemá žádnou hodnotu. Přesný "
          "výpočet by tu selhal také.\n"
-         "Viètovy vztahy: Čitatel −b i jmenovatel 2·a vyšly 0: nula dělená nulou nemá žádnou hodnotu. Přesný výpočet "
+         "Viètovy vztahy: Čitatel −b i jmenovatel 2·a vyšly 0 (krok 6): nula dělená nulou nemá žádnou hodnotu. Přesný "
+         "výpočet "
          "by tu selhal také."},
         // The texts and the numbers the program cannot read.
         {u"1", u"x", u"1", std::nullopt,

@@ -62,14 +62,15 @@ TEST(LabTextTest, DecimalText) {
 }
 
 // The examples' buttons, in the lab window and on the page, what each shows,
-// and the hint that names the buttons' rows as a class reads them.
+// and the hint that names the rows with steps as a class reads them.
 TEST(LabTextTest, ExampleLabelAndTraceHint) {
     EXPECT_EQ(U8(ExampleLabel(GoldenCases()[0])), "a = 1; b = 100000000; c = 1");
     EXPECT_EQ(U8(ExampleLabel({u"0,5", u"-1E8", u"2,25"})), "a = 0,5; b = -1E8; c = 2,25");
     std::u16string hint;
     for (const auto& [key, text] : LabTexts())
         if (key == "trace_hint") hint = text;
-    EXPECT_EQ(U8(hint), "Kroky výpočtu mají jen řádky tlačítek 1, 2 a 3: vyberte v tabulce jeden z nich.");
+    EXPECT_EQ(U8(hint),
+              "Kroky výpočtu mají všechny řádky, které počítaly (přesné kořeny ne): vyberte v tabulce jeden z nich.");
     const char* shows[] = {"odečtení blízkých čísel", "4·a·c se ztratí vedle b²", "záporný diskriminant",
                            "špatný druh kořenů", "malý kořen vyjde nula"};
     ASSERT_EQ(GoldenCases().size(), std::size(shows));
@@ -315,16 +316,16 @@ TEST(LabTextTest, OverflowSaysTheLimit) {
         const char* sentence;
     } cases[] = {
         {u"1E-7", u"1", u"-1000", Format::Half, Method::Textbook,
-         "Výraz (-b - Sqrt(D)) / (2 * a) selhal (EOverflow): podíl přesahuje rozsah formátu binary16 (největší číslo "
+         "Krok 12 ((−b − √D)/(2·a)) selhal (EOverflow): podíl přesahuje rozsah formátu binary16 (největší číslo "
          "je 65 504); nezpůsobilo to zaokrouhlení, ale rozsah formátu, který přesný výpočet nemá."},
         {u"1E-7", u"1", u"-1000", Format::Half, Method::Stable,
-         "Výraz q / a selhal (EOverflow): podíl přesahuje rozsah formátu binary16 (největší číslo je 65 504); "
+         "Krok 8 (q/a) selhal (EOverflow): podíl přesahuje rozsah formátu binary16 (největší číslo je 65 504); "
          "nezpůsobilo to zaokrouhlení, ale rozsah formátu, který přesný výpočet nemá."},
         {u"1", u"300", u"1", Format::Half, Method::Textbook,
-         "Výraz b * b selhal (EOverflow): výsledek přesahuje rozsah formátu binary16 (největší číslo je 65 504); "
+         "Krok 1 (b·b) selhal (EOverflow): výsledek přesahuje rozsah formátu binary16 (největší číslo je 65 504); "
          "nezpůsobilo to zaokrouhlení, ale rozsah formátu, který přesný výpočet nemá."},
         {u"1", u"1E200", u"1", Format::Double, Method::Textbook,
-         "Výraz b * b selhal (EOverflow): výsledek přesahuje rozsah formátu binary64 (největší číslo je "
+         "Krok 1 (b·b) selhal (EOverflow): výsledek přesahuje rozsah formátu binary64 (největší číslo je "
          "1,797 693 134 862 315 7E308); nezpůsobilo to zaokrouhlení, ale rozsah formátu, který přesný výpočet "
          "nemá."},
         {u"1", u"1E200", u"1", std::nullopt, Method::Button2,
@@ -333,7 +334,7 @@ TEST(LabTextTest, OverflowSaysTheLimit) {
          "formátu, který přesný výpočet nemá."},
         // Zero divided by zero fails exactly too.
         {u"0", u"0", u"1", std::nullopt, Method::Stable,
-         "Výraz -b / (2 * a) selhal (EInvalidOp): nula dělená nulou; nezpůsobilo to zaokrouhlení, přesný výpočet by "
+         "Krok 6 (−b/(2·a)) selhal (EInvalidOp): nula dělená nulou; nezpůsobilo to zaokrouhlení, přesný výpočet by "
          "selhal také."},
     };
     const TFormatSettings comma{u','};

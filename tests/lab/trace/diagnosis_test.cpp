@@ -363,6 +363,10 @@ void CheckAgainstReplay(const json& row) {
     }
 }
 
+// The replay above follows the buttons' code; the lab's formulas write theirs
+// as a student does and are checked against their own runs.
+bool IsButton(const json& row) { return row["method"].get<std::string>().starts_with("button"); }
+
 json Compare(const std::string& a, const std::string& b, const std::string& c) {
     jsonl::JsonlSession session(TFormatSettings{u','});
     const json request = {{"op", "compare"}, {"a", a}, {"b", b}, {"c", c}, {"trace", true}};
@@ -392,7 +396,7 @@ const std::vector<Expected> kExpected = {
     // b·b is exact; 4·a·c rounds a tie and D comes out 0.
     {"7778742049", "-9615053952", "2971215073", "button1", "kind", 9, "kFour * a * c", "-0.5", 10, 64},
     {"7778742049", "-9615053952", "2971215073", "button2", "kind", 9, "kFour * a * c", "-0.5", 10, 64},
-    {"7778742049", "-9615053952", "2971215073", "stable", "kind", 3, "4 * a * c", "", 4, 64},
+    {"7778742049", "-9615053952", "2971215073", "stable", "kind", 3, "4·a·c", "", 4, 64},
     // Two roundings share the blame: D's double and x1's.
     {"7", "21,31", "5", "button2", "digits", 11, "Store(Discriminant, bb - kFour * a * c)", "", 13, 3, 0, 2},
     // D overflows the double it is stored in, exactly as without rounding.
@@ -438,7 +442,7 @@ TEST(LabDiagnosisTest, NamesTheRoundingTheReplayFinds) {
             for (const json& share : d["shares"]) total += share["percent"].get<int>();
             EXPECT_NEAR(total, 100, 1);
         }
-        if ((*row).contains("trace")) CheckAgainstReplay(*row);
+        if ((*row).contains("trace") && IsButton(*row)) CheckAgainstReplay(*row);
     }
 }
 
@@ -461,7 +465,7 @@ TEST(LabDiagnosisTest, EveryDiagnosisHoldsUpAgainstTheReplay) {
         SCOPED_TRACE(c[0] + "; " + c[1] + "; " + c[2]);
         const json answer = Compare(c[0], c[1], c[2]);
         for (const json& row : answer["rows"]) {
-            if (row["diagnosis"].is_null() || !row.contains("trace")) continue;
+            if (row["diagnosis"].is_null() || !row.contains("trace") || !IsButton(row)) continue;
             ++diagnosed;
             CheckAgainstReplay(row);
         }
@@ -496,10 +500,10 @@ TEST(LabDiagnosisTest, NamedStepsCarryTheirValues) {
                     if (row.trace) {
                         const lab::TraceStep& traced = row.trace->steps[static_cast<std::size_t>(*step - 1)];
                         EXPECT_EQ(values->kind, traced.kind);
-                        EXPECT_EQ(image(values->left), ToH80(traced.left));
+                        EXPECT_EQ(image(values->left), image(traced.left));
                         if (traced.kind != StepKind::Sqrt && traced.kind != StepKind::Store)
-                            EXPECT_EQ(image(values->right), ToH80(traced.right));
-                        EXPECT_EQ(image(values->result), ToH80(traced.result));
+                            EXPECT_EQ(image(values->right), image(traced.right));
+                        EXPECT_EQ(image(values->result), image(traced.result));
                         return;
                     }
                     // Its formula run again: in a format on the coefficients it
