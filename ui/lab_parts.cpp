@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -32,12 +33,14 @@ QString LabString(const char* key) {
 namespace {
 
 // The widest word of a text, where a column may wrap it; a cell's second
-// line starts a word too. The no-break spaces in a number hold it together.
+// line starts a word too, and so does what follows a zero-width space (a
+// complex root's imaginary part). The no-break spaces in a number hold it
+// together.
 int WidestWord(const QFontMetrics& metrics, const QString& text) {
+    static const QRegularExpression breaks(QStringLiteral("[ \n\u200B]"));
     int widest = 0;
-    for (const QString& line : text.split(u'\n'))
-        for (const QString& word : line.split(u' ', Qt::SkipEmptyParts))
-            widest = std::max(widest, metrics.horizontalAdvance(word));
+    for (const QString& word : text.split(breaks, Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
     return widest;
 }
 

@@ -4,9 +4,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QStyle>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -68,6 +71,7 @@ PictureView::PictureView(QWidget* parent) : QSvgWidget(parent) { renderer()->set
 
 void PictureView::Load(const QByteArray& svg) {
     load(svg);
+    document_ = svg;
     smallest_font_ = SmallestFontSize(svg);
     updateGeometry();
 }
@@ -88,6 +92,42 @@ void PictureView::paintEvent(QPaintEvent*) {
 void PictureView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (double_click_) double_click_();
     event->accept();
+}
+
+void FitInto(PictureView& view, QScrollArea& area, int text_pixels, bool across) {
+    const QSizeF picture = view.PictureSize();
+    if (picture.isEmpty()) return;
+    const double smallest = SmallestFontSize(view.PictureDocument());
+    const double readable = smallest > 0 ? text_pixels / smallest : 0;
+    const QSizeF room = area.maximumViewportSize();
+    const double bar = area.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &area);
+    double scale = std::max(FittedScale(picture, room), readable);
+    // Taller than the room: beside the scroll bar down.
+    const bool down = picture.height() * scale > room.height();
+    const QSizeF beside = down ? room - QSizeF(bar, 0) : room;
+    if (down) scale = std::max(FittedScale(picture, beside), readable);
+    if (!across && picture.width() * scale > beside.width()) scale = FittedScale(picture, room);
+    // Whole pixels: up where the text needs them, else down to stay in the room.
+    const QSizeF size = picture * scale;
+    const bool up = scale == readable;
+    view.setFixedSize(up ? static_cast<int>(std::ceil(size.width())) : static_cast<int>(size.width()),
+                      up ? static_cast<int>(std::ceil(size.height())) : static_cast<int>(size.height()));
+}
+
+PictureArea::PictureArea(std::function<int()> text_pixels, bool across, QWidget* parent)
+    : QScrollArea(parent), view_(new PictureView(this)), text_pixels_(std::move(text_pixels)), across_(across) {
+    setFrameShape(QFrame::NoFrame);
+    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    if (!across) setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view_->setFocusPolicy(Qt::NoFocus);
+    setWidget(view_);
+}
+
+void PictureArea::Fit() { FitInto(*view_, *this, text_pixels_ ? text_pixels_() : 0, across_); }
+
+void PictureArea::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    Fit();
 }
 
 }  // namespace kvadrat

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QRectF>
+#include <QScrollArea>
 #include <QSizeF>
 #include <QSvgWidget>
 #include <functional>
@@ -26,6 +27,7 @@ public:
     explicit PictureView(QWidget* parent = nullptr);
 
     void Load(const QByteArray& svg);
+    const QByteArray& PictureDocument() const { return document_; }
     // The document's own size (its viewBox) and the scale it is drawn at.
     QSizeF PictureSize() const;
     double Scale() const;
@@ -42,8 +44,31 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    QByteArray document_;
     double smallest_font_ = 0;
     std::function<void()> double_click_;
+};
+
+// The view sized in its scroll area: the whole picture if its text is then
+// at least text_pixels high, else at the scale that makes it so, scrolled
+// down, and across only where across is true (else the whole, smaller).
+void FitInto(PictureView& view, QScrollArea& area, int text_pixels, bool across);
+
+// A picture in its scroll area, fitted again whenever the area's size changes.
+class PictureArea : public QScrollArea {
+public:
+    // text_pixels gives the text height the picture keeps to where it can.
+    PictureArea(std::function<int()> text_pixels, bool across, QWidget* parent);
+    PictureView* View() const { return view_; }
+    void Fit();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    PictureView* view_;
+    std::function<int()> text_pixels_;
+    bool across_;
 };
 
 }  // namespace kvadrat

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QFile>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,10 +25,12 @@
 #include <QStyle>
 #include <QSvgRenderer>
 #include <QSvgWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <utility>
@@ -117,8 +120,10 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->addLayout(MakeCoefficientsRow());
-    layout->addLayout(MakeExamples());
+    // Two rows of what the lesson sets, the rest of the height for the rows.
+    QBoxLayout* first = MakeCoefficientsRow();
+    layout->addLayout(first);
+    layout->addLayout(MakeExamples(*first));
     layout->addWidget(MakeComparisonPart(page));
 
     // Under the table the explanations over the trace and the digits, and
@@ -137,6 +142,10 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
     lower_tabs_->addTab(trace_part, LabString("trace_caption"));
     lower_tabs_->addTab(precision_part, LabString("precision_caption"));
     left_split_->addWidget(lower_tabs_);
+    // Small minimums: on a short screen the table's rows come first, and
+    // what is under them scrolls.
+    lower_tabs_->setMinimumHeight(lower_tabs_->tabBar()->sizeHint().height() + 40);
+    left_split_->widget(0)->setMinimumHeight(explanation_details_->sizeHint().height() + 24);
     left_split_->setStretchFactor(0, 0);
     left_split_->setStretchFactor(1, 1);
     lower_split_->addWidget(left_split_);
@@ -178,8 +187,8 @@ QBoxLayout* LabWindow::MakeCoefficientsRow() {
     edits_[2] = CoefficientBox(QStringLiteral("c"), *row, this);
     compare_button_ = new QPushButton(LabString("compare"), this);
     row->addWidget(compare_button_);
+    // Placed at the end of the second row.
     worksheet_button_ = new QPushButton(LabString("worksheet") + QStringLiteral("\u2026"), this);
-    row->addWidget(worksheet_button_);
     connect(compare_button_, &QPushButton::clicked, this, [this] { Guarded(shell_, [this] { CompareTyped(); }); });
     for (QLineEdit* box : edits_)
         connect(box, &QLineEdit::returnPressed, this, [this] { Guarded(shell_, [this] { CompareTyped(); }); });
@@ -189,9 +198,8 @@ QBoxLayout* LabWindow::MakeCoefficientsRow() {
 // The examples in a chooser and the format beside it; on the next line a
 // case drawn for a trap in the format the comparison is in; its number
 // draws it again, typed here or on a worksheet's line.
-QBoxLayout* LabWindow::MakeExamples() {
+QBoxLayout* LabWindow::MakeExamples(QBoxLayout& choose_row) {
     auto* part = new QVBoxLayout;
-    auto* choose_row = new QHBoxLayout;
     auto* examples_label = new QLabel(LabString("examples") + u':', this);
     example_chooser_ = new QComboBox(this);
     example_chooser_->setAccessibleName(LabString("examples"));
@@ -238,14 +246,14 @@ QBoxLayout* LabWindow::MakeExamples() {
     }
     connect(format_chooser_, &QComboBox::currentIndexChanged, this,
             [this] { Guarded(shell_, [this] { FormatChosen(); }); });
-    choose_row->addWidget(examples_label);
-    choose_row->addWidget(example_chooser_, 3);
-    choose_row->addSpacing(12);
-    choose_row->addWidget(format_label);
-    choose_row->addWidget(format_chooser_, 2);
-    part->addLayout(choose_row);
+    choose_row.addSpacing(12);
+    choose_row.addWidget(examples_label);
+    choose_row.addWidget(example_chooser_, 3);
 
     auto* draw_row = new QHBoxLayout;
+    draw_row->addWidget(format_label);
+    draw_row->addWidget(format_chooser_, 2);
+    draw_row->addSpacing(12);
     auto* trap_label = new QLabel(LabString("trap_choice") + u':', this);
     trap_chooser_ = new QComboBox(this);
     trap_chooser_->setAccessibleName(LabString("trap_choice"));
@@ -277,15 +285,22 @@ QBoxLayout* LabWindow::MakeExamples() {
     draw_row->addSpacing(12);
     draw_row->addWidget(number_label);
     draw_row->addWidget(case_number_edit_);
-    draw_row->addWidget(case_number_line_, 2);
+    draw_row->addSpacing(12);
+    draw_row->addWidget(worksheet_button_);
     part->addLayout(draw_row);
+    // Under them what is said only now and then: the drawn case's number
+    // for the worksheet, a format kept from the last run.
+    case_number_line_->hide();
+    part->addWidget(case_number_line_);
     part->addWidget(format_note_);
 
     connect(draw_button_, &QPushButton::clicked, this, [this] { Guarded(shell_, [this] { DrawCase(); }); });
     connect(case_number_edit_, &QLineEdit::returnPressed, this, [this] {
         Guarded(shell_, [this] {
-            if (!DrawNumbered(case_number_edit_->text().toULongLong()))
+            if (!DrawNumbered(case_number_edit_->text().toULongLong())) {
                 case_number_line_->setText(LabString("case_number_unknown"));
+                case_number_line_->show();
+            }
         });
     });
     return part;
@@ -362,17 +377,16 @@ QWidget* LabWindow::MakePicturePart(QWidget* parent) {
     enlarge_button_ = new QPushButton(kEnlarge, part);
     heading->addWidget(plot_heading_, 1);
     heading->addWidget(enlarge_button_, 0, Qt::AlignTop);
-    plot_view_ = new PictureView(part);
-    plot_view_->setMinimumSize(200, 110);
-    plot_view_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    plot_view_->setFocusPolicy(Qt::NoFocus);
+    plot_area_ = new PictureArea([this] { return TextPixels(); }, false, part);
+    plot_area_->setMinimumSize(160, 40);
+    plot_view_ = plot_area_->View();
     plot_view_->OnDoubleClick([this] { EnlargePicture(true); });
     plot_note_ = new QLabel(part);
     plot_note_->setWordWrap(true);
     plot_note_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     connect(enlarge_button_, &QPushButton::clicked, this, [this] { EnlargePicture(true); });
     layout->addLayout(heading);
-    layout->addWidget(plot_view_, 1);
+    layout->addWidget(plot_area_, 1);
     layout->addWidget(plot_note_, 1);
     return part;
 }
@@ -388,13 +402,13 @@ QWidget* LabWindow::MakeEnlargedPart(QWidget* parent) {
     shrink_button_ = new QPushButton(kShrink, part);
     heading->addWidget(enlarged_heading_, 1);
     heading->addWidget(shrink_button_, 0, Qt::AlignTop);
-    enlarged_view_ = new PictureView(part);
-    enlarged_view_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    enlarged_view_->setFocusPolicy(Qt::NoFocus);
+    // Whole where it can be; else as big as its text needs, and scrolled.
+    enlarged_area_ = new PictureArea([this] { return TextPixels(); }, true, part);
+    enlarged_view_ = enlarged_area_->View();
     enlarged_view_->OnDoubleClick([this] { EnlargePicture(false); });
     connect(shrink_button_, &QPushButton::clicked, this, [this] { EnlargePicture(false); });
     layout->addLayout(heading);
-    layout->addWidget(enlarged_view_, 1);
+    layout->addWidget(enlarged_area_, 1);
     return part;
 }
 
@@ -410,6 +424,7 @@ void LabWindow::EnlargePicture(bool enlarged) {
         enlarged_heading_->setText(plot_view_->accessibleName() + QStringLiteral(" \u2013 ") + plot_heading_->text());
     }
     pages_->setCurrentIndex(enlarged ? 1 : 0);
+    if (enlarged) FitEnlarged();
     (enlarged ? static_cast<QWidget*>(shrink_button_) : static_cast<QWidget*>(enlarge_button_))->setFocus();
 }
 
@@ -512,6 +527,7 @@ void LabWindow::ShowDrawn(const lab::DrawnCase& drawn) {
     const std::uint64_t number = lab::CaseNumber(drawn.trap, drawn.format, drawn.seed);
     case_number_edit_->setText(QString::number(number));
     case_number_line_->setText(ToQString(lab::CaseNumberText(number)));
+    case_number_line_->show();
 }
 
 // The chooser set without a comparison of its own: the caller compares once.
@@ -578,6 +594,7 @@ void LabWindow::Compare(const Coefficients& coefficients) {
     }
     // The number names a case in its format: another case or format is none.
     case_number_line_->clear();
+    case_number_line_->hide();
     const int selected = std::max(0, comparison_table_->currentRow());
     comparison_ = lab::CompareFormulas(coefficients[0], coefficients[1], coefficients[2], CurrentFormatSettings, true,
                                        ChosenFormat());
@@ -635,22 +652,39 @@ void LabWindow::FitTable() {
 // The picture as wide as its height allows, up to three fifths of the
 // width: the explanations and the trace keep the rest.
 void LabWindow::FitPicture() {
-    if (split_moved_ || !lower_split_) return;
     layout()->activate();
     const QSizeF picture = plot_view_->PictureSize();
     const int total = lower_split_->width() - lower_split_->handleWidth();
     if (picture.isEmpty() || total <= 0) return;
-    const int room = plot_view_->isVisible() ? plot_view_->height() : lower_split_->height() - plot_heading_->height();
-    const int wide = static_cast<int>(room * picture.width() / picture.height());
-    const int right = std::clamp(wide, total * 2 / 5, total * 3 / 5);
+    if (split_moved_) return;
+    // As wide as its text needs to be as big as the table's, where that
+    // leaves the trace two fifths; else as wide as its whole needs.
+    const double smallest = SmallestFontSize(plot_view_->PictureDocument());
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, plot_area_);
+    const int readable =
+        smallest > 0 ? static_cast<int>(std::ceil(picture.width() * TextPixels() / smallest)) + bar + 1 : 0;
+    const int room = std::max(0, plot_area_->height());
+    const int whole = static_cast<int>(room * picture.width() / picture.height());
+    const int right = std::clamp(readable <= total * 3 / 5 ? readable : whole, total * 2 / 5, total * 3 / 5);
     lower_split_->setSizes({total - right, right});
+
     // The trace's columns for its new width.
     FitColumns(*trace_table_);
 }
 
+// The whole picture in the window if its text stays as big as the table's
+// at that scale, else at the scale that makes it so.
+void LabWindow::FitEnlarged() {
+    layout()->activate();
+    enlarged_area_->Fit();
+}
+
+int LabWindow::TextPixels() const { return QFontInfo(comparison_table_->font()).pixelSize(); }
+
 void LabWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Guarded(shell_, [this] {
+        if (PictureEnlarged()) FitEnlarged();
         if (!comparison_) return;
         FitTable();
         FitPicture();
@@ -792,6 +826,8 @@ void LabWindow::ShowPlot(int row) {
     plot_document_ = QByteArray::fromStdString(shown.document);
     plot_view_->Load(plot_document_);
     plot_view_->setVisible(!shown.none);
+    plot_area_->setVisible(!shown.none);
+    plot_area_->Fit();
     plot_view_->setAccessibleName(ToQString(shown.title));
     plot_view_->setAccessibleDescription(ToQString(shown.desc));
     plot_view_->setToolTip(ToQString(shown.title));
@@ -802,6 +838,7 @@ void LabWindow::ShowPlot(int row) {
         if (shown.none) EnlargePicture(false);
         else {
             enlarged_view_->Load(plot_document_);
+            FitEnlarged();
             enlarged_heading_->setText(plot_view_->accessibleName() + QStringLiteral(" \u2013 ") +
                                        plot_heading_->text());
         }

@@ -113,6 +113,11 @@ public:
     QPushButton* EnlargeButton() const { return enlarge_button_; }
     QPushButton* ShrinkButton() const { return shrink_button_; }
     PictureView* EnlargedView() const { return enlarged_view_; }
+    PictureArea* EnlargedArea() const { return enlarged_area_; }
+    PictureArea* PlotArea() const { return plot_area_; }
+    // The table's text height in pixels, which no picture's text goes under
+    // where it can help it.
+    int TextPixels() const;
     bool PictureEnlarged() const;
     void EnlargePicture(bool enlarged);
     // What the lab says of the comparison: the selected row's explanation
@@ -142,7 +147,7 @@ protected:
 private:
     // The sections, each built in the order their widgets take the focus.
     QBoxLayout* MakeCoefficientsRow();
-    QBoxLayout* MakeExamples();
+    QBoxLayout* MakeExamples(QBoxLayout& choose_row);
     QWidget* MakeComparisonPart(QWidget* parent);
     QWidget* MakeExplanationsPart(QWidget* parent);
     QWidget* MakePicturePart(QWidget* parent);
@@ -160,6 +165,7 @@ private:
     // as big as the room under it allows.
     void FitTable();
     void FitPicture();
+    void FitEnlarged();
     void SetFormatQuietly(std::optional<lab::Format> format);
     const lab::RootsRow* RowAt(int row) const;
     // The steps the core marks in the row's trace, tinted and described.
@@ -202,6 +208,7 @@ private:
     PictureView *plot_view_ = nullptr, *enlarged_view_ = nullptr;
     QPushButton *enlarge_button_ = nullptr, *shrink_button_ = nullptr;
     QLabel* enlarged_heading_ = nullptr;
+    PictureArea *enlarged_area_ = nullptr, *plot_area_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     QSplitter *lower_split_ = nullptr, *left_split_ = nullptr;
     bool split_moved_ = false;  // the user's sizes are kept once dragged

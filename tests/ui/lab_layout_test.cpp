@@ -67,10 +67,9 @@ std::vector<Shown> Cases() {
     for (std::size_t k = 0; k < golden.size(); ++k)
         cases.push_back({QStringLiteral("example-%1").arg(k + 1), golden[k], static_cast<int>(k)});
     cases.push_back({QStringLiteral("1-100-1-binary16"), {u"1", u"100", u"1", u"", lab::Format::Half}, std::nullopt});
-    cases.push_back(
-        {QStringLiteral("long-roots-binary128"),
-         {u"7778742049", u"-9615053952", u"2971215073", u"", lab::Format::Quad},
-         std::nullopt});
+    cases.push_back({QStringLiteral("long-roots-binary128"),
+                     {u"7778742049", u"-9615053952", u"2971215073", u"", lab::Format::Quad},
+                     std::nullopt});
     return cases;
 }
 
@@ -93,8 +92,10 @@ private slots:
         QVERIFY(config_.isValid());
         qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
         // The screen this test is about, else it measures another.
-        const QSize screen = QGuiApplication::primaryScreen()->size() * QGuiApplication::primaryScreen()->devicePixelRatio();
-        QCOMPARE(screen, QSize(1366, 768));
+        const QScreen& screen = *QGuiApplication::primaryScreen();
+        const QSize pixels = screen.size() * screen.devicePixelRatio();
+        QVERIFY2(std::abs(pixels.width() - 1366) <= 1 && pixels.height() == 768,
+                 qPrintable(QStringLiteral("%1×%2").arg(pixels.width()).arg(pixels.height())));
     }
     void init() {
         CurrentFormatSettings.DecimalSeparator = u',';
@@ -104,7 +105,8 @@ private slots:
     void everythingInSight_data() {
         QTest::addColumn<int>("shown");
         const std::vector<Shown> cases = Cases();
-        for (std::size_t k = 0; k < cases.size(); ++k) QTest::addRow("%s", qPrintable(cases[k].name)) << static_cast<int>(k);
+        for (std::size_t k = 0; k < cases.size(); ++k)
+            QTest::addRow("%s", qPrintable(cases[k].name)) << static_cast<int>(k);
     }
     void everythingInSight() {
         QFETCH(int, shown);
@@ -128,7 +130,8 @@ private slots:
         const std::vector<lab::Explanation> explanations = lab::Explanations(comparison, CurrentFormatSettings);
         const int selected = explanations.empty() ? 0 : static_cast<int>(explanations.front().rows.front());
         lab->ComparisonTable()->setCurrentCell(selected, 0);
-        QCoreApplication::processEvents();
+        // The layout settled, as the user sees it a moment later.
+        QTest::qWait(100);
 
         Save(*lab, what.name);
         const QRect screen = lab->screen()->availableGeometry();
@@ -139,16 +142,29 @@ private slots:
         QCOMPARE(table.rowCount(), static_cast<int>(comparison.rows.size()));
         // Every row whole in the table's view and in the window.
         const QRect view = table.viewport()->rect();
+        qDebug() << "DEBUG table" << table.geometry() << table.minimumHeight() << table.horizontalHeader()->height()
+                 << table.verticalHeader()->length() << table.viewport()->geometry() << lab->size()
+                 << lab->PlotArea()->minimumSizeHint() << lab->LowerTabs()->minimumSizeHint()
+                 << lab->ExplanationsArea()->parentWidget()->minimumSizeHint();
         for (int row = 0; row < table.rowCount(); ++row) {
             const QRect cells = table.visualRect(table.model()->index(row, 0))
                                     .united(table.visualRect(table.model()->index(row, table.columnCount() - 1)));
-            QVERIFY2(view.contains(cells), qPrintable(QStringLiteral("row %1 at %2 of %3")
-                                                           .arg(row)
-                                                           .arg(Describe(cells), Describe(view))));
+            QVERIFY2(view.contains(cells),
+                     qPrintable(QStringLiteral("row %1 at %2 of %3").arg(row).arg(Describe(cells), Describe(view))));
             const QRect in_window(table.viewport()->mapTo(lab, cells.topLeft()), cells.size());
-            QVERIFY2(window.contains(in_window), qPrintable(QStringLiteral("row %1 at %2 of %3")
-                                                                 .arg(row)
-                                                                 .arg(Describe(in_window), Describe(window))));
+            QVERIFY2(
+                window.contains(in_window),
+                qPrintable(QStringLiteral("row %1 at %2 of %3").arg(row).arg(Describe(in_window), Describe(window))));
+            // And nothing of the window's over it.
+            for (const QWidget* other : std::initializer_list<const QWidget*>{
+                     lab->ExplanationDetails(), lab->ExplanationsArea(), lab->LowerTabs(), lab->PlotArea(),
+                     lab->PlotHeading(), lab->EnlargeButton(), lab->FormatLine()})
+                if (other->isVisible())
+                    QVERIFY2(!in_window.intersects(InWindow(*other, *lab)),
+                             qPrintable(QStringLiteral("row %1 at %2 under %3 at %4")
+                                            .arg(row)
+                                            .arg(Describe(in_window), other->metaObject()->className(),
+                                                 Describe(InWindow(*other, *lab)))));
         }
         QVERIFY(!table.horizontalScrollBar()->isVisible());
         QCOMPARE(table.horizontalScrollBar()->maximum(), 0);
@@ -172,9 +188,15 @@ private slots:
         QVERIFY(table_pixels > 0);
         const PictureView& picture = *lab->PlotView();
         QVERIFY(picture.isVisible());
-        QVERIFY2(window.contains(InWindow(picture, *lab)), qPrintable(Describe(InWindow(picture, *lab))));
+        const QScrollArea& plot_area = *lab->PlotArea();
+        QVERIFY2(window.contains(InWindow(plot_area, *lab)), qPrintable(Describe(InWindow(plot_area, *lab))));
         QVERIFY(QRectF(picture.rect()).contains(picture.PictureRect().adjusted(0.5, 0.5, -0.5, -0.5)));
         QVERIFY(picture.PictureRect().width() > 0);
+        // Never sideways; its top in sight; a picture at its text's size
+        // scrolls down, a smaller one is whole.
+        QVERIFY(picture.width() <= plot_area.viewport()->width());
+        QCOMPARE(picture.mapTo(plot_area.viewport(), QPoint(0, 0)).y(), 0);
+        QVERIFY(picture.height() <= plot_area.viewport()->height() || picture.SmallestTextPixels() >= table_pixels);
         const bool scaled = lab->devicePixelRatioF() > 1;
         if (!scaled)
             QVERIFY2(picture.SmallestTextPixels() >= table_pixels,
@@ -188,12 +210,18 @@ private slots:
         QCoreApplication::processEvents();
         const PictureView& big = *lab->EnlargedView();
         QVERIFY(big.isVisible());
-        QVERIFY2(window.contains(InWindow(big, *lab)), qPrintable(Describe(InWindow(big, *lab))));
+        // Its area fills the window; the picture in it is whole or scrolls.
+        const QRect area = InWindow(*lab->EnlargedArea(), *lab);
+        QVERIFY2(window.contains(area), qPrintable(Describe(area)));
+        QVERIFY(area.height() > window.height() * 3 / 4 && area.width() > window.width() * 9 / 10);
+        const QSize seen = lab->EnlargedArea()->viewport()->size();
+        QVERIFY(big.width() <= seen.width() || lab->EnlargedArea()->horizontalScrollBar()->maximum() > 0);
+        QVERIFY(big.height() <= seen.height() || lab->EnlargedArea()->verticalScrollBar()->maximum() > 0);
         QVERIFY2(big.SmallestTextPixels() >= table_pixels,
                  qPrintable(QStringLiteral("enlarged text %1 px, the table's %2 px")
                                 .arg(big.SmallestTextPixels())
                                 .arg(table_pixels)));
-        QVERIFY(big.SmallestTextPixels() > picture.SmallestTextPixels());
+        QVERIFY(big.SmallestTextPixels() >= picture.SmallestTextPixels());
         Save(*lab, what.name + QStringLiteral("-enlarged"));
         QTest::keyClick(lab, Qt::Key_Escape);
         QVERIFY(!lab->PictureEnlarged());
