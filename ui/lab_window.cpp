@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -160,6 +161,10 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
     pages_->addWidget(page);
     pages_->addWidget(MakeEnlargedPart(pages_));
 
+    // Each table fitted again to the width its place gives it.
+    comparison_table_->installEventFilter(this);
+    trace_table_->installEventFilter(this);
+
     connect(comparison_table_, &QTableWidget::currentCellChanged, this,
             [this](int row) { Guarded(shell_, [this, row] { ShowRow(row); }); });
 
@@ -187,7 +192,7 @@ QBoxLayout* LabWindow::MakeCoefficientsRow() {
     edits_[2] = CoefficientBox(QStringLiteral("c"), *row, this);
     compare_button_ = new QPushButton(LabString("compare"), this);
     row->addWidget(compare_button_);
-    // Placed at the end of the second row.
+    // Placed at the end of the row, after the examples.
     worksheet_button_ = new QPushButton(LabString("worksheet") + QStringLiteral("\u2026"), this);
     connect(compare_button_, &QPushButton::clicked, this, [this] { Guarded(shell_, [this] { CompareTyped(); }); });
     for (QLineEdit* box : edits_)
@@ -221,7 +226,7 @@ QBoxLayout* LabWindow::MakeExamples(QBoxLayout& choose_row) {
     format_chooser_->setAccessibleName(LabString("format_choice"));
     format_label->setBuddy(format_chooser_);
     format_chooser_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    format_chooser_->setMinimumContentsLength(16);
+    format_chooser_->setMinimumContentsLength(12);
     format_chooser_->addItem(LabString("format_program"), QString());
     for (const lab::Format format : lab::AllFormats())
         format_chooser_->addItem(ToQString(lab::FormatLabel(format)), QString::fromUtf8(lab::Traits(format).name));
@@ -249,6 +254,7 @@ QBoxLayout* LabWindow::MakeExamples(QBoxLayout& choose_row) {
     choose_row.addSpacing(12);
     choose_row.addWidget(examples_label);
     choose_row.addWidget(example_chooser_, 3);
+    choose_row.addWidget(worksheet_button_);
 
     auto* draw_row = new QHBoxLayout;
     draw_row->addWidget(format_label);
@@ -260,7 +266,7 @@ QBoxLayout* LabWindow::MakeExamples(QBoxLayout& choose_row) {
     trap_label->setBuddy(trap_chooser_);
     // Its longest trap need not widen the window beyond a small screen.
     trap_chooser_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    trap_chooser_->setMinimumContentsLength(12);
+    trap_chooser_->setMinimumContentsLength(10);
     for (const lab::Trap trap : lab::AllTraps())
         trap_chooser_->addItem(ToQString(lab::TrapLabel(trap)), QString::fromUtf8(lab::TrapName(trap)));
     draw_button_ = new QPushButton(LabString("draw"), this);
@@ -285,8 +291,6 @@ QBoxLayout* LabWindow::MakeExamples(QBoxLayout& choose_row) {
     draw_row->addSpacing(12);
     draw_row->addWidget(number_label);
     draw_row->addWidget(case_number_edit_);
-    draw_row->addSpacing(12);
-    draw_row->addWidget(worksheet_button_);
     part->addLayout(draw_row);
     // Under them what is said only now and then: the drawn case's number
     // for the worksheet, a format kept from the last run.
@@ -324,7 +328,6 @@ QWidget* LabWindow::MakeComparisonPart(QWidget* parent) {
     // explanations and the picture.
     comparison_table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     comparison_table_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    comparison_table_->horizontalHeader()->setStretchLastSection(true);
     format_line_ = new QLabel(part);
     format_line_->setWordWrap(true);
     format_line_->setTextFormat(Qt::PlainText);
@@ -378,7 +381,7 @@ QWidget* LabWindow::MakePicturePart(QWidget* parent) {
     heading->addWidget(plot_heading_, 1);
     heading->addWidget(enlarge_button_, 0, Qt::AlignTop);
     plot_area_ = new PictureArea([this] { return TextPixels(); }, false, part);
-    plot_area_->setMinimumSize(160, 40);
+    plot_area_->setMinimumSize(120, 40);
     plot_view_ = plot_area_->View();
     plot_view_->OnDoubleClick([this] { EnlargePicture(true); });
     plot_note_ = new QLabel(part);
@@ -641,11 +644,13 @@ void LabWindow::ShowFormat() {
     plot_heading_->setText(format);
 }
 
-void LabWindow::FitTable() {
-    layout()->activate();
-    FitColumns(*comparison_table_);
+void LabWindow::FitTable(bool settle) {
+    if (settle) layout()->activate();
+    FitColumnsLowest(*comparison_table_);
     const QTableWidget& table = *comparison_table_;
-    const int height = table.horizontalHeader()->height() + table.verticalHeader()->length() + 2 * table.frameWidth();
+    // The heading's fixed height, which its geometry takes only later.
+    const int height =
+        table.horizontalHeader()->minimumHeight() + table.verticalHeader()->length() + 2 * table.frameWidth();
     comparison_table_->setFixedHeight(height);
 }
 
@@ -665,7 +670,12 @@ void LabWindow::FitPicture() {
         smallest > 0 ? static_cast<int>(std::ceil(picture.width() * TextPixels() / smallest)) + bar + 1 : 0;
     const int room = std::max(0, plot_area_->height());
     const int whole = static_cast<int>(room * picture.width() / picture.height());
-    const int right = std::clamp(readable <= total * 3 / 5 ? readable : whole, total * 2 / 5, total * 3 / 5);
+    // A readable picture first; where it cannot be, the trace's columns
+    // keep their widest words whole beside the whole picture.
+    const int trace = LeastWidth(*trace_table_) + 16;
+    const int most = std::max(total / 5, std::min(total * 3 / 5, total - trace));
+    const int right = readable <= total * 3 / 5 ? std::max(readable, total * 2 / 5)
+                                                : std::clamp(whole, std::min(total * 2 / 5, most), most);
     lower_split_->setSizes({total - right, right});
 
     // The trace's columns for its new width.
@@ -680,6 +690,19 @@ void LabWindow::FitEnlarged() {
 }
 
 int LabWindow::TextPixels() const { return QFontInfo(comparison_table_->font()).pixelSize(); }
+
+bool LabWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        const auto* resized = static_cast<QResizeEvent*>(event);
+        // Only a new width wraps the cells anew.
+        if (resized->size().width() != resized->oldSize().width())
+            Guarded(shell_, [this, watched] {
+                if (watched == trace_table_) FitColumns(*trace_table_);
+                else if (watched == comparison_table_ && comparison_) FitTable(false);
+            });
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void LabWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);

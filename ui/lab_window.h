@@ -143,6 +143,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The sections, each built in the order their widgets take the focus.
@@ -163,7 +164,7 @@ private:
     void ShowFormat();
     // The table as tall as its rows and fitted to its width; the picture
     // as big as the room under it allows.
-    void FitTable();
+    void FitTable(bool settle = true);
     void FitPicture();
     void FitEnlarged();
     void SetFormatQuietly(std::optional<lab::Format> format);

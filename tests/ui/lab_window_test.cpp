@@ -14,9 +14,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSet>
+#include <QStyle>
 #include <QSvgRenderer>
 #include <QSvgWidget>
 #include <QTabWidget>
@@ -315,6 +317,19 @@ private slots:
             for (int row = 0; row < table.rowCount(); ++row) {
                 const QTableWidgetItem* item = table.item(row, column);
                 if (item->text().contains(u' ')) continue;
+                // A complex pair may wrap before its imaginary part, as the
+                // lab's own pairs do: each part whole on its line.
+                static const QRegularExpression imaginary(QStringLiteral("(?<=[0-9])[+\u2013]i"));
+                if (const qsizetype at = item->text().indexOf(imaginary); at > 0) {
+                    const QFontMetrics metrics(table.font());
+                    const int margins = 2 * (table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+                    for (const QString& part : {item->text().left(at), item->text().mid(at)})
+                        QVERIFY2(metrics.horizontalAdvance(part) + margins <= table.columnWidth(column),
+                                 qPrintable(QStringLiteral("%1 of %2 in %3")
+                                                .arg(part, item->text())
+                                                .arg(table.columnWidth(column))));
+                    continue;
+                }
                 QStyleOptionViewItem option;
                 option.initFrom(&table);
                 const int needs = table.itemDelegate()->sizeHint(option, table.model()->index(row, column)).width();
