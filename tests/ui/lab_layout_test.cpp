@@ -10,8 +10,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -223,6 +225,252 @@ private slots:
         QTest::keyClick(lab, Qt::Key_Escape);
         QVERIFY(!lab->PictureEnlarged());
         QVERIFY(lab->isVisible());
+    }
+
+    // The lab's boxes take typing: Enter in a box or the button compares
+    // what they hold, and the main window's boxes show the same equation.
+    void typedBoxesCompare_data() {
+        QTest::addColumn<bool>("by_enter");
+        QTest::newRow("Enter in a box") << true;
+        QTest::newRow("the button") << false;
+    }
+    void typedBoxesCompare() {
+        QFETCH(bool, by_enter);
+        DataFolder folder;
+        auto form = CreateForm(app_);
+        form->show();
+        LabWindow* lab = form->OpenLab();
+        QVERIFY(QTest::qWaitForWindowExposed(lab));
+        QVERIFY(!lab->EditB()->isReadOnly());
+        lab->EditB()->setFocus();
+        lab->EditB()->selectAll();
+        QTest::keyClicks(lab->EditB(), QStringLiteral("1E154"));
+        lab->EditC()->selectAll();
+        QTest::keyClicks(lab->EditC(), QStringLiteral("-7,5"));
+        // Typed, not yet compared: the table still shows the old equation.
+        QVERIFY(lab->Compared()[1] != u"1E154");
+        if (by_enter) QTest::keyClick(lab->EditC(), Qt::Key_Return);
+        else QTest::mouseClick(lab->CompareButton(), Qt::LeftButton);
+        const std::u16string a = ToU16String(lab->EditA()->text());
+        QCOMPARE(lab->Compared(), (LabWindow::Coefficients{a, u"1E154", u"-7,5"}));
+        const lab::Comparison expected = lab::CompareFormulas(a, u"1E154", u"-7,5", CurrentFormatSettings, true);
+        QCOMPARE(lab->ComparisonTable()->rowCount(), static_cast<int>(expected.rows.size()));
+        for (int row = 0; row < lab->ComparisonTable()->rowCount(); ++row)
+            QCOMPARE(lab->ComparisonTable()->item(row, 1)->text(),
+                     ToQString(
+                         lab::ComparisonCells(expected.rows[static_cast<std::size_t>(row)], CurrentFormatSettings)[1]));
+        QCOMPARE(form->Edit2->text(), QStringLiteral("1E154"));
+        QCOMPARE(form->Edit3->text(), QStringLiteral("-7,5"));
+        // And what is typed in the main window shows in the lab's boxes.
+        form->Edit1->setText(QStringLiteral("2"));
+        QCOMPARE(lab->EditA()->text(), QStringLiteral("2"));
+    }
+
+    // An example sets the format chooser to its own format (the program's
+    // unless it names one), whatever the lesson before chose, and the table
+    // heading and the picture say which; the main window gets its boxes.
+    void exampleSetsItsFormat_data() {
+        QTest::addColumn<int>("example");
+        QTest::addColumn<int>("before");  // the chooser's index first
+        const std::vector<lab::LabCase> golden = lab::GoldenCases();
+        for (std::size_t k = 0; k < golden.size(); ++k)
+            QTest::addRow("example %d after binary16", static_cast<int>(k) + 1)
+                << static_cast<int>(k) << FormatIndex(lab::Format::Half);
+        QTest::newRow("example 1 after binary128") << 0 << FormatIndex(lab::Format::Quad);
+    }
+    void exampleSetsItsFormat() {
+        QFETCH(int, example);
+        QFETCH(int, before);
+        const lab::LabCase golden = lab::GoldenCases()[static_cast<std::size_t>(example)];
+        DataFolder folder;
+        auto form = CreateForm(app_);
+        form->show();
+        LabWindow* lab = form->OpenLab();
+        lab->FormatChooser()->setCurrentIndex(before);
+        QCOMPARE(lab->FormatChooser()->currentIndex(), before);
+        lab->ExampleChooser()->setFocus();
+        for (int k = 0; k <= example; ++k) QTest::keyClick(lab->ExampleChooser(), Qt::Key_Down);
+        QCOMPARE(lab->FormatChooser()->currentIndex(), FormatIndex(golden.format));
+        QCOMPARE(lab->ChosenFormat(), golden.format);
+        QCOMPARE(lab->Compared(), (LabWindow::Coefficients{golden.a, golden.b, golden.c}));
+        const QString format = lab->FormatChooser()->currentText();
+        QVERIFY2(lab->ComparisonHeading()->text().endsWith(QStringLiteral("Formát výpočtu: ") + format),
+                 qPrintable(lab->ComparisonHeading()->text()));
+        QCOMPARE(lab->PlotHeading()->text(), QStringLiteral("Formát výpočtu: ") + format);
+        QCOMPARE((QStringList{form->Edit1->text(), form->Edit2->text(), form->Edit3->text()}),
+                 (QStringList{ToQString(golden.a), ToQString(golden.b), ToQString(golden.c)}));
+        // Its format is the one a next lab would open with, so no example
+        // of this lesson leaves another's.
+        QCOMPARE(LabWindow(app_, nullptr).ChosenFormat(), golden.format);
+        // Other coefficients typed: the chooser no longer names the example.
+        lab->EditA()->setText(QStringLiteral("3"));
+        QTest::keyClick(lab->EditA(), Qt::Key_Return);
+        QCOMPARE(lab->ExampleChooser()->currentIndex(), -1);
+    }
+
+    // A format kept from the last run is said over the table until the
+    // lesson picks a format or an example; the program's own says nothing.
+    void keptFormatIsSaid_data() {
+        QTest::addColumn<QByteArray>("kept");
+        QTest::addColumn<bool>("said");
+        QTest::newRow("half") << QByteArray("half") << true;
+        QTest::newRow("quad") << QByteArray("quad\n") << true;
+        QTest::newRow("none") << QByteArray() << false;
+    }
+    void keptFormatIsSaid() {
+        QFETCH(QByteArray, kept);
+        QFETCH(bool, said);
+        QDir().mkpath(QFileInfo(LabWindow::FormatFile()).absolutePath());
+        QFile file(LabWindow::FormatFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kept);
+        file.close();
+        LabWindow lab(app_, nullptr);
+        lab.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lab));
+        QCOMPARE(lab.FormatNote()->isVisible(), said);
+        if (!said) return;
+        QVERIFY2(lab.FormatNote()->text().contains(lab.FormatChooser()->currentText()),
+                 qPrintable(lab.FormatNote()->text()));
+        QVERIFY(lab.FormatNote()->text().contains(QStringLiteral("z minulého spuštění")));
+        lab.ChooseExample(0);
+        QVERIFY(lab.FormatNote()->isHidden());
+        QCOMPARE(lab.ChosenFormat(), lab::GoldenCases()[0].format);
+    }
+
+    // Esc hides the lab as it is, the enlarged picture first; Ctrl+L brings
+    // the same lab back as it was, and compares afresh only if the main
+    // window's boxes changed since.
+    void escapeKeepsTheLab() {
+        DataFolder folder;
+        auto form = CreateForm(app_);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        LabWindow* lab = form->OpenLab();
+        QVERIFY(QTest::qWaitForWindowExposed(lab));
+        lab->ChooseExample(1);
+        lab->ComparisonTable()->setCurrentCell(2, 0);
+        lab->ExplanationDetails()->setChecked(true);
+        lab->LowerTabs()->setCurrentIndex(1);
+        const QString said = lab->DiagnosisText()->text();
+        QList<QString> cells;
+        for (int row = 0; row < lab->ComparisonTable()->rowCount(); ++row)
+            cells << lab->ComparisonTable()->item(row, 1)->text();
+
+        // The picture enlarged by a double click: Esc gives back the table.
+        QTest::mouseDClick(lab->PlotView(), Qt::LeftButton);
+        QVERIFY(lab->PictureEnlarged());
+        QTest::keyClick(lab, Qt::Key_Escape);
+        QVERIFY(!lab->PictureEnlarged());
+        QVERIFY(lab->isVisible());
+        // Zmenšit does too.
+        QTest::mouseClick(lab->EnlargeButton(), Qt::LeftButton);
+        QVERIFY(lab->PictureEnlarged());
+        QCOMPARE(lab->ShrinkButton()->text(), QStringLiteral("Zmenšit"));
+        QTest::mouseClick(lab->ShrinkButton(), Qt::LeftButton);
+        QVERIFY(!lab->PictureEnlarged());
+
+        QTest::keyClick(lab, Qt::Key_Escape);
+        QVERIFY(!lab->isVisible());
+        // The lab hidden, no window is active until one is made so.
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(form->Edit1, Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(form->Lab(), lab);
+        QVERIFY(lab->isVisible());
+        QCOMPARE(lab->ComparisonTable()->currentRow(), 2);
+        QCOMPARE(lab->ExampleChooser()->currentIndex(), 1);
+        QVERIFY(lab->ExplanationDetails()->isChecked());
+        QCOMPARE(lab->LowerTabs()->currentIndex(), 1);
+        QCOMPARE(lab->DiagnosisText()->text(), said);
+        QList<QString> again;
+        for (int row = 0; row < lab->ComparisonTable()->rowCount(); ++row)
+            again << lab->ComparisonTable()->item(row, 1)->text();
+        QCOMPARE(again, cells);
+
+        // Hidden again, the main window's b changed: compared afresh.
+        QTest::keyClick(lab, Qt::Key_Escape);
+        form->Edit2->setText(QStringLiteral("-3"));
+        form->Edit1->setText(QStringLiteral("1"));
+        form->Edit3->setText(QStringLiteral("2"));
+        // The lab hidden, no window is active until one is made so.
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(form->Edit1, Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(lab->Compared(), (LabWindow::Coefficients{u"1", u"-3", u"2"}));
+    }
+
+    // What the lab says: the selected row's explanation first and tinted,
+    // the others after it in the rows' order; the check box gives the
+    // teacher's words of the same explanations.
+    void explanationsFollowTheRowAndTheCheckBox() {
+        LabWindow lab(app_, nullptr);
+        lab.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lab));
+        QCOMPARE(lab.ExplanationDetails()->text(), QStringLiteral("Podrobně (pro učitele)"));
+        const lab::LabCase golden = lab::GoldenCases()[0];
+        lab.Compare({golden.a, golden.b, golden.c});
+        const lab::Comparison comparison =
+            lab::CompareFormulas(golden.a, golden.b, golden.c, CurrentFormatSettings, true);
+        const std::vector<lab::Explanation> explanations = lab::Explanations(comparison, CurrentFormatSettings);
+        QVERIFY(explanations.size() >= 2);
+        for (const bool technical : {false, true}) {
+            lab.ExplanationDetails()->setChecked(technical);
+            for (int row = 0; row < lab.ComparisonTable()->rowCount(); ++row) {
+                lab.ComparisonTable()->setCurrentCell(row, 0);
+                QStringList expected_first, expected_others;
+                bool first = false;
+                for (const lab::Explanation& explanation : explanations) {
+                    const QString text = ToQString(technical ? explanation.technical : explanation.student);
+                    const bool about = std::find(explanation.rows.begin(), explanation.rows.end(),
+                                                 static_cast<std::size_t>(row)) != explanation.rows.end();
+                    if (about && !first) {
+                        expected_first << text;
+                        first = true;
+                    } else {
+                        expected_others << text;
+                    }
+                }
+                QCOMPARE(lab.DiagnosisText()->isVisible(), first);
+                if (first) QCOMPARE(QStringList{lab.DiagnosisText()->text()}, expected_first);
+                QStringList others;
+                for (const QLabel* label : lab.OtherExplanations()) others << label->text();
+                QCOMPARE(others, expected_others);
+            }
+        }
+    }
+
+    // The main window's way in that adds no control: a menu on its
+    // background and on its labels, made when asked for.
+    void contextMenuOpensTheLab_data() {
+        QTest::addColumn<bool>("on_label");
+        QTest::newRow("the background") << false;
+        QTest::newRow("a label") << true;
+    }
+    void contextMenuOpensTheLab() {
+        QFETCH(bool, on_label);
+        DataFolder folder;
+        auto form = CreateForm(app_);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const int children = static_cast<int>(form->findChildren<QWidget*>().size());
+        QWidget* target = on_label ? static_cast<QWidget*>(form->Label1) : form.get();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), target->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(target, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().size(), 1);
+        QAction* open = menu->actions().front();
+        QCOMPARE(open->text(), QStringLiteral("Laboratoř přesnosti…"));
+        QCOMPARE(open->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+        QVERIFY(!form->Lab());
+        open->trigger();
+        menu->close();
+        QVERIFY(form->Lab());
+        QVERIFY(form->Lab()->isVisible());
+        // The menu gone, the main window holds what it held and the lab.
+        QTRY_COMPARE(static_cast<int>(form->findChildren<QWidget*>().size()),
+                     children + 1 + static_cast<int>(form->Lab()->findChildren<QWidget*>().size()));
     }
 
 private:
