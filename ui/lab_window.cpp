@@ -677,6 +677,11 @@ void LabWindow::FitPicture() {
     const int right = readable <= total * 3 / 5 ? std::max(readable, total * 2 / 5)
                                                 : std::clamp(whole, std::min(total * 2 / 5, most), most);
     lower_split_->setSizes({total - right, right});
+    // The format over a narrow picture would stand in a column of words: the
+    // table's heading names it already.
+    plot_heading_->setVisible(plot_heading_->fontMetrics().horizontalAdvance(plot_heading_->text()) +
+                                  enlarge_button_->sizeHint().width() + 16 <=
+                              right);
 
     // The trace's columns for its new width.
     FitColumns(*trace_table_);
