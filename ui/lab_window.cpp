@@ -108,10 +108,9 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
     setObjectName(QStringLiteral("LabWindow"));
     setWindowTitle(LabString("title"));
     setAccessibleName(LabString("title"));
-    // What the lab does, for whoever asks; the title bar names it, and the
-    // rows need the height on a projector.
+    // What the lab does, for a screen reader and under the table's heading's
+    // tip; the title bar names it, and the rows need the height on a projector.
     setAccessibleDescription(LabString("intro"));
-    setToolTip(LabString("intro"));
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 6, 6, 6);
@@ -322,6 +321,7 @@ QWidget* LabWindow::MakeComparisonPart(QWidget* parent) {
     QFont bold = comparison_heading_->font();
     bold.setBold(true);
     comparison_heading_->setFont(bold);
+    comparison_heading_->setToolTip(LabString("intro"));
     comparison_table_ = MakeLabTable(lab::ComparisonColumns(), LabString("comparison_caption"), part);
     comparison_heading_->setBuddy(comparison_table_);
     // As tall as its rows, every one in sight: the room under it goes to the
@@ -885,10 +885,13 @@ void LabWindow::PlaceBeside(const QWidget& main) {
         move(beside.right() + 1, top);
     else if (beside.left() - outer_width >= room.left() && height() + frame.height() <= room.height())
         move(beside.left() - outer_width, top);
+    else if ((size() + frame).width() * 5 <= room.width() * 4 && (size() + frame).height() * 5 <= room.height() * 4)
+        // Over it, whole on the screen: a big screen has room to spare.
+        move(std::max(room.left(), room.right() + 1 - outer_width), top);
     else {
-        // No room beside it (a projector's screen): the whole screen, as the
-        // lab's rows and picture need it; the main window is a click away.
-        // Maximised, as the frame is the window manager's to know.
+        // No room for its size (a projector's screen): the whole screen, as
+        // the lab's rows and picture need it; the main window is a click
+        // away. Maximised, as the frame is the window manager's to know.
         resize(room.size() - frame);
         move(room.topLeft());
         setWindowState(windowState() | Qt::WindowMaximized);
