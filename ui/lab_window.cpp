@@ -822,12 +822,17 @@ void LabWindow::ShowDiagnosis(int row) {
         other_explanations_.push_back(other);
     }
     explanations_area_->verticalScrollBar()->setValue(0);
-    // As tall as what it says, up to half the room under the table.
+    // As tall as what it says, up to a third of the room under the table,
+    // and never less than the selected row's explanation; the trace the rest.
     explanations_list_->adjustSize();
-    const int wanted = explanations_list_->sizeHint().height() + explanation_details_->sizeHint().height() + 6;
-    const int room = left_split_->height();
+    const int heading = explanation_details_->sizeHint().height() + 12;
+    const int wanted = explanations_list_->sizeHint().height() + heading;
+    const int selected =
+        heading +
+        (diagnosis_text_->isHidden() ? 0 : diagnosis_text_->heightForWidth(explanations_area_->viewport()->width()));
+    const int room = left_split_->height() - left_split_->handleWidth();
     if (room > 0) {
-        const int top = std::min(wanted, room / 2);
+        const int top = std::min({wanted, std::max(selected, room / 3), room - lower_tabs_->minimumHeight()});
         left_split_->setSizes({top, room - top});
     }
 }
