@@ -473,6 +473,42 @@ private slots:
                      children + 1 + static_cast<int>(form->Lab()->findChildren<QWidget*>().size()));
     }
 
+    // The smallest text a document gives, its own size or inherited, in the
+    // document's units; what the layout's checks above multiply by the scale.
+    void smallestFontSizeReadsTheDocument_data() {
+        QTest::addColumn<QByteArray>("svg");
+        QTest::addColumn<double>("smallest");
+        const auto doc = [](const char* body) {
+            return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 50\" font-size=\"11\">") +
+                   body + "</svg>";
+        };
+        QTest::newRow("inherited from the root") << doc("<text>a</text>") << 11.0;
+        QTest::newRow("a smaller one of its own") << doc("<text>a</text><text font-size=\"7.5\">b</text>") << 7.5;
+        QTest::newRow("in pixels") << doc("<text font-size=\"9px\">a</text>") << 9.0;
+        QTest::newRow("in a style") << doc("<g style=\"fill:red; font-size: 6\"><text>a</text></g>") << 6.0;
+        QTest::newRow("a group's, a larger text after")
+            << doc("<g font-size=\"8\"><text>a</text></g><text>b</text>") << 8.0;
+        QTest::newRow("a tspan's") << doc("<text>a<tspan font-size=\"5\">b</tspan></text>") << 5.0;
+        QTest::newRow("a small size on no text")
+            << doc("<g font-size=\"3\"><line x1=\"0\"/></g><text>a</text>") << 11.0;
+        QTest::newRow("no text") << doc("<line x1=\"0\"/>") << 0.0;
+        QTest::newRow("SVG's own initial size")
+            << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\"><text>a</text></svg>") << 16.0;
+    }
+    void smallestFontSizeReadsTheDocument() {
+        QFETCH(QByteArray, svg);
+        QFETCH(double, smallest);
+        QCOMPARE(SmallestFontSize(svg), smallest);
+    }
+
+    // A picture fitted whole keeps its aspect: the scale of the tighter side.
+    void fittedScaleKeepsTheAspect() {
+        QCOMPARE(FittedScale({640, 320}, {1280, 1000}), 2.0);
+        QCOMPARE(FittedScale({640, 320}, {1280, 320}), 1.0);
+        QCOMPARE(FittedRect({640, 320}, {1280, 320}), QRectF(320, 0, 640, 320));
+        QCOMPARE(FittedScale({0, 320}, {1280, 320}), 0.0);
+    }
+
 private:
     void Save(QWidget& lab, const QString& name) {
         const QString folder = qEnvironmentVariable("KVADRAT_LAB_SCREENSHOTS");
