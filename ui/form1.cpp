@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/form1.h"
 
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <string_view>
+#include <utility>
 
+#include "lab/texts/lab_text.h"
 #include "solver/banner.h"
 #include "solver/click_outcome.h"
 #include "solver/start_texts.h"
@@ -32,6 +37,20 @@ TForm1::TForm1(Shell& shell) : banner{0, RandomGenerator::Randomize()}, shell_(s
     // The lab is outside the design: a shortcut opens it and adds no control.
     auto* lab_shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
     connect(lab_shortcut, &QShortcut::activated, this, [this] { Guarded(shell_, [this] { OpenLab(); }); });
+}
+
+// The way into the lab that a user finds without knowing the shortcut: a
+// menu on the window's background and its labels (which pass the click on),
+// made when asked for, so the design's controls stay all there is.
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setObjectName(QStringLiteral("LabMenu"));
+    QAction* open = menu->addAction(ToQString(std::u16string(lab::kLabName) + u"\u2026"));
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(open, &QAction::triggered, this, [this] { Guarded(shell_, [this] { OpenLab(); }); });
+    menu->popup(event->globalPos());
+    event->accept();
 }
 
 TForm1::~TForm1() = default;
@@ -167,9 +186,22 @@ LabWindow* TForm1::OpenLab() {
     const auto coefficients = [this] {
         return LabWindow::Coefficients{Text(Box::Edit1), Text(Box::Edit2), Text(Box::Edit3)};
     };
-    if (!lab_) {
+    const bool made = !lab_;
+    if (made) {
         lab_ = new LabWindow(shell_, coefficients, this);
         lab_->PlaceBeside(*this);
+        // An example or the lab's own boxes set this window's too, and what
+        // is typed here shows in the lab's boxes (compared on request).
+        lab_->SetTarget([this](const LabWindow::Coefficients& typed) {
+            SetText(Box::Edit1, typed[0]);
+            SetText(Box::Edit2, typed[1]);
+            SetText(Box::Edit3, typed[2]);
+        });
+        for (const auto& [mine, its] :
+             {std::pair{Edit1, lab_->EditA()}, std::pair{Edit2, lab_->EditB()}, std::pair{Edit3, lab_->EditC()}})
+            connect(mine, &QLineEdit::textChanged, its, [its](const QString& text) {
+                if (its->text() != text) its->setText(text);
+            });
     } else {
         // Already open, perhaps behind this window or minimised: brought forward.
         lab_->setWindowState(lab_->windowState() & ~Qt::WindowMinimized);
@@ -177,7 +209,8 @@ LabWindow* TForm1::OpenLab() {
     }
     lab_->show();
     lab_->activateWindow();
-    lab_->Compare(coefficients());
+    // Hidden by Esc, it comes back as it was unless these boxes changed since.
+    if (made || lab_->Compared() != coefficients()) lab_->Compare(coefficients());
     return lab_;
 }
 

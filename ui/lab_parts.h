@@ -31,6 +31,16 @@ void FillRow(QTableWidget& table, int row, const std::vector<std::u16string>& ce
 // heading as tall as what wraps.
 void FitColumns(QTableWidget& table);
 
+// Columns that fill the view with the rows as low as they can be: each at
+// least its widest word, the room beyond given a step at a time to the
+// column where it lowers the rows (and the heading) most; rows and heading
+// as tall as what wraps. For a table whose every row is to be in sight.
+void FitColumnsLowest(QTableWidget& table);
+
+// The least width the table's shown columns take, their widest words
+// whole, beside a scroll bar down.
+int LeastWidth(const QTableWidget& table);
+
 // Where the lab keeps a file between runs: the user's config folder.
 QString KeptFile(const QString& name);
 // Written whole or not at all, its folder made first.

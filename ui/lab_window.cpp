@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QFile>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,17 +16,22 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QSvgRenderer>
 #include <QSvgWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <utility>
@@ -37,10 +43,12 @@
 #include "lab/pictures/plot_request.h"
 #include "lab/pictures/plot_svg.h"
 #include "lab/pictures/precision_picture.h"
+#include "lab/texts/explanation.h"
 #include "lab/texts/lab_text.h"
 #include "lab/texts/precision_text.h"
 #include "solver/format_settings.h"
 #include "ui/lab_parts.h"
+#include "ui/lab_picture.h"
 #include "ui/qt_text.h"
 
 namespace kvadrat {
@@ -64,12 +72,33 @@ QColor MarkTint(lab::StepMark mark) {
 QLineEdit* CoefficientBox(const QString& name, QHBoxLayout& row, QWidget* parent) {
     auto* label = new QLabel(name + QStringLiteral(" ="), parent);
     auto* box = new QLineEdit(parent);
-    box->setReadOnly(true);
     box->setAccessibleName(name);
     label->setBuddy(box);
     row.addWidget(label);
     row.addWidget(box, 1);
     return box;
+}
+
+// The window's own words, beside the lab's.
+const QString kExamplesPick = QStringLiteral("Vyberte ukázkový případ…");
+const QString kEnlarge = QStringLiteral("Zvětšit");
+const QString kShrink = QStringLiteral("Zmenšit");
+const QString kExplanationDetails = QStringLiteral("Podrobně (pro učitele)");
+const QString kFormatKept = QStringLiteral("nastaveno z minulého spuštění; ukázkový případ nastaví svůj formát");
+
+// The selected row's explanation, in the tint of the step it names as the cause.
+QString TintedStyle() {
+    return QStringLiteral("QLabel { color: #1a1a1a; background: %1; border-left: 4px solid %2; padding: 6px 8px; }")
+        .arg(kCauseTint.name(), kCauseEdge.name());
+}
+const QString kPlainStyle = QStringLiteral("QLabel { border-left: 4px solid #b0b0b0; padding: 4px 8px; }");
+
+QLabel* ExplanationLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
 }
 
 }  // namespace
@@ -79,55 +108,82 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
     setObjectName(QStringLiteral("LabWindow"));
     setWindowTitle(LabString("title"));
     setAccessibleName(LabString("title"));
+    // What the lab does, for a screen reader and under the table's heading's
+    // tip; the title bar names it, and the rows need the height on a projector.
+    setAccessibleDescription(LabString("intro"));
 
-    auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(LabString("title"), this);
-    QFont title_font = title->font();
-    title_font.setBold(true);
-    if (title_font.pointSizeF() > 0) title_font.setPointSizeF(title_font.pointSizeF() * 1.3);
-    title->setFont(title_font);
-    title->setWordWrap(true);
-    layout->addWidget(title);
-    auto* intro = new QLabel(LabString("intro"), this);
-    intro->setWordWrap(true);
-    layout->addWidget(intro);
-    layout->addLayout(MakeCoefficientsRow());
-    layout->addWidget(MakeExamples());
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(6, 6, 6, 6);
+    pages_ = new QStackedWidget(this);
+    outer->addWidget(pages_);
+    auto* page = new QWidget(pages_);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    // Two rows of what the lesson sets, the rest of the height for the rows.
+    QBoxLayout* first = MakeCoefficientsRow();
+    layout->addLayout(first);
+    layout->addLayout(MakeExamples(*first));
+    layout->addWidget(MakeComparisonPart(page));
 
-    // The two tables share the height as the user drags the splitter; the
-    // comparison's half holds the picture too. The trace and the digits in
-    // every format share the lower half, a tab each.
-    auto* splitter = new QSplitter(Qt::Vertical, this);
-    splitter->setChildrenCollapsible(false);
-    QWidget* comparison_part = MakeComparisonPart(splitter);
-    lower_tabs_ = new QTabWidget(splitter);
+    // Under the table the explanations over the trace and the digits, and
+    // the picture beside them as big as the room allows; the user drags
+    // either splitter.
+    lower_split_ = new QSplitter(Qt::Horizontal, page);
+    lower_split_->setChildrenCollapsible(false);
+    left_split_ = new QSplitter(Qt::Vertical, lower_split_);
+    left_split_->setChildrenCollapsible(false);
+    left_split_->addWidget(MakeExplanationsPart(left_split_));
+    lower_tabs_ = new QTabWidget(left_split_);
     QWidget* trace_part = MakeTracePart(lower_tabs_);
     worksheet_ = new WorksheetWindow(shell_, this);
     connect(worksheet_button_, &QPushButton::clicked, worksheet_, &WorksheetWindow::Open);
     QWidget* precision_part = MakePrecisionPart(lower_tabs_);
     lower_tabs_->addTab(trace_part, LabString("trace_caption"));
     lower_tabs_->addTab(precision_part, LabString("precision_caption"));
-    splitter->addWidget(comparison_part);
-    splitter->addWidget(lower_tabs_);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 1);
-    layout->addWidget(splitter, 1);
+    left_split_->addWidget(lower_tabs_);
+    // Small minimums: on a short screen the table's rows come first, and
+    // what is under them scrolls.
+    lower_tabs_->setMinimumHeight(lower_tabs_->tabBar()->sizeHint().height() + 40);
+    left_split_->widget(0)->setMinimumHeight(explanation_details_->sizeHint().height() + 24);
+    left_split_->setStretchFactor(0, 0);
+    left_split_->setStretchFactor(1, 1);
+    lower_split_->addWidget(left_split_);
+    lower_split_->addWidget(MakePicturePart(lower_split_));
+    lower_split_->setStretchFactor(0, 1);
+    lower_split_->setStretchFactor(1, 1);
+    connect(lower_split_, &QSplitter::splitterMoved, this, [this] {
+        split_moved_ = true;
+        Guarded(shell_, [this] { FitColumns(*trace_table_); });
+    });
+    layout->addWidget(lower_split_, 1);
+    pages_->addWidget(page);
+    pages_->addWidget(MakeEnlargedPart(pages_));
+
+    // Each table fitted again to the width its place gives it.
+    comparison_table_->installEventFilter(this);
+    trace_table_->installEventFilter(this);
 
     connect(comparison_table_, &QTableWidget::currentCellChanged, this,
             [this](int row) { Guarded(shell_, [this, row] { ShowRow(row); }); });
 
     // The arrows move through the methods, and their steps follow, from the start.
     comparison_table_->setFocus();
+    // Esc gives back the table from the enlarged picture, else hides the
+    // lab as it is: the next Ctrl+L shows it so.
     auto* close_shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(close_shortcut, &QShortcut::activated, this, &QWidget::close);
+    connect(close_shortcut, &QShortcut::activated, this, [this] {
+        if (PictureEnlarged()) EnlargePicture(false);
+        else hide();
+    });
 
     // Room for the comparison, a complex pair's roots and the headings' longest
-    // words included, beside the picture.
+    // words included, over the picture.
     resize(1320, 720);
 }
 
-// The coefficients are the main window's, shown here to read and copy; the
-// worksheet's button opens its window.
+// The coefficients as typed here or in the main window, compared by the
+// button or Enter in a box; the worksheet's button opens its window.
 QBoxLayout* LabWindow::MakeCoefficientsRow() {
     auto* row = new QHBoxLayout;
     edits_[0] = CoefficientBox(QStringLiteral("a"), *row, this);
@@ -135,47 +191,86 @@ QBoxLayout* LabWindow::MakeCoefficientsRow() {
     edits_[2] = CoefficientBox(QStringLiteral("c"), *row, this);
     compare_button_ = new QPushButton(LabString("compare"), this);
     row->addWidget(compare_button_);
+    // Placed at the end of the row, after the examples.
     worksheet_button_ = new QPushButton(LabString("worksheet") + QStringLiteral("\u2026"), this);
-    row->addWidget(worksheet_button_);
-    connect(compare_button_, &QPushButton::clicked, this, [this] { Guarded(shell_, [this] { CompareFromSource(); }); });
+    connect(compare_button_, &QPushButton::clicked, this, [this] { Guarded(shell_, [this] { CompareTyped(); }); });
+    for (QLineEdit* box : edits_)
+        connect(box, &QLineEdit::returnPressed, this, [this] { Guarded(shell_, [this] { CompareTyped(); }); });
     return row;
 }
 
-// The examples, two to a row so that the window fits a small screen, and in
-// their next place a case drawn for a trap in the format the comparison is
-// in; its number draws it again, typed here or on a worksheet's line.
-QGroupBox* LabWindow::MakeExamples() {
-    auto* examples = new QGroupBox(LabString("examples"), this);
-    auto* grid = new QGridLayout(examples);
-    for (const lab::LabCase& golden : lab::GoldenCases()) {
-        const Coefficients picked{golden.a, golden.b, golden.c};
-        // What the example shows under its coefficients.
-        auto* button = new QPushButton(ToQString(lab::ExampleLabel(golden) + u"\n" + golden.shows), examples);
-        const int place = static_cast<int>(example_buttons_.size());
-        grid->addWidget(button, place / 2, place % 2);
-        example_buttons_.push_back(button);
-        connect(button, &QPushButton::clicked, this,
-                [this, picked] { Guarded(shell_, [this, &picked] { Compare(picked); }); });
-    }
+// The examples in a chooser and the format beside it; on the next line a
+// case drawn for a trap in the format the comparison is in; its number
+// draws it again, typed here or on a worksheet's line.
+QBoxLayout* LabWindow::MakeExamples(QBoxLayout& choose_row) {
+    auto* part = new QVBoxLayout;
+    auto* examples_label = new QLabel(LabString("examples") + u':', this);
+    example_chooser_ = new QComboBox(this);
+    example_chooser_->setAccessibleName(LabString("examples"));
+    examples_label->setBuddy(example_chooser_);
+    example_chooser_->setPlaceholderText(kExamplesPick);
+    example_chooser_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    example_chooser_->setMinimumContentsLength(16);
+    // The label and the few words the page gives the same example.
+    for (const lab::LabCase& golden : lab::GoldenCases())
+        example_chooser_->addItem(ToQString(lab::ExampleLabel(golden) + u" \u2013 " + golden.shows));
+    example_chooser_->setCurrentIndex(-1);
+    connect(example_chooser_, &QComboBox::activated, this,
+            [this](int example) { Guarded(shell_, [this, example] { ChooseExample(example); }); });
 
-    auto* draw_part = new QVBoxLayout;
+    // The format: the program's own comparison, else the lab's in a format
+    // the student picks.
+    auto* format_label = new QLabel(LabString("format_choice") + u':', this);
+    format_chooser_ = new QComboBox(this);
+    format_chooser_->setAccessibleName(LabString("format_choice"));
+    format_label->setBuddy(format_chooser_);
+    format_chooser_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    format_chooser_->setMinimumContentsLength(12);
+    format_chooser_->addItem(LabString("format_program"), QString());
+    for (const lab::Format format : lab::AllFormats())
+        format_chooser_->addItem(ToQString(lab::FormatLabel(format)), QString::fromUtf8(lab::Traits(format).name));
+    format_note_ = new QLabel(this);
+    format_note_->setWordWrap(true);
+    format_note_->setTextFormat(Qt::PlainText);
+    format_note_->setStyleSheet(TintedStyle());
+    format_note_->hide();
+    {
+        QFile kept(FormatFile());
+        if (kept.open(QIODevice::ReadOnly)) {
+            // A name this build does not know leaves the program's own.
+            const int found = format_chooser_->findData(QString::fromUtf8(kept.readAll()).trimmed());
+            format_chooser_->setCurrentIndex(std::max(0, found));
+            // Another lesson's format is said, not kept silently.
+            if (found > 0) {
+                format_note_->setText(LabString("format_choice") + QStringLiteral(": ") +
+                                      format_chooser_->currentText() + QStringLiteral(" \u2013 ") + kFormatKept);
+                format_note_->show();
+            }
+        }
+    }
+    connect(format_chooser_, &QComboBox::currentIndexChanged, this,
+            [this] { Guarded(shell_, [this] { FormatChosen(); }); });
+    choose_row.addSpacing(12);
+    choose_row.addWidget(examples_label);
+    choose_row.addWidget(example_chooser_, 3);
+    choose_row.addWidget(worksheet_button_);
+
     auto* draw_row = new QHBoxLayout;
-    auto* trap_label = new QLabel(LabString("trap_choice") + u':', examples);
-    trap_chooser_ = new QComboBox(examples);
+    draw_row->addWidget(format_label);
+    draw_row->addWidget(format_chooser_, 2);
+    draw_row->addSpacing(12);
+    auto* trap_label = new QLabel(LabString("trap_choice") + u':', this);
+    trap_chooser_ = new QComboBox(this);
     trap_chooser_->setAccessibleName(LabString("trap_choice"));
     trap_label->setBuddy(trap_chooser_);
     // Its longest trap need not widen the window beyond a small screen.
     trap_chooser_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    trap_chooser_->setMinimumContentsLength(12);
+    trap_chooser_->setMinimumContentsLength(10);
     for (const lab::Trap trap : lab::AllTraps())
         trap_chooser_->addItem(ToQString(lab::TrapLabel(trap)), QString::fromUtf8(lab::TrapName(trap)));
-    draw_button_ = new QPushButton(LabString("draw"), examples);
-    draw_row->addWidget(trap_label);
-    draw_row->addWidget(trap_chooser_, 1);
-    draw_row->addWidget(draw_button_);
-    auto* number_row = new QHBoxLayout;
-    auto* number_label = new QLabel(LabString("case_number") + u':', examples);
-    case_number_edit_ = new QLineEdit(examples);
+    draw_button_ = new QPushButton(LabString("draw"), this);
+    auto* number_label = new QLabel(LabString("case_number") + u':', this);
+    case_number_edit_ = new QLineEdit(this);
     case_number_edit_->setAccessibleName(LabString("case_number"));
     number_label->setBuddy(case_number_edit_);
     // Digits only, no more than the largest number has.
@@ -184,99 +279,156 @@ QGroupBox* LabWindow::MakeExamples() {
         QRegularExpression(QStringLiteral("[0-9]{1,%1}").arg(largest.size())), case_number_edit_));
     case_number_edit_->setMaximumWidth(
         case_number_edit_->fontMetrics().horizontalAdvance(largest + QStringLiteral("00")));
-    case_number_line_ = new QLabel(examples);
+    case_number_line_ = new QLabel(this);
     case_number_line_->setTextFormat(Qt::PlainText);
     case_number_line_->setWordWrap(true);
     // The teacher copies the worksheet's line from it.
     case_number_line_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    number_row->addWidget(number_label);
-    number_row->addWidget(case_number_edit_);
-    number_row->addWidget(case_number_line_, 1);
-    draw_part->addLayout(draw_row);
-    draw_part->addLayout(number_row);
-    const int place = static_cast<int>(example_buttons_.size());
-    grid->addLayout(draw_part, place / 2, place % 2, 1, 2 - place % 2);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
+    draw_row->addWidget(trap_label);
+    draw_row->addWidget(trap_chooser_, 1);
+    draw_row->addWidget(draw_button_);
+    draw_row->addSpacing(12);
+    draw_row->addWidget(number_label);
+    draw_row->addWidget(case_number_edit_);
+    part->addLayout(draw_row);
+    // Under them what is said only now and then: the drawn case's number
+    // for the worksheet, a format kept from the last run.
+    case_number_line_->hide();
+    part->addWidget(case_number_line_);
+    part->addWidget(format_note_);
 
     connect(draw_button_, &QPushButton::clicked, this, [this] { Guarded(shell_, [this] { DrawCase(); }); });
     connect(case_number_edit_, &QLineEdit::returnPressed, this, [this] {
         Guarded(shell_, [this] {
-            if (!DrawNumbered(case_number_edit_->text().toULongLong()))
+            if (!DrawNumbered(case_number_edit_->text().toULongLong())) {
                 case_number_line_->setText(LabString("case_number_unknown"));
+                case_number_line_->show();
+            }
         });
     });
-    return examples;
+    return part;
 }
 
-// The comparison's table under its caption and the format chooser, the
-// selected row's picture beside it, and under both the line of the format's
-// coefficients and the row's diagnosis.
+// The comparison's table under its caption, which names the format, and
+// under it the line of the format's coefficients.
 QWidget* LabWindow::MakeComparisonPart(QWidget* parent) {
     auto* part = new QWidget(parent);
     auto* layout = new QVBoxLayout(part);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* caption = new QLabel(LabString("comparison_caption"), part);
+    layout->setSpacing(2);
+    comparison_heading_ = new QLabel(LabString("comparison_caption"), part);
+    comparison_heading_->setWordWrap(true);
+    QFont bold = comparison_heading_->font();
+    bold.setBold(true);
+    comparison_heading_->setFont(bold);
+    comparison_heading_->setToolTip(LabString("intro"));
     comparison_table_ = MakeLabTable(lab::ComparisonColumns(), LabString("comparison_caption"), part);
-    caption->setBuddy(comparison_table_);
-    // The format beside the caption: the program's own comparison, else the
-    // lab's in a format the student picks.
-    auto* format_label = new QLabel(LabString("format_choice") + u':', part);
-    format_chooser_ = new QComboBox(part);
-    format_chooser_->setAccessibleName(LabString("format_choice"));
-    format_label->setBuddy(format_chooser_);
-    format_chooser_->addItem(LabString("format_program"), QString());
-    for (const lab::Format format : lab::AllFormats())
-        format_chooser_->addItem(ToQString(lab::FormatLabel(format)), QString::fromUtf8(lab::Traits(format).name));
-    {
-        QFile kept(FormatFile());
-        if (kept.open(QIODevice::ReadOnly)) {
-            // A name this build does not know leaves the program's own.
-            const int found = format_chooser_->findData(QString::fromUtf8(kept.readAll()).trimmed());
-            format_chooser_->setCurrentIndex(std::max(0, found));
-        }
-    }
-    connect(format_chooser_, &QComboBox::currentIndexChanged, this,
-            [this] { Guarded(shell_, [this] { FormatChosen(); }); });
-    auto* heading = new QHBoxLayout;
-    heading->addWidget(caption, 1);
-    heading->addWidget(format_label);
-    heading->addWidget(format_chooser_);
-    layout->addLayout(heading);
-    // The picture of the selected row beside the table; the core draws it.
-    auto* table_row = new QHBoxLayout;
-    table_row->addWidget(comparison_table_, 1);
-    auto* plot_part = new QVBoxLayout;
-    plot_view_ = new QSvgWidget(part);
-    plot_view_->renderer()->setAspectRatioMode(Qt::KeepAspectRatio);
-    // Small enough to leave the comparison every column at the default size;
-    // it takes whatever room the comparison leaves.
-    plot_view_->setMinimumSize(280, 158);
-    plot_view_->setFocusPolicy(Qt::NoFocus);
-    plot_note_ = new QLabel(part);
-    plot_note_->setWordWrap(true);
-    // The diagnosis of the selected row, the width of the window under its
-    // table and picture, in the tint of the step it names as the cause.
-    diagnosis_text_ = new QLabel(part);
-    diagnosis_text_->setWordWrap(true);
-    diagnosis_text_->setTextFormat(Qt::PlainText);
-    diagnosis_text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    diagnosis_text_->setStyleSheet(QStringLiteral("QLabel { color: #1a1a1a; background: %1; border-left: 4px solid %2; "
-                                                  "padding: 6px 8px; }")
-                                       .arg(kCauseTint.name(), kCauseEdge.name()));
-    diagnosis_text_->hide();
+    comparison_heading_->setBuddy(comparison_table_);
+    // As tall as its rows, every one in sight: the room under it goes to the
+    // explanations and the picture.
+    comparison_table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    comparison_table_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     format_line_ = new QLabel(part);
     format_line_->setWordWrap(true);
     format_line_->setTextFormat(Qt::PlainText);
     format_line_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     format_line_->hide();
-    plot_part->addWidget(plot_view_, 1);
-    plot_part->addWidget(plot_note_);
-    table_row->addLayout(plot_part, 0);
-    layout->addLayout(table_row, 1);
+    layout->addWidget(comparison_heading_);
+    layout->addWidget(comparison_table_);
     layout->addWidget(format_line_);
-    layout->addWidget(diagnosis_text_);
     return part;
+}
+
+// The explanations under the table, the selected row's first; the
+// teacher's words behind a check box.
+QWidget* LabWindow::MakeExplanationsPart(QWidget* parent) {
+    auto* part = new QWidget(parent);
+    auto* layout = new QVBoxLayout(part);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    explanation_details_ = new QCheckBox(kExplanationDetails, part);
+    connect(explanation_details_, &QCheckBox::toggled, this,
+            [this] { Guarded(shell_, [this] { ShowDiagnosis(comparison_table_->currentRow()); }); });
+    explanations_area_ = new QScrollArea(part);
+    explanations_area_->setWidgetResizable(true);
+    explanations_area_->setFrameShape(QFrame::NoFrame);
+    explanations_area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    explanations_list_ = new QWidget(explanations_area_);
+    auto* list = new QVBoxLayout(explanations_list_);
+    list->setContentsMargins(0, 0, 0, 0);
+    diagnosis_text_ = ExplanationLabel(explanations_list_);
+    diagnosis_text_->setStyleSheet(TintedStyle());
+    diagnosis_text_->hide();
+    list->addWidget(diagnosis_text_);
+    list->addStretch(1);
+    explanations_area_->setWidget(explanations_list_);
+    layout->addWidget(explanation_details_);
+    layout->addWidget(explanations_area_, 1);
+    return part;
+}
+
+// The picture of the selected row, the format it is in over it and the
+// button that makes it fill the window.
+QWidget* LabWindow::MakePicturePart(QWidget* parent) {
+    auto* part = new QWidget(parent);
+    auto* layout = new QVBoxLayout(part);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto* heading = new QHBoxLayout;
+    plot_heading_ = new QLabel(part);
+    plot_heading_->setWordWrap(true);
+    enlarge_button_ = new QPushButton(kEnlarge, part);
+    heading->addWidget(plot_heading_, 1);
+    heading->addWidget(enlarge_button_, 0, Qt::AlignTop);
+    plot_area_ = new PictureArea([this] { return TextPixels(); }, false, part);
+    plot_area_->setMinimumSize(120, 40);
+    plot_view_ = plot_area_->View();
+    plot_view_->OnDoubleClick([this] { EnlargePicture(true); });
+    plot_note_ = new QLabel(part);
+    plot_note_->setWordWrap(true);
+    plot_note_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    connect(enlarge_button_, &QPushButton::clicked, this, [this] { EnlargePicture(true); });
+    layout->addLayout(heading);
+    layout->addWidget(plot_area_, 1);
+    layout->addWidget(plot_note_, 1);
+    return part;
+}
+
+// The picture alone, filling the window, until Esc or the button.
+QWidget* LabWindow::MakeEnlargedPart(QWidget* parent) {
+    auto* part = new QWidget(parent);
+    auto* layout = new QVBoxLayout(part);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* heading = new QHBoxLayout;
+    enlarged_heading_ = new QLabel(part);
+    enlarged_heading_->setWordWrap(true);
+    shrink_button_ = new QPushButton(kShrink, part);
+    heading->addWidget(enlarged_heading_, 1);
+    heading->addWidget(shrink_button_, 0, Qt::AlignTop);
+    // Whole where it can be; else as big as its text needs, and scrolled.
+    enlarged_area_ = new PictureArea([this] { return TextPixels(); }, true, part);
+    enlarged_view_ = enlarged_area_->View();
+    enlarged_view_->OnDoubleClick([this] { EnlargePicture(false); });
+    connect(shrink_button_, &QPushButton::clicked, this, [this] { EnlargePicture(false); });
+    layout->addLayout(heading);
+    layout->addWidget(enlarged_area_, 1);
+    return part;
+}
+
+bool LabWindow::PictureEnlarged() const { return pages_->currentIndex() == 1; }
+
+void LabWindow::EnlargePicture(bool enlarged) {
+    if (enlarged == PictureEnlarged()) return;
+    if (enlarged) {
+        if (plot_view_->isHidden()) return;
+        enlarged_view_->Load(plot_document_);
+        enlarged_view_->setAccessibleName(plot_view_->accessibleName());
+        enlarged_view_->setAccessibleDescription(plot_view_->accessibleDescription());
+        enlarged_heading_->setText(plot_view_->accessibleName() + QStringLiteral(" \u2013 ") + plot_heading_->text());
+    }
+    pages_->setCurrentIndex(enlarged ? 1 : 0);
+    if (enlarged) FitEnlarged();
+    (enlarged ? static_cast<QWidget*>(shrink_button_) : static_cast<QWidget*>(enlarge_button_))->setFocus();
 }
 
 // The selected row's steps under their caption, the columns kept for a
@@ -342,6 +494,7 @@ std::optional<lab::Format> LabWindow::ChosenFormat() const {
 // The comparison shown computed afresh in the format chosen, which the next
 // run starts with.
 void LabWindow::FormatChosen() {
+    format_note_->hide();
     KeepFormat();
     if (comparison_) Compare(coefficients_);
 }
@@ -369,15 +522,48 @@ bool LabWindow::DrawNumbered(std::uint64_t number) {
 // compared once, in its format.
 void LabWindow::ShowDrawn(const lab::DrawnCase& drawn) {
     {
-        const QSignalBlocker quiet_trap(trap_chooser_), quiet_format(format_chooser_);
+        const QSignalBlocker quiet_trap(trap_chooser_);
         trap_chooser_->setCurrentIndex(trap_chooser_->findData(QString::fromUtf8(lab::TrapName(drawn.trap))));
-        format_chooser_->setCurrentIndex(format_chooser_->findData(QString::fromUtf8(lab::Traits(drawn.format).name)));
     }
-    KeepFormat();
+    SetFormatQuietly(drawn.format);
     Compare(lab::TypedTexts(drawn, CurrentFormatSettings));
     const std::uint64_t number = lab::CaseNumber(drawn.trap, drawn.format, drawn.seed);
     case_number_edit_->setText(QString::number(number));
     case_number_line_->setText(ToQString(lab::CaseNumberText(number)));
+    case_number_line_->show();
+}
+
+// The chooser set without a comparison of its own: the caller compares once.
+void LabWindow::SetFormatQuietly(std::optional<lab::Format> format) {
+    {
+        const QSignalBlocker quiet(format_chooser_);
+        format_chooser_->setCurrentIndex(
+            format ? format_chooser_->findData(QString::fromUtf8(lab::Traits(*format).name)) : 0);
+    }
+    format_note_->hide();
+    KeepFormat();
+}
+
+void LabWindow::ChooseExample(int example) {
+    const std::vector<lab::LabCase> golden = lab::GoldenCases();
+    if (example < 0 || example >= static_cast<int>(golden.size())) return;
+    const lab::LabCase& picked = golden[static_cast<std::size_t>(example)];
+    {
+        const QSignalBlocker quiet(example_chooser_);
+        example_chooser_->setCurrentIndex(example);
+    }
+    // Each example in its own format, the program's unless it names one.
+    SetFormatQuietly(picked.format);
+    const Coefficients coefficients{picked.a, picked.b, picked.c};
+    if (target_) target_(coefficients);
+    Compare(coefficients);
+}
+
+void LabWindow::CompareTyped() {
+    const Coefficients typed{ToU16String(edits_[0]->text()), ToU16String(edits_[1]->text()),
+                             ToU16String(edits_[2]->text())};
+    if (target_) target_(typed);
+    Compare(typed);
 }
 
 void LabWindow::ShowPrecision() {
@@ -411,36 +597,126 @@ void LabWindow::Compare(const Coefficients& coefficients) {
     }
     // The number names a case in its format: another case or format is none.
     case_number_line_->clear();
+    case_number_line_->hide();
     const int selected = std::max(0, comparison_table_->currentRow());
     comparison_ = lab::CompareFormulas(coefficients[0], coefficients[1], coefficients[2], CurrentFormatSettings, true,
                                        ChosenFormat());
     coefficients_ = coefficients;
     plots_.clear();
+    // The chooser names the example only while its coefficients are shown.
+    {
+        const std::vector<lab::LabCase> golden = lab::GoldenCases();
+        const int shown = example_chooser_->currentIndex();
+        if (shown >= 0 &&
+            (shown >= static_cast<int>(golden.size()) ||
+             Coefficients{golden[static_cast<std::size_t>(shown)].a, golden[static_cast<std::size_t>(shown)].b,
+                          golden[static_cast<std::size_t>(shown)].c} != coefficients)) {
+            const QSignalBlocker quiet(example_chooser_);
+            example_chooser_->setCurrentIndex(-1);
+        }
+    }
 
-    // The table's own signals would show a trace of rows not yet filled.
-    const QSignalBlocker quiet(comparison_table_);
-    comparison_table_->setRowCount(static_cast<int>(comparison_->rows.size()));
-    for (int row = 0; row < comparison_table_->rowCount(); ++row)
-        FillRow(*comparison_table_, row,
-                lab::ComparisonCells(comparison_->rows[static_cast<std::size_t>(row)], CurrentFormatSettings));
-    comparison_table_->setCurrentCell(std::min(selected, comparison_table_->rowCount() - 1), 0);
+    {
+        // The table's own signals would show a trace of rows not yet filled.
+        const QSignalBlocker quiet(comparison_table_);
+        comparison_table_->setRowCount(static_cast<int>(comparison_->rows.size()));
+        for (int row = 0; row < comparison_table_->rowCount(); ++row)
+            FillRow(*comparison_table_, row,
+                    lab::ComparisonCells(comparison_->rows[static_cast<std::size_t>(row)], CurrentFormatSettings));
+        comparison_table_->setCurrentCell(std::min(selected, comparison_table_->rowCount() - 1), 0);
+    }
     const QString held = ToQString(lab::FormatCoefficientsLine(*comparison_, CurrentFormatSettings));
     format_line_->setText(held);
     format_line_->setVisible(!held.isEmpty());
+    ShowFormat();
+    FitTable();
     ShowRow(comparison_table_->currentRow());
-    // The picture's note changes the room the table has: fitted once that is
-    // settled, the table gives what its columns leave over to the picture.
-    comparison_table_->setMaximumWidth(QWIDGETSIZE_MAX);
-    layout()->activate();
-    FitColumns(*comparison_table_);
-    int columns = 0;
-    for (int column = 0; column < comparison_table_->columnCount(); ++column)
-        if (!comparison_table_->isColumnHidden(column)) columns += comparison_table_->columnWidth(column);
-    comparison_table_->setMaximumWidth(columns + 2 * comparison_table_->frameWidth() +
-                                       style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, comparison_table_));
     ShowPrecision();
-    // The comparison's new widths moved the room the trace has.
+    FitPicture();
+    // The comparison's new height moved the room the trace has.
     ScrollToNamedStep(comparison_table_->currentRow());
+}
+
+// The format the comparison is in, over the table and over the picture.
+void LabWindow::ShowFormat() {
+    const QString format = LabString("format_choice") + QStringLiteral(": ") + format_chooser_->currentText();
+    comparison_heading_->setText(LabString("comparison_caption") + QStringLiteral(" – ") + format);
+    plot_heading_->setText(format);
+}
+
+void LabWindow::FitTable(bool settle) {
+    if (settle) layout()->activate();
+    FitColumnsLowest(*comparison_table_);
+    const QTableWidget& table = *comparison_table_;
+    // The heading's fixed height, which its geometry takes only later.
+    const int height =
+        table.horizontalHeader()->minimumHeight() + table.verticalHeader()->length() + 2 * table.frameWidth();
+    comparison_table_->setFixedHeight(height);
+}
+
+// The picture as wide as its height allows, up to three fifths of the
+// width: the explanations and the trace keep the rest.
+void LabWindow::FitPicture() {
+    layout()->activate();
+    const QSizeF picture = plot_view_->PictureSize();
+    const int total = lower_split_->width() - lower_split_->handleWidth();
+    if (picture.isEmpty() || total <= 0) return;
+    if (split_moved_) return;
+    // As wide as its text needs to be as big as the table's, where that
+    // leaves the trace two fifths; else as wide as its whole needs.
+    const double smallest = SmallestFontSize(plot_view_->PictureDocument());
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, plot_area_);
+    const int readable =
+        smallest > 0 ? static_cast<int>(std::ceil(picture.width() * TextPixels() / smallest)) + bar + 1 : 0;
+    const int room = std::max(0, plot_area_->height());
+    const int whole = static_cast<int>(room * picture.width() / picture.height());
+    // A readable picture first; where it cannot be, the trace's columns
+    // keep their widest words whole beside the whole picture.
+    const int trace = LeastWidth(*trace_table_) + 16;
+    const int most = std::max(total / 5, std::min(total * 3 / 5, total - trace));
+    const int right = readable <= total * 3 / 5 ? std::max(readable, total * 2 / 5)
+                                                : std::clamp(whole, std::min(total * 2 / 5, most), most);
+    lower_split_->setSizes({total - right, right});
+    // The format over a narrow picture would stand in a column of words: the
+    // table's heading names it already.
+    plot_heading_->setVisible(plot_heading_->fontMetrics().horizontalAdvance(plot_heading_->text()) +
+                                  enlarge_button_->sizeHint().width() + 16 <=
+                              right);
+
+    // The trace's columns for its new width.
+    FitColumns(*trace_table_);
+}
+
+// The whole picture in the window if its text stays as big as the table's
+// at that scale, else at the scale that makes it so.
+void LabWindow::FitEnlarged() {
+    layout()->activate();
+    enlarged_area_->Fit();
+}
+
+int LabWindow::TextPixels() const { return QFontInfo(comparison_table_->font()).pixelSize(); }
+
+bool LabWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        const auto* resized = static_cast<QResizeEvent*>(event);
+        // Only a new width wraps the cells anew.
+        if (resized->size().width() != resized->oldSize().width())
+            Guarded(shell_, [this, watched] {
+                if (watched == trace_table_) FitColumns(*trace_table_);
+                else if (watched == comparison_table_ && comparison_) FitTable(false);
+            });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void LabWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Guarded(shell_, [this] {
+        if (PictureEnlarged()) FitEnlarged();
+        if (!comparison_) return;
+        FitTable();
+        FitPicture();
+    });
 }
 
 void LabWindow::CompareFromSource() {
@@ -523,12 +799,42 @@ void LabWindow::MarkSteps(const lab::RootsRow& row) {
 }
 
 void LabWindow::ShowDiagnosis(int row) {
-    const lab::RootsRow* shown = RowAt(row);
-    const std::u16string sentence =
-        shown && shown->diagnosis ? lab::DiagnosisSentence(*shown->diagnosis, CurrentFormatSettings) : u"";
-    const bool said = !sentence.empty();
-    diagnosis_text_->setText(ToQString(sentence));
-    diagnosis_text_->setVisible(said);
+    for (QLabel* label : other_explanations_) delete label;
+    other_explanations_.clear();
+    diagnosis_text_->hide();
+    if (!comparison_) return;
+    const bool technical = explanation_details_->isChecked();
+    auto* list = static_cast<QVBoxLayout*>(explanations_list_->layout());
+    for (const lab::Explanation& explanation : lab::Explanations(*comparison_, CurrentFormatSettings)) {
+        const QString text = ToQString(technical ? explanation.technical : explanation.student);
+        if (text.isEmpty()) continue;
+        const bool selected = std::find(explanation.rows.begin(), explanation.rows.end(),
+                                        static_cast<std::size_t>(std::max(0, row))) != explanation.rows.end();
+        if (selected && diagnosis_text_->isHidden()) {
+            diagnosis_text_->setText(text);
+            diagnosis_text_->show();
+            continue;
+        }
+        QLabel* other = ExplanationLabel(explanations_list_);
+        other->setStyleSheet(kPlainStyle);
+        other->setText(text);
+        list->insertWidget(list->count() - 1, other);
+        other_explanations_.push_back(other);
+    }
+    explanations_area_->verticalScrollBar()->setValue(0);
+    // As tall as what it says, up to a third of the room under the table,
+    // and never less than the selected row's explanation; the trace the rest.
+    explanations_list_->adjustSize();
+    const int heading = explanation_details_->sizeHint().height() + 12;
+    const int wanted = explanations_list_->sizeHint().height() + heading;
+    const int selected =
+        heading +
+        (diagnosis_text_->isHidden() ? 0 : diagnosis_text_->heightForWidth(explanations_area_->viewport()->width()));
+    const int room = left_split_->height() - left_split_->handleWidth();
+    if (room > 0) {
+        const int top = std::min({wanted, std::max(selected, room / 3), room - lower_tabs_->minimumHeight()});
+        left_split_->setSizes({top, room - top});
+    }
 }
 
 void LabWindow::ShowPlot(int row) {
@@ -551,27 +857,50 @@ void LabWindow::ShowPlot(int row) {
     }
     const ShownPlot& shown = found->second;
     plot_document_ = QByteArray::fromStdString(shown.document);
-    plot_view_->load(plot_document_);
+    plot_view_->Load(plot_document_);
     plot_view_->setVisible(!shown.none);
+    plot_area_->setVisible(!shown.none);
+    plot_area_->Fit();
     plot_view_->setAccessibleName(ToQString(shown.title));
     plot_view_->setAccessibleDescription(ToQString(shown.desc));
     plot_view_->setToolTip(ToQString(shown.title));
     plot_note_->setText(shown.none ? ToQString(shown.title) : QString());
     plot_note_->setVisible(shown.none);
+    enlarge_button_->setEnabled(!shown.none);
+    if (PictureEnlarged()) {
+        if (shown.none) EnlargePicture(false);
+        else {
+            enlarged_view_->Load(plot_document_);
+            FitEnlarged();
+            enlarged_heading_->setText(plot_view_->accessibleName() + QStringLiteral(" \u2013 ") +
+                                       plot_heading_->text());
+        }
+    }
 }
 
 void LabWindow::PlaceBeside(const QWidget& main) {
     const QScreen* screen = main.screen();
     if (!screen) return;
     const QRect room = screen->availableGeometry();
-    // No bigger than the screen leaves room for.
-    resize(std::min(width(), room.width() * 9 / 10), std::min(height(), room.height() * 9 / 10));
     const QRect beside = main.frameGeometry();
     const QSize frame = frameGeometry().size() - geometry().size();
     const int outer_width = width() + frame.width();
     const int top = std::clamp(beside.top(), room.top(), std::max(room.top(), room.bottom() - height()));
-    if (beside.right() + 1 + outer_width <= room.right() + 1) move(beside.right() + 1, top);
-    else if (beside.left() - outer_width >= room.left()) move(beside.left() - outer_width, top);
+    if (beside.right() + 1 + outer_width <= room.right() + 1 && height() + frame.height() <= room.height())
+        move(beside.right() + 1, top);
+    else if (beside.left() - outer_width >= room.left() && height() + frame.height() <= room.height())
+        move(beside.left() - outer_width, top);
+    else if ((size() + frame).width() * 5 <= room.width() * 4 && (size() + frame).height() * 5 <= room.height() * 4)
+        // Over it, whole on the screen: a big screen has room to spare.
+        move(std::max(room.left(), room.right() + 1 - outer_width), top);
+    else {
+        // No room for its size (a projector's screen): the whole screen, as
+        // the lab's rows and picture need it; the main window is a click
+        // away. Maximised, as the frame is the window manager's to know.
+        resize(room.size() - frame);
+        move(room.topLeft());
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
 }
 
 }  // namespace kvadrat

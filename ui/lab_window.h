@@ -17,6 +17,7 @@
 #include "lab/cases/drawn_cases.h"
 #include "lab/compare/compare.h"
 #include "lab/texts/worksheet_print.h"
+#include "ui/lab_picture.h"
 #include "ui/shell.h"
 #include "ui/worksheet_window.h"
 
@@ -27,6 +28,9 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
+class QSplitter;
+class QStackedWidget;
 class QSvgWidget;
 class QTabWidget;
 class QTableWidget;
@@ -42,10 +46,21 @@ public:
     // with it.
     LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget* parent = nullptr);
 
+    // Where the lab's coefficients go when an example or the lab's own boxes
+    // set them: the main window's boxes, so that both show one equation.
+    void SetTarget(std::function<void(const Coefficients&)> target) { target_ = std::move(target); }
+
     // Shows these coefficients and their comparison; the row selected stays.
     void Compare(const Coefficients& coefficients);
     // The main window's coefficients, compared afresh.
     void CompareFromSource();
+    // The lab's boxes a, b and c as typed, compared; the main window's follow.
+    void CompareTyped();
+    // The coefficients the table shows (not what the boxes hold since).
+    const Coefficients& Compared() const { return coefficients_; }
+    // An example picked as from the chooser: its coefficients, in the main
+    // window's boxes too, and its format; GoldenCases' order.
+    void ChooseExample(int example);
     // Puts the window to the right of main, else to its left, where the
     // screen has room for it.
     void PlaceBeside(const QWidget& main);
@@ -68,8 +83,8 @@ public:
     QLineEdit* EditC() const { return edits_[2]; }
     QPushButton* CompareButton() const { return compare_button_; }
     QPushButton* WorksheetButton() const { return worksheet_button_; }
-    // GoldenCases' order.
-    const std::vector<QPushButton*>& ExampleButtons() const { return example_buttons_; }
+    // GoldenCases' order, with a line that asks for a pick before any.
+    QComboBox* ExampleChooser() const { return example_chooser_; }
     // A case drawn to show the trap chosen (AllTraps' order) in the format
     // chosen; its number beside it, and typed back to draw it again.
     QComboBox* TrapChooser() const { return trap_chooser_; }
@@ -77,18 +92,41 @@ public:
     QLineEdit* CaseNumberEdit() const { return case_number_edit_; }
     QLabel* CaseNumberLine() const { return case_number_line_; }
     // The format the comparison is computed in: first the program's own,
-    // then AllFormats() in their order; kept between runs.
+    // then AllFormats() in their order; kept between runs, with a note that
+    // says so while the kept one is shown.
     QComboBox* FormatChooser() const { return format_chooser_; }
+    QLabel* FormatNote() const { return format_note_; }
+    // Over the table, the format it is computed in.
+    QLabel* ComparisonHeading() const { return comparison_heading_; }
     // One row per row of the comparison, in its order.
     QTableWidget* ComparisonTable() const { return comparison_table_; }
     // How the chosen format holds the coefficients, hidden for the program's own.
     QLabel* FormatLine() const { return format_line_; }
-    // The selected row's picture, as the core writes it, beside the table;
-    // PlotNote says why when there is none.
-    QSvgWidget* PlotView() const { return plot_view_; }
+    // The selected row's picture, as the core writes it, under the table
+    // beside the explanations; PlotNote says why when there is none. Enlarged
+    // it fills the window (EnlargeButton, a double click; Esc or ShrinkButton
+    // back).
+    PictureView* PlotView() const { return plot_view_; }
     QLabel* PlotNote() const { return plot_note_; }
+    QLabel* PlotHeading() const { return plot_heading_; }
     const QByteArray& PlotDocument() const { return plot_document_; }
-    QLabel* DiagnosisText() const { return diagnosis_text_; }  // hidden until there is one
+    QPushButton* EnlargeButton() const { return enlarge_button_; }
+    QPushButton* ShrinkButton() const { return shrink_button_; }
+    PictureView* EnlargedView() const { return enlarged_view_; }
+    PictureArea* EnlargedArea() const { return enlarged_area_; }
+    PictureArea* PlotArea() const { return plot_area_; }
+    // The table's text height in pixels, which no picture's text goes under
+    // where it can help it.
+    int TextPixels() const;
+    bool PictureEnlarged() const;
+    void EnlargePicture(bool enlarged);
+    // What the lab says of the comparison: the selected row's explanation
+    // first and tinted (hidden for a row that has none), then the others in
+    // the rows' order; the student's words unless the teacher's are asked for.
+    QLabel* DiagnosisText() const { return diagnosis_text_; }
+    const std::vector<QLabel*>& OtherExplanations() const { return other_explanations_; }
+    QCheckBox* ExplanationDetails() const { return explanation_details_; }
+    QScrollArea* ExplanationsArea() const { return explanations_area_; }
     // Under the comparison: the trace's tab first, then the digits of the
     // textbook formula and of the stable one in every format for the
     // coefficients shown, a row each beside their picture.
@@ -103,11 +141,18 @@ public:
     // The teacher's worksheet, which WorksheetButton opens.
     WorksheetWindow* Worksheet() const { return worksheet_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // The sections, each built in the order their widgets take the focus.
     QBoxLayout* MakeCoefficientsRow();
-    QGroupBox* MakeExamples();
+    QBoxLayout* MakeExamples(QBoxLayout& choose_row);
     QWidget* MakeComparisonPart(QWidget* parent);
+    QWidget* MakeExplanationsPart(QWidget* parent);
+    QWidget* MakePicturePart(QWidget* parent);
+    QWidget* MakeEnlargedPart(QWidget* parent);
     QWidget* MakeTracePart(QWidget* parent);
     QWidget* MakePrecisionPart(QWidget* parent);
 
@@ -116,6 +161,13 @@ private:
     void ShowTrace(int row);
     void ShowPlot(int row);
     void ShowDiagnosis(int row);
+    void ShowFormat();
+    // The table as tall as its rows and fitted to its width; the picture
+    // as big as the room under it allows.
+    void FitTable(bool settle = true);
+    void FitPicture();
+    void FitEnlarged();
+    void SetFormatQuietly(std::optional<lab::Format> format);
     const lab::RootsRow* RowAt(int row) const;
     // The steps the core marks in the row's trace, tinted and described.
     void MarkSteps(const lab::RootsRow& row);
@@ -133,6 +185,7 @@ private:
 
     Shell& shell_;
     std::function<Coefficients()> source_;
+    std::function<void(const Coefficients&)> target_;
     std::optional<lab::Comparison> comparison_;
     Coefficients coefficients_;
     std::map<int, ShownPlot> plots_;  // by the procedure whose reading it shows
@@ -140,15 +193,26 @@ private:
 
     std::array<QLineEdit*, 3> edits_{};
     QPushButton *compare_button_ = nullptr, *worksheet_button_ = nullptr;
-    std::vector<QPushButton*> example_buttons_;
+    QComboBox* example_chooser_ = nullptr;
     QComboBox* trap_chooser_ = nullptr;
     QPushButton* draw_button_ = nullptr;
     QLineEdit* case_number_edit_ = nullptr;
     QLabel* case_number_line_ = nullptr;
     QComboBox* format_chooser_ = nullptr;
+    QLabel *format_note_ = nullptr, *comparison_heading_ = nullptr;
     QTableWidget* comparison_table_ = nullptr;
-    QLabel *format_line_ = nullptr, *plot_note_ = nullptr, *diagnosis_text_ = nullptr;
-    QSvgWidget* plot_view_ = nullptr;
+    QLabel *format_line_ = nullptr, *plot_note_ = nullptr, *plot_heading_ = nullptr, *diagnosis_text_ = nullptr;
+    std::vector<QLabel*> other_explanations_;
+    QWidget* explanations_list_ = nullptr;
+    QCheckBox* explanation_details_ = nullptr;
+    QScrollArea* explanations_area_ = nullptr;
+    PictureView *plot_view_ = nullptr, *enlarged_view_ = nullptr;
+    QPushButton *enlarge_button_ = nullptr, *shrink_button_ = nullptr;
+    QLabel* enlarged_heading_ = nullptr;
+    PictureArea *enlarged_area_ = nullptr, *plot_area_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    QSplitter *lower_split_ = nullptr, *left_split_ = nullptr;
+    bool split_moved_ = false;  // the user's sizes are kept once dragged
     QByteArray plot_document_;
     QTabWidget* lower_tabs_ = nullptr;
     QLabel* trace_caption_ = nullptr;

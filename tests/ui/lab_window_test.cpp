@@ -14,9 +14,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSet>
+#include <QStyle>
 #include <QSvgRenderer>
 #include <QSvgWidget>
 #include <QTabWidget>
@@ -39,6 +41,7 @@
 #include "lab/pictures/plot_request.h"
 #include "lab/pictures/plot_svg.h"
 #include "lab/pictures/precision_picture.h"
+#include "lab/texts/explanation.h"
 #include "lab/texts/lab_text.h"
 #include "lab/texts/precision_text.h"
 #include "solver/format_settings.h"
@@ -135,6 +138,15 @@ int FormatIndex(lab::Format format) {
     return static_cast<int>(std::find(lab::AllFormats().begin(), lab::AllFormats().end(), format) -
                             lab::AllFormats().begin()) +
            1;
+}
+
+// The student's words of the first explanation that speaks of the row.
+std::u16string StudentExplanation(const lab::Comparison& comparison, int row) {
+    for (const lab::Explanation& explanation : lab::Explanations(comparison, CurrentFormatSettings))
+        if (std::find(explanation.rows.begin(), explanation.rows.end(), static_cast<std::size_t>(row)) !=
+            explanation.rows.end())
+            return explanation.student;
+    return {};
 }
 
 bool IsLab(const QWidget* widget) { return dynamic_cast<const LabWindow*>(widget) != nullptr; }
@@ -240,15 +252,23 @@ private slots:
         LabWindow* lab = form->OpenLab();
         const QStringList boxes = BoxTexts(*form);
         const lab::LabCase golden = lab::GoldenCases()[static_cast<std::size_t>(example)];
-        QCOMPARE(lab->ExampleButtons().size(), lab::GoldenCases().size());
-        // From the keyboard, as a pick needs no mouse.
-        QPushButton* pick = lab->ExampleButtons()[static_cast<std::size_t>(example)];
+        QComboBox* chooser = lab->ExampleChooser();
+        QCOMPARE(static_cast<std::size_t>(chooser->count()), lab::GoldenCases().size());
+        // None picked yet: the chooser asks for one.
+        QCOMPARE(chooser->currentIndex(), -1);
         // The label and the few words the page gives the same example.
-        QCOMPARE(pick->text(), ToQString(lab::ExampleLabel(golden) + u"\n" + golden.shows));
-        pick->setFocus();
-        QTest::keyClick(pick, Qt::Key_Space);
+        QCOMPARE(chooser->itemText(example), ToQString(lab::ExampleLabel(golden) + u" \u2013 " + golden.shows));
+        // From the keyboard, as a pick needs no mouse.
+        chooser->setFocus();
+        for (int k = 0; k <= example; ++k) QTest::keyClick(chooser, Qt::Key_Down);
+        QCOMPARE(chooser->currentIndex(), example);
         ComparePage(*lab, ToQString(golden.a), ToQString(golden.b), ToQString(golden.c));
-        QCOMPARE(BoxTexts(*form), boxes);
+        // The main window shows the same equation, its roots' boxes untouched.
+        QStringList filled = boxes;
+        filled[0] = ToQString(golden.a);
+        filled[1] = ToQString(golden.b);
+        filled[2] = ToQString(golden.c);
+        QCOMPARE(BoxTexts(*form), filled);
     }
 
     // At the lab's default size every column of the comparison is in sight,
@@ -297,6 +317,19 @@ private slots:
             for (int row = 0; row < table.rowCount(); ++row) {
                 const QTableWidgetItem* item = table.item(row, column);
                 if (item->text().contains(u' ')) continue;
+                // A complex pair may wrap before its imaginary part, as the
+                // lab's own pairs do: each part whole on its line.
+                static const QRegularExpression imaginary(QStringLiteral("(?<=[0-9])[+\u2013]i"));
+                if (const qsizetype at = item->text().indexOf(imaginary); at > 0) {
+                    const QFontMetrics metrics(table.font());
+                    const int margins = 2 * (table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+                    for (const QString& part : {item->text().left(at), item->text().mid(at)})
+                        QVERIFY2(metrics.horizontalAdvance(part) + margins <= table.columnWidth(column),
+                                 qPrintable(QStringLiteral("%1 of %2 in %3")
+                                                .arg(part, item->text())
+                                                .arg(table.columnWidth(column))));
+                    continue;
+                }
                 QStyleOptionViewItem option;
                 option.initFrom(&table);
                 const int needs = table.itemDelegate()->sizeHint(option, table.model()->index(row, column)).width();
@@ -446,7 +479,10 @@ private slots:
                 QCOMPARE(lab->PlotView()->accessibleDescription(), ToQString(expected.desc));
                 // Drawn beside the table, not over it.
                 QVERIFY(lab->PlotView()->width() > 100 && lab->PlotView()->height() > 100);
-                QVERIFY(!lab->PlotView()->geometry().intersects(lab->ComparisonTable()->geometry()));
+                const auto in_lab = [lab](const QWidget* widget) {
+                    return QRect(widget->mapTo(lab, QPoint(0, 0)), widget->size());
+                };
+                QVERIFY(!in_lab(lab->PlotView()).intersects(in_lab(lab->ComparisonTable())));
             } else {
                 QCOMPARE(lab->PlotNote()->text(), ToQString(*expected.no_plot));
             }
@@ -491,9 +527,10 @@ private slots:
             if (row > 0) QTest::keyClick(lab->ComparisonTable(), Qt::Key_Down);
             QCOMPARE(lab->ComparisonTable()->currentRow(), row);
             const auto& diagnosis = expected.rows[static_cast<std::size_t>(row)].diagnosis;
-            const std::u16string sentence =
-                diagnosis ? lab::DiagnosisSentence(*diagnosis, CurrentFormatSettings) : std::u16string();
+            // The student's explanation of the rows this one is among, first.
+            const std::u16string sentence = StudentExplanation(expected, row);
             const bool said = !sentence.empty();
+            QCOMPARE(said, diagnosis && !lab::DiagnosisSentence(*diagnosis, CurrentFormatSettings).empty());
             QCOMPARE(lab->DiagnosisText()->isVisible(), said);
             if (said) {
                 QCOMPARE(lab->DiagnosisText()->text(), ToQString(sentence));
@@ -750,7 +787,7 @@ private slots:
         QCOMPARE(LabWindow(app_, nullptr).ChosenFormat(), std::optional(drawn_format));
         // Another case shown is not the number's.
         const lab::LabCase golden = lab::GoldenCases()[0];
-        lab.ExampleButtons()[0]->click();
+        lab.ChooseExample(0);
         QVERIFY(lab.CaseNumberLine()->text().isEmpty());
         QCOMPARE(lab.EditB()->text(), ToQString(golden.b));
         // The number and its line beside the button still fit a small screen.
