@@ -198,10 +198,12 @@ LabWindow* TForm1::OpenLab() {
             SetText(Box::Edit3, typed[2]);
         });
         for (const auto& [mine, its] :
-             {std::pair{Edit1, lab_->EditA()}, std::pair{Edit2, lab_->EditB()}, std::pair{Edit3, lab_->EditC()}})
-            connect(mine, &QLineEdit::textChanged, its, [its](const QString& text) {
-                if (its->text() != text) its->setText(text);
+             {std::pair{Edit1, lab_->EditA()}, std::pair{Edit2, lab_->EditB()}, std::pair{Edit3, lab_->EditC()}}) {
+            QLineEdit* const box = its;
+            connect(mine, &QLineEdit::textChanged, box, [box](const QString& text) {
+                if (box->text() != text) box->setText(text);
             });
+        }
     } else {
         // Already open, perhaps behind this window or minimised: brought forward.
         lab_->setWindowState(lab_->windowState() & ~Qt::WindowMinimized);

@@ -408,7 +408,8 @@ private slots:
         lab.show();
         QVERIFY(QTest::qWaitForWindowExposed(&lab));
         QCOMPARE(lab.ExplanationDetails()->text(), QStringLiteral("Podrobně (pro učitele)"));
-        const lab::LabCase golden = lab::GoldenCases()[0];
+        // 1; 1E154; 1: button 1 and buttons 2 and 3 go wrong each their own way.
+        const lab::LabCase golden = lab::GoldenCases()[1];
         lab.Compare({golden.a, golden.b, golden.c});
         const lab::Comparison comparison =
             lab::CompareFormulas(golden.a, golden.b, golden.c, CurrentFormatSettings, true);
