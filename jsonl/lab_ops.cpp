@@ -170,6 +170,10 @@ lab::PictureSize PictureSizeFields(const json& request) {
         if (!request.contains("width")) throw BadRequest("\"height\" goes with \"width\"");
         size.height = number("height", 100, lab::kHighest);
     }
+    if (request.contains("text_size")) {
+        if (!request.contains("width")) throw BadRequest("\"text_size\" goes with \"width\"");
+        size.text = number("text_size", lab::kSmallestText, lab::kLargestText);
+    }
     return size;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lab/pictures/picture_size.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstddef>
 
@@ -31,7 +33,7 @@ bool BreakBefore(const std::vector<std::u16string>& words, std::size_t k) {
 }  // namespace
 
 // The width as the picture is laid out, a whole pixel.
-double TextSizeFor(PictureSize size) { return std::round(size.width) >= 560 ? 13 : 11; }
+double TextSizeFor(PictureSize size) { return std::max(std::round(size.width) >= 560 ? 13.0 : 11.0, size.text); }
 
 double TextWidth(std::u16string_view text, double font_size, bool bold) {
     double ems = 0;

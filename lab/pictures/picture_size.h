@@ -18,15 +18,18 @@ namespace kvadrat::lab {
 
 // 0 keeps a picture's own size (the plot 640 pixels wide, the precision
 // picture 696). A width is laid out from kNarrowest up; a height is what the
-// front has, and the picture takes no more of it than its panels need.
+// front has, and the picture takes no more of it than its panels need. A
+// text is the smallest text the front wants (its table's), none for the
+// picture's own.
 struct PictureSize {
-    double width = 0, height = 0;
+    double width = 0, height = 0, text = 0;
 };
+inline constexpr double kSmallestText = 8, kLargestText = 48;
 inline constexpr double kNarrowest = 320, kWidest = 4096, kHighest = 16384;
 
 // The smallest text a picture laid out for size writes: 13 pixels from 560
-// up, 11 on a phone's column; the width rounded to a whole pixel first, as
-// the picture is laid out.
+// up, 11 on a phone's column, the width rounded to a whole pixel first, as
+// the picture is laid out; the text asked for where that is larger.
 double TextSizeFor(PictureSize size);
 
 // How wide text is at font_size, bold or not.
