@@ -240,8 +240,9 @@ int main(int argc, char** argv) {
         const lab::Comparison comparison = lab::CompareFormulas(coefficients[0], coefficients[1], coefficients[2],
                                                                 CurrentFormatSettings, false, format);
         std::cout << lab::ComparisonText(comparison, CurrentFormatSettings);
-        if (comparison.format)
-            std::cout << '\n' << Utf16ToUtf8(lab::FormatCoefficientsLine(comparison, CurrentFormatSettings)) << '\n';
+        // In a format, how it holds the coefficients; else which the doubles do not.
+        if (const std::u16string held = lab::FormatCoefficientsLine(comparison, CurrentFormatSettings); !held.empty())
+            std::cout << '\n' << Utf16ToUtf8(held) << '\n';
         // The sentences that say which rounding made each wrong row wrong.
         if (const std::string sentences = lab::DiagnosisText(comparison, CurrentFormatSettings); !sentences.empty())
             std::cout << '\n' << sentences;

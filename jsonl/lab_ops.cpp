@@ -111,6 +111,8 @@ json ComparisonAnswer(const lab::Comparison& comparison, const TFormatSettings& 
                         {"kind_judged", row.kind_judged},
                         {"x1_digits", Digits(row.x1_digits)},
                         {"x2_digits", Digits(row.x2_digits)},
+                        {"x1_typed_digits", Digits(row.x1_typed_digits)},
+                        {"x2_typed_digits", Digits(row.x2_typed_digits)},
                         {"cells", Texts(lab::ComparisonCells(row, settings))},
                         {"diagnosis", DiagnosisAnswer(row.diagnosis, settings)},
                         {"picture_procedure", lab::PictureProcedure(row.method)}});

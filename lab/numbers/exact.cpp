@@ -154,4 +154,14 @@ std::u16string DecimalText(const Number& value, Format format, const TFormatSett
     return out;
 }
 
+Number LargestFinite(Format format) {
+    // (1 − 2^−p)·2^emax in MPFR's terms: the value below 2^emax at p bits.
+    const auto wide = ExponentRange::Widest();
+    Big largest;
+    largest.SetPrecision(Traits(format).precision);
+    mpfr_set_ui_2exp(largest.get(), 1, Traits(format).emax, MPFR_RNDN);
+    mpfr_nextbelow(largest.get());
+    return NumberOf(largest.get());
+}
+
 }  // namespace kvadrat::lab

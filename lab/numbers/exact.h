@@ -39,6 +39,9 @@ std::optional<UlpError> ErrorInUlps(const ObservedStep& step);
 std::optional<UlpError> ErrorInUlps(StepOperation operation, const Number& left, const Number& right,
                                     const Number& result, Format format);
 
+// The largest finite value of format (65 504 for binary16).
+Number LargestFinite(Format format);
+
 // In C notation: "0" for an exact step, else as "-0.25", "3.5e-4790".
 std::string UlpErrorText(const UlpError& error);
 

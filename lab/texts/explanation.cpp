@@ -2,6 +2,7 @@
 #include "lab/texts/explanation.h"
 
 #include "lab/texts/lab_text.h"
+#include "lab/texts/storing_text.h"
 
 namespace kvadrat::lab {
 
@@ -14,6 +15,8 @@ std::vector<Explanation> Explanations(const Comparison& comparison, const TForma
             MethodCaption(row.method, comparison.format) + u": " + DiagnosisSentence(*row.diagnosis, settings);
         said.push_back({{k}, sentence, sentence});
     }
+    // Where storing changed the equation, after what the rows' own steps did.
+    for (Explanation& storing : StoringExplanations(comparison, settings)) said.push_back(std::move(storing));
     return said;
 }
 

@@ -20,7 +20,9 @@ struct Explanation {
     std::u16string technical;
 };
 
-// In the rows' order; none for a comparison whose every row is right.
+// In the rows' order; none for a comparison whose every row is right and
+// whose coefficients are stored as typed. What storing them did comes last
+// (storing_text.h), and may speak of rows spoken of before.
 std::vector<Explanation> Explanations(const Comparison& comparison, const TFormatSettings& settings);
 
 }  // namespace kvadrat::lab
