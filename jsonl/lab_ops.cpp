@@ -23,6 +23,7 @@
 #include "lab/texts/explanation.h"
 #include "lab/texts/lab_text.h"
 #include "lab/texts/precision_text.h"
+#include "lab/texts/storing_text.h"
 #include "lab/texts/worksheet_print.h"
 #include "solver/extended.h"
 #include "solver/utf.h"
@@ -49,6 +50,8 @@ json FormatAnswer(lab::Format format) {
             {"bits", traits.bits},
             {"precision", traits.precision},
             {"all_digits", lab::AllDigits(format)},
+            {"digits", lab::HeldDigits(format)},
+            {"largest", Utf16ToUtf8(lab::LargestNumberText(format))},
             {"emin", traits.emin},
             {"emax", traits.emax}};
 }
@@ -128,6 +131,8 @@ json ComparisonAnswer(const lab::Comparison& comparison, const TFormatSettings& 
         explanations.push_back(
             {{"rows", said.rows}, {"student", Utf16ToUtf8(said.student)}, {"technical", Utf16ToUtf8(said.technical)}});
     answer["explanations"] = std::move(explanations);
+    // In a format as its "coefficients_line" too; else empty unless a double is not its text.
+    answer["coefficients_line"] = Utf16ToUtf8(lab::FormatCoefficientsLine(comparison, settings));
     if (comparison.format) {
         json format = FormatAnswer(*comparison.format);
         json coefficients = json::array();

@@ -354,8 +354,8 @@
       });
       const table = cards(labTable("lab-comparison", [texts.comparison_caption, labCoefficients(coefficients)],
                                    labColumns(reply.columns, reply.on_request), rows));
-      // Under the table, in a format, how the format holds the coefficients.
-      const held = reply.format ? labPart("p", { class: "lab-format-line" }, reply.format.coefficients_line) : [];
+      // Under the table how the format holds the coefficients, or which the buttons' doubles do not.
+      const held = reply.coefficients_line ? labPart("p", { class: "lab-format-line" }, reply.coefficients_line) : [];
       // The picture goes beside the comparison where both fit, else below it.
       result.replaceChildren(diagnoses(reply.rows),
                              labPart("div", { class: "lab-overview" },

@@ -30,7 +30,9 @@ std::u16string Superscript(long n) {
 
 // The largest value whole where it has few digits, else its first three
 // digits cut off (so that it never says more than the format holds).
-std::u16string LargestText(Format format) {
+}  // namespace
+
+std::u16string LargestNumberText(Format format) {
     const TFormatSettings comma{u','};
     const Number largest = LargestFinite(format);
     // Every digit of it, cut below: quad holds every format's values.
@@ -40,6 +42,8 @@ std::u16string LargestText(Format format) {
     const long exponent = std::stol(std::string(decimal.begin() + static_cast<std::ptrdiff_t>(e) + 1, decimal.end()));
     return u"asi " + decimal.substr(0, std::min<std::size_t>(e, 4)) + u"\u00A0·\u00A010" + Superscript(exponent);
 }
+
+namespace {
 
 std::u16string FormatName(const Comparison& comparison) {
     return comparison.format ? Ascii(Traits(*comparison.format).standard) : u"double";
@@ -164,9 +168,7 @@ Explanation KindExplanation(const Comparison& comparison, std::size_t exact, std
 }
 
 std::u16string DigitsAndLargest(Format format) {
-    // ⌊p·log10 2⌋ by integers, as AllDigits counts: log10 2 < 30103/100000.
-    const long digits = Traits(format).precision * 30103 / 100000;
-    return u"asi " + DigitsWords(digits) + u", největší číslo " + LargestText(format);
+    return u"asi " + DigitsWords(HeldDigits(format)) + u", největší číslo " + LargestNumberText(format);
 }
 
 }  // namespace

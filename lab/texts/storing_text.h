@@ -18,6 +18,10 @@
 
 namespace kvadrat::lab {
 
+// A format's largest finite value: whole where it has few digits ("65 504"),
+// else its first three digits cut off ("asi 3,40 · 10³⁸"), never more.
+std::u16string LargestNumberText(Format format);
+
 // A format's width, the significant decimal digits it holds (⌊p·log10 2⌋)
 // and its largest finite value, with the Czech decimal comma.
 std::u16string FormatHolds(Format format);
