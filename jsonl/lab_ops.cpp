@@ -346,7 +346,8 @@ json AnswerLabTexts(const json&, SessionState&) {
                          {"b", Utf16ToUtf8(example.b)},
                          {"c", Utf16ToUtf8(example.c)},
                          {"label", Utf16ToUtf8(lab::ExampleLabel(example))},
-                         {"shows", Utf16ToUtf8(example.shows)}});
+                         {"shows", Utf16ToUtf8(example.shows)},
+                         {"format", example.format ? json(lab::Traits(*example.format).name) : json(nullptr)}});
     json answer = {{"texts", std::move(texts)}, {"examples", std::move(cases)}};
     answer.update(ColumnsAnswer(lab::ComparisonColumns(), "comparison_columns", "comparison_on_request"));
     answer.update(ColumnsAnswer(lab::TraceColumns(), "trace_columns", "trace_on_request"));

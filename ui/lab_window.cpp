@@ -154,8 +154,17 @@ QGroupBox* LabWindow::MakeExamples() {
         const int place = static_cast<int>(example_buttons_.size());
         grid->addWidget(button, place / 2, place % 2);
         example_buttons_.push_back(button);
-        connect(button, &QPushButton::clicked, this,
-                [this, picked] { Guarded(shell_, [this, &picked] { Compare(picked); }); });
+        // An example made for a format is compared in it.
+        const QString format = golden.format ? QString::fromUtf8(lab::Traits(*golden.format).name) : QString();
+        connect(button, &QPushButton::clicked, this, [this, picked, format] {
+            Guarded(shell_, [this, &picked, &format] {
+                if (!format.isEmpty()) {
+                    const QSignalBlocker quiet(format_chooser_);
+                    format_chooser_->setCurrentIndex(format_chooser_->findData(format));
+                }
+                Compare(picked);
+            });
+        });
     }
 
     auto* draw_part = new QVBoxLayout;

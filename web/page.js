@@ -449,11 +449,13 @@
     // show the same digits, and is compared at once. Under its coefficients
     // it says in a few words what it shows.
     const picks = labPart("fieldset", { class: "lab-picks" }, labPart("legend", {}, texts.examples),
-      examples.map(({ a, b, c, label, shows }) => {
+      examples.map(({ a, b, c, label, shows, format }) => {
         const pick = button([labPart("span", {}, label), " ", labPart("span", { class: "lab-pick-shows" }, shows)],
                             { class: "lab-pick" });
         pick.addEventListener("click", () => {
           [a, b, c].forEach((value, i) => { edits[i].value = value; });
+          // An example made for a format is compared in it.
+          if (format) formatChoice.value = format;
           compareBoxes();
         });
         return pick;

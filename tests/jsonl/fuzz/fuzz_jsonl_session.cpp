@@ -350,10 +350,10 @@ void CheckLabTexts(const Exchange& at, const json& answer) {
              "the lab's texts have their parts");
     for (const auto& text : answer["texts"]) at.Check(text.is_string(), "each lab text is a string");
     for (const auto& example : answer["examples"])
-        at.Check(HasKeys(example, {"a", "b", "c", "label", "shows"}) && example["a"].is_string() &&
+        at.Check(HasKeys(example, {"a", "b", "c", "label", "shows", "format"}) && example["a"].is_string() &&
                      example["b"].is_string() && example["c"].is_string() && example["label"].is_string() &&
-                     example["shows"].is_string(),
-                 "an example is a, b, c, its label and what it shows");
+                     example["shows"].is_string() && (example["format"].is_null() || example["format"].is_string()),
+                 "an example is a, b, c, its label, what it shows and the format it is made for");
 }
 
 void CheckBanner(const Exchange& at, const json& answer) {

@@ -43,9 +43,9 @@ TEST(LabCompareTest, GoldenRowsReadAsTheTable) {
     jsonl::JsonlSession session(TFormatSettings{u'.'});
     std::vector<json> rows;
     for (const auto& golden : kGoldenRows) rows.push_back(Compare(session, golden.a, golden.b, golden.c, ','));
-    ASSERT_EQ(rows.size(), 5u);
+    ASSERT_EQ(rows.size(), 6u);
     // 1E154 and 1E-8 are no doubles: the typed equation's roots follow.
-    const bool typed[] = {false, true, false, false, true};
+    const bool typed[] = {false, true, false, false, true, false};
     for (std::size_t g = 0; g < rows.size(); ++g) {
         const json& answer = rows[g];
         ASSERT_EQ(answer["rows"].size(), typed[g] ? 6u : 5u) << answer.dump();

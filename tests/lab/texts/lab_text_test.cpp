@@ -71,7 +71,7 @@ TEST(LabTextTest, ExampleLabelAndTraceHint) {
         if (key == "trace_hint") hint = text;
     EXPECT_EQ(U8(hint), "Kroky výpočtu mají jen řádky tlačítek 1, 2 a 3: vyberte v tabulce jeden z nich.");
     const char* shows[] = {"odečtení blízkých čísel", "přetečení mezivýsledku", "záporný diskriminant",
-                           "špatný druh kořenů", "malý kořen vyjde nula"};
+                           "špatný druh kořenů",      "malý kořen vyjde nula",  "odečtení blízkých čísel v binary16"};
     ASSERT_EQ(GoldenCases().size(), std::size(shows));
     for (std::size_t k = 0; k < std::size(shows); ++k) EXPECT_EQ(U8(GoldenCases()[k].shows), shows[k]);
     EXPECT_EQ(U8(ExampleLabel(GoldenCases()[4])), "a = 1; b = -200000000; c = 1E-8");
