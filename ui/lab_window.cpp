@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/lab_window.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
@@ -234,9 +235,14 @@ QWidget* LabWindow::MakeComparisonPart(QWidget* parent) {
     format_chooser_ = new QComboBox(part);
     format_chooser_->setAccessibleName(LabString("format_choice"));
     format_label->setBuddy(format_chooser_);
+    // Its labels say what each format holds: long, so its popup shows them
+    // whole and it need not widen the window beyond a small screen.
+    format_chooser_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    format_chooser_->setMinimumContentsLength(24);
     format_chooser_->addItem(LabString("format_program"), QString());
     for (const lab::Format format : lab::AllFormats())
         format_chooser_->addItem(ToQString(lab::FormatLabel(format)), QString::fromUtf8(lab::Traits(format).name));
+    format_chooser_->view()->setMinimumWidth(format_chooser_->view()->sizeHintForColumn(0));
     {
         QFile kept(FormatFile());
         if (kept.open(QIODevice::ReadOnly)) {

@@ -97,13 +97,15 @@ auto WorkingValues() {
                       ConversionErrorPos);
 }
 
-// The lab's table holds exactly the lab library's cells for a, b and c.
-void ComparePage(const LabWindow& lab, const QString& a, const QString& b, const QString& c) {
+// The lab's table holds exactly the lab library's cells for a, b and c, in
+// the format given.
+void ComparePage(const LabWindow& lab, const QString& a, const QString& b, const QString& c,
+                 std::optional<lab::Format> format = std::nullopt) {
     QCOMPARE(lab.EditA()->text(), a);
     QCOMPARE(lab.EditB()->text(), b);
     QCOMPARE(lab.EditC()->text(), c);
     const lab::Comparison expected =
-        lab::CompareFormulas(ToU16String(a), ToU16String(b), ToU16String(c), CurrentFormatSettings);
+        lab::CompareFormulas(ToU16String(a), ToU16String(b), ToU16String(c), CurrentFormatSettings, false, format);
     QCOMPARE(Headers(*lab.ComparisonTable()), Texts(lab::Headings(lab::ComparisonColumns())));
     QCOMPARE(lab.ComparisonTable()->rowCount(), static_cast<int>(expected.rows.size()));
     for (int row = 0; row < lab.ComparisonTable()->rowCount(); ++row)
@@ -247,7 +249,8 @@ private slots:
         QCOMPARE(pick->text(), ToQString(lab::ExampleLabel(golden) + u"\n" + golden.shows));
         pick->setFocus();
         QTest::keyClick(pick, Qt::Key_Space);
-        ComparePage(*lab, ToQString(golden.a), ToQString(golden.b), ToQString(golden.c));
+        // An example made for a format is compared in it.
+        ComparePage(*lab, ToQString(golden.a), ToQString(golden.b), ToQString(golden.c), golden.format);
         QCOMPARE(BoxTexts(*form), boxes);
     }
 
@@ -457,7 +460,8 @@ private slots:
         QTest::addColumn<QStringList>("coefficients");
         QTest::addColumn<int>("diagnosed");  // rows with a sentence
         QTest::addColumn<int>("marked");     // traces with a step marked
-        const int counts[][2] = {{3, 3}, {3, 3}, {1, 1}, {4, 3}, {3, 3}};
+        // The sixth, compared here in the program's own format, is right there.
+        const int counts[][2] = {{3, 3}, {3, 3}, {1, 1}, {4, 3}, {3, 3}, {0, 0}};
         const std::vector<lab::LabCase> golden = lab::GoldenCases();
         QCOMPARE(golden.size(), std::size(counts));
         for (std::size_t k = 0; k < golden.size(); ++k) {
