@@ -328,10 +328,10 @@ void CheckWorksheet(const Exchange& at, const json& answer) {
                  answer["cases"].is_array() && answer["skipped"].is_array(),
              "a worksheet is its prints' titles, its cases and the lines skipped");
     for (const auto& sheet : answer["cases"]) {
-        at.Check(sheet.is_object() && sheet.size() == 10u + sheet.contains("format") && sheet["heading"].is_string() &&
+        at.Check(sheet.is_object() && sheet.size() == 11u + sheet.contains("format") && sheet["heading"].is_string() &&
                      sheet["line_number"].is_number_unsigned() && sheet["a"].is_string() && sheet["b"].is_string() &&
                      sheet["c"].is_string() && sheet["parts"].is_array(),
-                 "a case has its heading, line number, a, b, c, parts and the comparison");
+                 "a case has its heading, line number, a, b, c, parts and the comparison with its coefficients' line");
         CheckComparison(at, sheet, false);
     }
     for (const auto& line : answer["skipped"])
