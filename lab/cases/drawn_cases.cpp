@@ -224,11 +224,12 @@ std::u16string WholeText(bool negative, mpz_srcptr whole) {
 // the textbook formula's D is 0 while by hand b² − 4·c is a small odd number.
 std::array<std::u16string, 3> WholeDiscriminantCase(Format format, Generator& draw) {
     const long precision = Traits(format).precision;
-    const long bits = precision / 2 + 2;
-    const auto odd = static_cast<unsigned long>((1L << (bits - 1)) + 2 * draw.Between(0, (1L << (bits - 2)) - 1) + 1);
+    const int bits = static_cast<int>(precision / 2 + 2);  // at most 58: 64-bit words, also where long has 32
+    const std::uint64_t odd =
+        (std::uint64_t{1} << (bits - 1)) + 2 * (draw.Next() % (std::uint64_t{1} << (bits - 2))) + 1;
     mpz_t b, square, c;
     mpz_inits(b, square, c, nullptr);
-    mpz_set_ui(b, odd);
+    mpz_import(b, 1, 1, sizeof odd, 0, 0, &odd);
     mpz_mul(square, b, b);
     // b² to the format's precision, to nearest, ties to even: then 4·c.
     const auto shift = static_cast<mp_bitcnt_t>(static_cast<long>(mpz_sizeinbase(square, 2)) - precision);
