@@ -301,11 +301,9 @@ int main(int argc, char** argv) {
         const lab::Comparison comparison = lab::CompareFormulas(coefficients[0], coefficients[1], coefficients[2],
                                                                 CurrentFormatSettings, trace, format);
         std::cout << lab::ComparisonText(comparison, CurrentFormatSettings, columns);
-        if (comparison.format)
-            std::cout << '\n'
-                      << lab::WrapText(Utf16ToUtf8(lab::FormatCoefficientsLine(comparison, CurrentFormatSettings)),
-                                       columns, 2)
-                      << '\n';
+        // In a format, how it holds the coefficients; else which the doubles do not.
+        if (const std::u16string held = lab::FormatCoefficientsLine(comparison, CurrentFormatSettings); !held.empty())
+            std::cout << '\n' << lab::WrapText(Utf16ToUtf8(held), columns, 2) << '\n';
         // What made each wrong row wrong: for a student, or with the steps.
         std::string sentences;
         for (const lab::Explanation& said : lab::Explanations(comparison, CurrentFormatSettings))

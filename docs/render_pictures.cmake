@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The README's pictures, drawn by kvadrat-cli --plot with a decimal comma: the
-# lab's examples, as the core lists them, and one equation of each kind of
-# roots. cmake -DCLI=<kvadrat-cli> -DOUT=<folder> -P render_pictures.cmake
+# lab's examples, as the core lists them (each in the format it is made
+# for), and one equation of each kind of roots. cmake -DCLI=<kvadrat-cli> -DOUT=<folder> -P render_pictures.cmake
 file(MAKE_DIRECTORY ${OUT})
 execute_process(COMMAND ${CMAKE_COMMAND} -E echo "{\"op\":\"lab_texts\"}" COMMAND ${CLI} --jsonl
                 OUTPUT_VARIABLE answer COMMAND_ERROR_IS_FATAL ANY)
@@ -13,10 +13,25 @@ foreach(k RANGE ${last})
   string(JSON a GET "${answer}" examples ${k} a)
   string(JSON b GET "${answer}" examples ${k} b)
   string(JSON c GET "${answer}" examples ${k} c)
-  list(APPEND cases "example-${number}|${a}|${b}|${c}")
+  # An example made for a format is drawn in it.
+  string(JSON format_type TYPE "${answer}" examples ${k} format)
+  set(format "--format=program")
+  if(format_type STREQUAL "STRING")
+    string(JSON format GET "${answer}" examples ${k} format)
+    set(format "--format=${format}")
+  endif()
+  list(APPEND cases "example-${number}|${format}|${a}|${b}|${c}")
 endforeach()
 foreach(row IN LISTS cases)
   string(REPLACE "|" ";" row ${row})
   list(POP_FRONT row name)
-  execute_process(COMMAND ${CLI} --separator=, --plot ${OUT}/${name}.svg -- ${row} COMMAND_ERROR_IS_FATAL ANY)
+  set(options --separator=,)
+  list(GET row 0 first)
+  if(first MATCHES "^--format=")
+    list(POP_FRONT row format)
+    if(NOT format STREQUAL "--format=program")
+      list(APPEND options ${format})
+    endif()
+  endif()
+  execute_process(COMMAND ${CLI} ${options} --plot ${OUT}/${name}.svg -- ${row} COMMAND_ERROR_IS_FATAL ANY)
 endforeach()

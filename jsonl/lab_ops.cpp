@@ -23,6 +23,7 @@
 #include "lab/texts/explanation.h"
 #include "lab/texts/lab_text.h"
 #include "lab/texts/precision_text.h"
+#include "lab/texts/storing_text.h"
 #include "lab/texts/worksheet_print.h"
 #include "solver/extended.h"
 #include "solver/utf.h"
@@ -49,6 +50,8 @@ json FormatAnswer(lab::Format format) {
             {"bits", traits.bits},
             {"precision", traits.precision},
             {"all_digits", lab::AllDigits(format)},
+            {"digits", lab::HeldDigits(format)},
+            {"largest", Utf16ToUtf8(lab::LargestNumberText(format))},
             {"emin", traits.emin},
             {"emax", traits.emax}};
 }
@@ -111,6 +114,8 @@ json ComparisonAnswer(const lab::Comparison& comparison, const TFormatSettings& 
                         {"kind_judged", row.kind_judged},
                         {"x1_digits", Digits(row.x1_digits)},
                         {"x2_digits", Digits(row.x2_digits)},
+                        {"x1_typed_digits", Digits(row.x1_typed_digits)},
+                        {"x2_typed_digits", Digits(row.x2_typed_digits)},
                         {"cells", Texts(lab::ComparisonCells(row, settings))},
                         {"diagnosis", DiagnosisAnswer(row.diagnosis, settings)},
                         {"picture_procedure", lab::PictureProcedure(row.method)}});
@@ -123,9 +128,13 @@ json ComparisonAnswer(const lab::Comparison& comparison, const TFormatSettings& 
     answer["rows"] = std::move(rows);
     json explanations = json::array();
     for (const lab::Explanation& said : lab::Explanations(comparison, settings))
-        explanations.push_back(
-            {{"rows", said.rows}, {"student", Utf16ToUtf8(said.student)}, {"technical", Utf16ToUtf8(said.technical)}});
+        explanations.push_back({{"rows", said.rows},
+                                {"student", Utf16ToUtf8(said.student)},
+                                {"technical", Utf16ToUtf8(said.technical)},
+                                {"topic", lab::TopicName(said.topic)}});
     answer["explanations"] = std::move(explanations);
+    // In a format as its "coefficients_line" too; else empty unless a double is not its text.
+    answer["coefficients_line"] = Utf16ToUtf8(lab::FormatCoefficientsLine(comparison, settings));
     if (comparison.format) {
         json format = FormatAnswer(*comparison.format);
         json coefficients = json::array();

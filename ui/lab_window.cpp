@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/lab_window.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
@@ -229,6 +230,8 @@ QBoxLayout* LabWindow::MakeExamples(QBoxLayout& choose_row) {
     format_chooser_->addItem(LabString("format_program"), QString());
     for (const lab::Format format : lab::AllFormats())
         format_chooser_->addItem(ToQString(lab::FormatLabel(format)), QString::fromUtf8(lab::Traits(format).name));
+    // Its labels say what each format holds: long, so its popup shows them whole.
+    format_chooser_->view()->setMinimumWidth(format_chooser_->view()->sizeHintForColumn(0));
     format_note_ = new QLabel(this);
     format_note_->setWordWrap(true);
     format_note_->setTextFormat(Qt::PlainText);

@@ -574,8 +574,8 @@
       const table = cards(labTable("lab-comparison", [texts.comparison_caption,
         labPart("strong", { class: "lab-caption-format" }, formatLabel(format)), labCoefficients(coefficients)],
                                    labColumns(reply.columns, reply.on_request), rows));
-      // Under the table, in a format, how the format holds the coefficients.
-      const held = reply.format ? labPart("p", { class: "lab-format-line" }, reply.format.coefficients_line) : [];
+      // Under the table how the format holds the coefficients, or which the buttons' doubles do not.
+      const held = reply.coefficients_line ? labPart("p", { class: "lab-format-line" }, reply.coefficients_line) : [];
       // The picture beside the comparison and what is said of it where both
       // fit, else below them; the steps of a button under both.
       const picture = figure((width) => ask(inFormat({ op: "plot", a: coefficients[0], b: coefficients[1],

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "lab/numbers/exact_roots.h"
 #include "lab/numbers/mp_values.h"
 #include "solver/failures.h"
 #include "solver/format_settings.h"
@@ -80,6 +81,10 @@ constexpr std::uint64_t SlotOf(Format format) {
         if (entry.format == format) return entry.slot;
     return kFormatSlots;  // unreachable: every format has a slot
 }
+
+// The digits storing may cost the formula free of cancellation against the
+// typed roots, beyond the one a rounded answer may miss.
+constexpr int kStoringDigits = 2;
 
 // Draws of one seed before the fixed case, and draws the fixed case may take.
 constexpr int kAttempts = 64;
@@ -207,20 +212,74 @@ std::array<std::u16string, 3> Texts(const std::array<Decimal, 3>& coefficients, 
     return {Text(coefficients[0], separator), Text(coefficients[1], separator), Text(coefficients[2], separator)};
 }
 
-// Whether b² = 4·a·c for the texts' decimal values as the program reads them
-// with settings; not for a text it refuses.
-bool ExactlyDouble(const std::array<std::u16string, 3>& texts, const TFormatSettings& settings) {
+std::u16string WholeText(bool negative, mpz_srcptr whole) {
+    std::string digits(mpz_sizeinbase(whole, 10) + 2, '\0');
+    mpz_get_str(digits.data(), 10, whole);
+    digits.resize(digits.find('\0'));
+    return (negative ? u"-" : u"") + std::u16string(digits.begin(), digits.end());
+}
+
+// A wrong sign of D that holds by hand too: the format holds a = ±1, an odd
+// b of about p/2 + 2 bits and c exactly, 4·c is b² rounded to the format, so
+// the textbook formula's D is 0 while by hand b² − 4·c is a small odd number.
+std::array<std::u16string, 3> WholeDiscriminantCase(Format format, Generator& draw) {
+    const long precision = Traits(format).precision;
+    const int bits = static_cast<int>(precision / 2 + 2);  // at most 58: 64-bit words, also where long has 32
+    const std::uint64_t odd =
+        (std::uint64_t{1} << (bits - 1)) + 2 * (draw.Next() % (std::uint64_t{1} << (bits - 2))) + 1;
+    mpz_t b, square, c;
+    mpz_inits(b, square, c, nullptr);
+    mpz_import(b, 1, 1, sizeof odd, 0, 0, &odd);
+    mpz_mul(square, b, b);
+    // b² to the format's precision, to nearest, ties to even: then 4·c.
+    const auto shift = static_cast<mp_bitcnt_t>(static_cast<long>(mpz_sizeinbase(square, 2)) - precision);
+    mpz_fdiv_q_2exp(c, square, shift);
+    const bool above_half = mpz_tstbit(square, shift - 1) != 0;
+    const bool below_bits = mpz_scan1(square, 0) < shift - 1;
+    if (above_half && (below_bits || mpz_odd_p(c))) mpz_add_ui(c, c, 1);
+    mpz_mul_2exp(c, c, shift - 2);
+    const bool a_negative = draw.Coin(), b_negative = draw.Coin();
+    std::array<std::u16string, 3> texts = {a_negative ? u"-1" : u"1", WholeText(b_negative, b),
+                                           WholeText(a_negative, c)};
+    mpz_clears(b, square, c, nullptr);
+    return texts;
+}
+
+// The texts' decimal values as the program reads them with settings; none
+// for a text it refuses.
+std::optional<std::array<Rational, 3>> TypedValues(const std::array<std::u16string, 3>& texts,
+                                                   const TFormatSettings& settings) {
     std::array<Rational, 3> exact;
     try {
         for (std::size_t k = 0; k < 3; ++k) exact[k] = Rational::Of(LocaleTextToParts(texts[k], settings).parts);
     } catch (const EConvertError&) {
-        return false;
+        return std::nullopt;
     }
+    return exact;
+}
+
+// Whether b² = 4·a·c for them.
+bool ExactlyDouble(const std::array<Rational, 3>& exact) {
     const Rational four_ac = Rational(4) * exact[0] * exact[2];
     return four_ac.Sign() != 0 && four_ac == exact[1] * exact[1];
 }
 
+// The sign of b² − 4·a·c for them.
+int TypedDiscriminantSign(const std::array<Rational, 3>& exact) {
+    return (exact[1] * exact[1] - Rational(4) * exact[0] * exact[2]).Sign();
+}
+
 int Fewest(const RootsRow& row) { return std::min(row.x1_digits.value_or(0), row.x2_digits.value_or(0)); }
+
+// The same against the typed equation's exact roots.
+int FewestTyped(const RootsRow& row, const ExactRoots& typed) {
+    if (!row.x1 || !row.x2 ||
+        (typed.kind != RootKind::TwoReal && typed.kind != RootKind::Double && typed.kind != RootKind::ComplexPair))
+        return 0;
+    return std::min(RightDigits(*row.x1, typed, true), RightDigits(*row.x2, typed, false));
+}
+
+bool Finite(const Root& root) { return root.real.IsFinite() && root.imaginary.IsFinite(); }
 
 bool FiniteNonzero(const std::optional<Root>& root) {
     return root && root->real.IsFinite() && root->imaginary.IsFinite() &&
@@ -249,11 +308,23 @@ std::optional<Trap> TrapNamed(std::string_view name) {
     return std::nullopt;
 }
 
-bool ShowsTrap(Trap trap, Format format, const std::array<std::u16string, 3>& texts, const FormatComparison& comparison,
-               const TFormatSettings& settings) {
+namespace {
+
+// With typed_too, for the typed coefficients as well as for the stored.
+bool ShowsTrapAs(Trap trap, Format format, const std::array<std::u16string, 3>& texts,
+                 const FormatComparison& comparison, const TFormatSettings& settings, bool typed_too) {
     if (!comparison.read || comparison.rows.size() != 3) return false;
     for (const FormatCoefficient& coefficient : comparison.coefficients)
         if (!coefficient.value.IsFinite()) return false;
+    // The trap shows for the coefficients as stored (the rows' measures) and
+    // as typed, as a student computes by hand.
+    const auto values = TypedValues(texts, settings);
+    if (!values) return false;
+    const ExactRoots typed = typed_too
+                                 ? SolveTyped((*values)[0], (*values)[1], (*values)[2], format)
+                                 : SolveExactly(comparison.coefficients[0].value, comparison.coefficients[1].value,
+                                                comparison.coefficients[2].value, format);
+    const bool typed_finite = Finite(typed.x1) && Finite(typed.x2);
     const RootsRow &textbook = comparison.rows[0], &stable = comparison.rows[1], &exact = comparison.rows[2];
     const bool exact_finite = exact.x1 && exact.x2 && exact.x1->real.IsFinite() && exact.x2->real.IsFinite() &&
                               exact.x1->imaginary.IsFinite() && exact.x2->imaginary.IsFinite();
@@ -262,7 +333,8 @@ bool ShowsTrap(Trap trap, Format format, const std::array<std::u16string, 3>& te
         case Trap::Cancellation:
             return textbook.failure == FailureClass::None && stable.failure == FailureClass::None &&
                    textbook.x1_digits && textbook.x2_digits && Fewest(textbook) <= all / 2 && stable.x1_digits &&
-                   stable.x2_digits && Fewest(stable) >= all - 1;
+                   stable.x2_digits && Fewest(stable) >= all - 1 && FewestTyped(textbook, typed) <= all / 2 &&
+                   FewestTyped(stable, typed) >= all - kStoringDigits;
         case Trap::DiscriminantSign: {
             if (textbook.failure != FailureClass::None || textbook.kind == exact.kind) return false;
             const auto& coefficients = comparison.coefficients;
@@ -270,26 +342,38 @@ bool ShowsTrap(Trap trap, Format format, const std::array<std::u16string, 3>& te
                 RunTextbook(coefficients[0].value, coefficients[1].value, coefficients[2].value, format);
             if (run.replay.discriminant_step < 0) return false;
             const Number& d = run.replay.steps[static_cast<std::size_t>(run.replay.discriminant_step)].result;
-            return d.Sign() != Sign(exact.kind) && exact.kind != RootKind::Linear;
+            // By hand too: not the kind, nor the sign of D, of the typed equation.
+            return d.Sign() != Sign(exact.kind) && exact.kind != RootKind::Linear &&
+                   (!typed_too || (textbook.kind != typed.kind && d.Sign() != TypedDiscriminantSign(*values)));
         }
         case Trap::Overflow:
             return textbook.failure == FailureClass::Overflow && textbook.diagnosis &&
                    textbook.diagnosis->harm == Harm::Failure && textbook.diagnosis->failed_expression == "b·b" &&
-                   exact_finite;
+                   exact_finite && typed_finite;
         case Trap::Underflow: {
-            if (!FiniteNonzero(exact.x1) || !FiniteNonzero(exact.x2)) return false;
+            if (!FiniteNonzero(exact.x1) || !FiniteNonzero(exact.x2) || !FiniteNonzero(typed.x1) ||
+                !FiniteNonzero(typed.x2))
+                return false;
             const auto& coefficients = comparison.coefficients;
             const FormatRun run =
                 RunTextbook(coefficients[0].value, coefficients[1].value, coefficients[2].value, format);
             // b·b, 4·a and 4·a·c are the first three steps.
             if (!Underflowed(run.replay, 0) && !Underflowed(run.replay, 2)) return false;
-            return !textbook.kind_right || Fewest(textbook) < Fewest(stable);
+            return (!textbook.kind_right || Fewest(textbook) < Fewest(stable)) &&
+                   (textbook.kind != typed.kind || FewestTyped(textbook, typed) < FewestTyped(stable, typed));
         }
         case Trap::DoubleRoot:
-            return ExactlyDouble(texts, settings) && textbook.failure == FailureClass::None &&
+            return ExactlyDouble(*values) && textbook.failure == FailureClass::None &&
                    textbook.kind != RootKind::Double;
     }
     return false;
+}
+
+}  // namespace
+
+bool ShowsTrap(Trap trap, Format format, const std::array<std::u16string, 3>& texts, const FormatComparison& comparison,
+               const TFormatSettings& settings) {
+    return ShowsTrapAs(trap, format, texts, comparison, settings, true);
 }
 
 namespace {
@@ -297,16 +381,22 @@ namespace {
 // The first of a trap's draws that shows it, from attempt first on; the
 // last drawn if none does. They are judged with a point for the separator, so
 // that a draw is the same numbers whatever separator writes them (one that
-// is a digit or a sign would make every text unreadable).
+// is a digit or a sign would make every text unreadable). The first draw
+// that shows it as stored is kept where it shows it as typed too; after one
+// that does not, the draws go on, a wrong sign of D from whole numbers.
 bool DrawUntilShown(DrawnCase& out, std::uint64_t seed, int first, int count) {
     const TFormatSettings point{u'.'};
-    bool shown = false;
-    for (int attempt = first; attempt < first + count && !shown; ++attempt) {
+    bool redrawn = false;
+    for (int attempt = first; attempt < first + count; ++attempt) {
         Generator draw = StreamFor(out.trap, out.format, seed, attempt);
-        const auto& t = out.point_texts = Texts(Coefficients(out.trap, out.format, draw), u'.');
-        shown = ShowsTrap(out.trap, out.format, t, CompareInFormat(t[0], t[1], t[2], out.format, point), point);
+        const bool whole = redrawn && out.trap == Trap::DiscriminantSign;
+        const auto& t = out.point_texts =
+            whole ? WholeDiscriminantCase(out.format, draw) : Texts(Coefficients(out.trap, out.format, draw), u'.');
+        const FormatComparison comparison = CompareInFormat(t[0], t[1], t[2], out.format, point);
+        if (ShowsTrapAs(out.trap, out.format, t, comparison, point, true)) return true;
+        redrawn = redrawn || ShowsTrapAs(out.trap, out.format, t, comparison, point, false);
     }
-    return shown;
+    return false;
 }
 
 }  // namespace

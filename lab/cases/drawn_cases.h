@@ -85,9 +85,10 @@ std::optional<DrawnCase> DrawNumbered(std::uint64_t number);
 DrawnCase FixedCase(Trap trap, Format format);
 
 // Whether the comparison of texts in format shows trap: the one judge of
-// the drawing and of its tests. The texts, as the program reads them with
-// settings, are needed for the double root, which is a property of their
-// exact decimal values.
+// the drawing and of its tests. It shows for the coefficients as the format
+// stores them and as typed: the texts, as the program reads them with
+// settings, give the typed equation's exact roots, which a student computes
+// by hand (a double root is a property of the exact decimal values alone).
 bool ShowsTrap(Trap trap, Format format, const std::array<std::u16string, 3>& texts, const FormatComparison& comparison,
                const TFormatSettings& settings);
 

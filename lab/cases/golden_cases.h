@@ -17,7 +17,8 @@ namespace kvadrat::lab {
 struct LabCase {
     std::u16string a, b, c;
     std::u16string shows{};
-    // A drawn case is compared in the format it was drawn for.
+    // A drawn case is compared in the format it was drawn for, an example
+    // in the format it shows its trap in (none: the program's own).
     std::optional<Format> format{};
 };
 

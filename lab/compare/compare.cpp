@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "lab/compare/format_compare.h"
+#include "lab/compare/typed_compare.h"
 #include "solver/box_model.h"
 #include "solver/failures.h"
 #include "solver/format_settings.h"
@@ -135,7 +136,7 @@ Comparison ProgramComparison(const std::u16string& a, const std::u16string& b, c
         for (RootsRow& row : comparison.rows) {
             // Without coefficients there are no exact roots to measure against.
             if (row.trace && row.failure != FailureClass::None) {
-                const ExactRoots none{RootKind::Failure, {}, {}, {}, {}, {}};
+                const ExactRoots none{RootKind::Failure, {}, {}, {}, {}, {}, Format::Extended, nullptr};
                 if (const auto replay = ReplayOfTrace(*row.trace))
                     row.diagnosis = Diagnose(*replay, row, none, row.trace);
             }
@@ -178,7 +179,10 @@ Comparison ProgramComparison(const std::u16string& a, const std::u16string& b, c
 Comparison CompareFormulas(const std::u16string& a, const std::u16string& b, const std::u16string& c,
                            const TFormatSettings& settings, bool traces, std::optional<Format> format) {
     Comparison comparison = ProgramComparison(a, b, c, settings, traces, !format);
-    if (!format) return comparison;
+    if (!format) {
+        CompareTyped(comparison, {a, b, c}, settings);
+        return comparison;
+    }
     FormatComparison in_format = CompareInFormat(a, b, c, *format, settings, traces);
     for (RootsRow& row : in_format.rows) comparison.rows.push_back(std::move(row));
     comparison.format = format;
@@ -187,6 +191,7 @@ Comparison CompareFormulas(const std::u16string& a, const std::u16string& b, con
             comparison.coefficients.push_back(coefficient.value);
             comparison.coefficient_errors.push_back(coefficient.error);
         }
+    CompareTyped(comparison, {a, b, c}, settings);
     return comparison;
 }
 

@@ -154,4 +154,39 @@ std::u16string DecimalText(const Number& value, Format format, const TFormatSett
     return out;
 }
 
+std::u16string DecimalTextApart(const Number& value, Format format, std::string_view typed,
+                                const TFormatSettings& settings) {
+    if (!value.IsFinite() || value.IsZero()) return DecimalText(value, format, settings);
+    const auto wide = ExponentRange::Widest();
+    // Two decimals of at most 60 digits differ well above 256 bits.
+    constexpr long kBits = 256;
+    Big exact_typed;
+    exact_typed.SetPrecision(kBits);
+    if (mpfr_set_str(exact_typed.get(), std::string(typed).c_str(), 10, MPFR_RNDN) != 0)
+        return DecimalText(value, format, settings);
+    Big held(value);
+    std::string text;
+    for (int digits = DistinctDigits(format); digits <= 60; ++digits) {
+        text = PositionalText(held.get(), digits, 21, 'E');
+        Big shown;
+        shown.SetPrecision(kBits);
+        if (mpfr_set_str(shown.get(), text.c_str(), 10, MPFR_RNDN) == 0 &&
+            mpfr_cmp(shown.get(), exact_typed.get()) != 0)
+            break;
+    }
+    std::u16string out(text.begin(), text.end());
+    std::replace(out.begin(), out.end(), u'.', settings.DecimalSeparator);
+    return out;
+}
+
+Number LargestFinite(Format format) {
+    // (1 − 2^−p)·2^emax in MPFR's terms: the value below 2^emax at p bits.
+    const auto wide = ExponentRange::Widest();
+    Big largest;
+    largest.SetPrecision(Traits(format).precision);
+    mpfr_set_ui_2exp(largest.get(), 1, Traits(format).emax, MPFR_RNDN);
+    mpfr_nextbelow(largest.get());
+    return NumberOf(largest.get());
+}
+
 }  // namespace kvadrat::lab

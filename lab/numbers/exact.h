@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "lab/numbers/number.h"
 #include "solver/extended.h"
@@ -39,6 +40,9 @@ std::optional<UlpError> ErrorInUlps(const ObservedStep& step);
 std::optional<UlpError> ErrorInUlps(StepOperation operation, const Number& left, const Number& right,
                                     const Number& result, Format format);
 
+// The largest finite value of format (65 504 for binary16).
+Number LargestFinite(Format format);
+
 // In C notation: "0" for an exact step, else as "-0.25", "3.5e-4790".
 std::string UlpErrorText(const UlpError& error);
 
@@ -59,5 +63,10 @@ int CancelledBits(StepOperation operation, const Number& left, const Number& rig
 // to tell every value of its format apart (21 for extended, 17 for double),
 // trailing zeros dropped, with an exponent ("E-8") outside 1E-5 … 1E21.
 std::u16string DecimalText(const Number& value, Format format, const TFormatSettings& settings);
+// The same with more digits where those would read as the decimal typed
+// (its text with a point): a value stored for a text it could not hold
+// then never reads as that text ("1,000 000 000 000 000 04E154", not "1E154").
+std::u16string DecimalTextApart(const Number& value, Format format, std::string_view typed,
+                                const TFormatSettings& settings);
 
 }  // namespace kvadrat::lab

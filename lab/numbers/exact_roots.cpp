@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <utility>
 
 #include "lab/numbers/mp_values.h"
 #include "lab/numbers/mpfr_bridge.h"
@@ -22,6 +24,10 @@ public:
     explicit Dyadic(const Number& value) {
         x_.SetPrecision(std::max<mpfr_prec_t>(value.SignificantBits(), MPFR_PREC_MIN));
         SetNumber(x_.get(), value);
+    }
+    explicit Dyadic(mpz_srcptr whole) {
+        x_.SetPrecision(std::max<mpfr_prec_t>(static_cast<mpfr_prec_t>(mpz_sizeinbase(whole, 2)), MPFR_PREC_MIN));
+        mpfr_set_z(x_.get(), whole, MPFR_RNDN);
     }
     // 10^k, k ≥ 0: 5^k needs fewer than 2.33·k bits.
     static Dyadic PowerOfTen(unsigned long k) {
@@ -110,11 +116,17 @@ bool RoundIfSettled(mpfr_srcptr x, Format format, Number& out) {
 
 }  // namespace
 
-ExactRoots SolveExactly(const Number& stored_a, const Number& stored_b, const Number& stored_c, Format format) {
-    const auto wide = ExponentRange::Widest();
-    const Dyadic a(stored_a), b(stored_b), c(stored_c);
-    const auto roots = [&](RootKind kind, Root x1, Root x2) {
-        return ExactRoots{kind, x1, x2, stored_a, stored_b, stored_c, format};
+namespace {
+
+// The roots of a, b and c held whole, put into shell; every bit past
+// settled_bits of √D rounds them right.
+ExactRoots Solve(const Dyadic& a, const Dyadic& b, const Dyadic& c, Format format, long settled_bits,
+                 ExactRoots shell) {
+    const auto roots = [&shell](RootKind kind, Root x1, Root x2) {
+        shell.kind = kind;
+        shell.x1 = x1;
+        shell.x2 = x2;
+        return shell;
     };
     Big quotient;
     const auto rounded_quotient = [&quotient, format](mpfr_srcptr x, mpfr_srcptr y) {
@@ -150,7 +162,7 @@ ExactRoots SolveExactly(const Number& stored_a, const Number& stored_b, const Nu
     // exact makes everything after it exact.
     for (long precision = 2 * wanted;; precision *= 2) {
         // Past kSettledBits the roots round right whatever MPFR can tell.
-        const bool last = precision >= kSettledBits;
+        const bool last = precision >= settled_bits;
         Big s, q, x, y;
         s.SetPrecision(precision);
         const bool square = mpfr_sqrt(s.get(), d.get(), MPFR_RNDN) == 0;
@@ -197,6 +209,43 @@ ExactRoots SolveExactly(const Number& stored_a, const Number& stored_b, const Nu
     }
 }
 
+}  // namespace
+
+ExactRoots SolveExactly(const Number& stored_a, const Number& stored_b, const Number& stored_c, Format format) {
+    const auto wide = ExponentRange::Widest();
+    return Solve(Dyadic(stored_a), Dyadic(stored_b), Dyadic(stored_c), format, kSettledBits,
+                 ExactRoots{RootKind::Failure, {}, {}, stored_a, stored_b, stored_c, format, nullptr});
+}
+
+struct WholeCoefficients {
+    mpz_t a, b, c;
+    WholeCoefficients() { mpz_inits(a, b, c, nullptr); }
+    WholeCoefficients(const WholeCoefficients&) = delete;
+    WholeCoefficients& operator=(const WholeCoefficients&) = delete;
+    ~WholeCoefficients() { mpz_clears(a, b, c, nullptr); }
+};
+
+ExactRoots SolveTyped(const Rational& a, const Rational& b, const Rational& c, Format format) {
+    auto whole = std::make_shared<WholeCoefficients>();
+    // Times the least common multiple of the denominators.
+    mpz_t common;
+    mpz_init_set_ui(common, 1);
+    for (const Rational* x : {&a, &b, &c}) mpz_lcm(common, common, mpq_denref(x->get()));
+    for (auto [x, out] : {std::pair{&a, whole->a}, std::pair{&b, whole->b}, std::pair{&c, whole->c}}) {
+        mpz_divexact(out, common, mpq_denref(x->get()));
+        mpz_mul(out, out, mpq_numref(x->get()));
+    }
+    mpz_clear(common);
+    // The bound above holds for coefficients of the formats; whole numbers
+    // of more bits than their range spans move it by four times as many.
+    long bits = 0;
+    for (mpz_srcptr x : {whole->a, whole->b, whole->c}) bits = std::max(bits, static_cast<long>(mpz_sizeinbase(x, 2)));
+    const auto wide = ExponentRange::Widest();
+    ExactRoots shell{RootKind::Failure, {}, {}, {}, {}, {}, format, whole};
+    return Solve(Dyadic(whole->a), Dyadic(whole->b), Dyadic(whole->c), format, kSettledBits + 4 * bits,
+                 std::move(shell));
+}
+
 namespace {
 
 // u + v·√w ≥ 0, for w ≥ 0.
@@ -219,11 +268,12 @@ int RightDigits(const Root& answer, const ExactRoots& roots, bool first) {
     // with p = 2a, q = b and the D of the coefficients; a line's −c/b is the
     // same with p = b, q = c and D = 0.
     const bool line = roots.kind == RootKind::Linear;
-    const Dyadic p = line ? Dyadic(roots.b) : Dyadic(2.0) * Dyadic(roots.a);
-    const Dyadic q = line ? Dyadic(roots.c) : Dyadic(roots.b);
-    const Dyadic d = line || roots.kind == RootKind::Double
-                         ? Dyadic(0.0)
-                         : Dyadic(roots.b) * Dyadic(roots.b) - Dyadic(4.0) * Dyadic(roots.a) * Dyadic(roots.c);
+    const Dyadic ra = roots.typed ? Dyadic(roots.typed->a) : Dyadic(roots.a);
+    const Dyadic rb = roots.typed ? Dyadic(roots.typed->b) : Dyadic(roots.b);
+    const Dyadic rc = roots.typed ? Dyadic(roots.typed->c) : Dyadic(roots.c);
+    const Dyadic p = line ? rb : Dyadic(2.0) * ra;
+    const Dyadic q = line ? rc : rb;
+    const Dyadic d = line || roots.kind == RootKind::Double ? Dyadic(0.0) : rb * rb - Dyadic(4.0) * ra * rc;
     const bool complex = d.Sign() < 0;
     const Dyadic sigma(first ? 2.0 : -2.0);  // 2σ
     const Dyadic magnitude = complex ? Dyadic(0.0) - d : d;

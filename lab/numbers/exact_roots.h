@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The exact roots of a·x² + b·x + c = 0 for coefficients as the program
-// stores them, and how many significant digits of an answer agree with them.
+// stores them, or as they were typed, and how many significant digits of an
+// answer agree with them.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "lab/numbers/number.h"
@@ -39,6 +41,11 @@ struct Root {
     Number real, imaginary;  // imaginary is +0 for a real root
 };
 
+class Rational;
+// Coefficients as typed, exact decimals each times one power of ten: whole
+// numbers of any size with the equation's roots (exact_roots.cpp).
+struct WholeCoefficients;
+
 // The roots as the buttons name them, x1 = (−b + √D)/2a and x2 = (−b − √D)/2a
 // (−b/2a ± i·√|D|/2a for a complex pair, −c/b for a line), each rounded once
 // to format; the coefficients they come from.
@@ -47,9 +54,16 @@ struct ExactRoots {
     Root x1, x2;
     Number a, b, c;
     Format format = Format::Extended;
+    // For the equation as typed, the coefficients RightDigits measures by;
+    // a, b and c are then none of its business (they stay zero).
+    std::shared_ptr<const WholeCoefficients> typed;
 };
 
 ExactRoots SolveExactly(const Number& a, const Number& b, const Number& c, Format format = Format::Extended);
+// The same for coefficients that are any exact rationals, as a text's
+// decimal value is (Rational::Of(DecimalParts)); every root still rounded
+// once to format.
+ExactRoots SolveTyped(const Rational& a, const Rational& b, const Rational& c, Format format = Format::Extended);
 
 // The digits an answer equal to the root rounded to extended counts.
 inline constexpr int kAllDigits = 20;

@@ -30,4 +30,6 @@ int AllDigits(Format format) {
 
 int DistinctDigits(Format format) { return AllDigits(format) + 1; }
 
+int HeldDigits(Format format) { return AllDigits(format) - 1; }
+
 }  // namespace kvadrat::lab

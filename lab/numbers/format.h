@@ -61,5 +61,8 @@ std::optional<Format> FormatNamed(std::string_view name);
 int AllDigits(Format format);
 // Enough significant digits to tell every value of format apart.
 int DistinctDigits(Format format);
+// The significant decimal digits every value of format holds, ⌊p·log10 2⌋
+// (3 for binary16, 15 for a double): one less than AllDigits.
+int HeldDigits(Format format);
 
 }  // namespace kvadrat::lab

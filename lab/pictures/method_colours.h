@@ -17,7 +17,8 @@ constexpr const char* MethodColour(Method method) {
         case Method::Button2: return "#1f77b4";
         case Method::Button3: return "#2ca02c";
         case Method::Stable: return "#9467bd";
-        case Method::Exact: return "#000";
+        case Method::Exact:
+        case Method::Typed: return "#000";
         case Method::Textbook: return "#e07000";
     }
     return "#000";

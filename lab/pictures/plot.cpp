@@ -404,7 +404,7 @@ void Say(Plot& plot, const Comparison& comparison, RootKind kind, const std::vec
         desc += u" " + VertexSentence(RealToGeneralText(*plot.vertex_x, settings),
                                       RealToGeneralText(*plot.vertex_y, settings));
     for (const RootsRow& row : comparison.rows) {
-        if (row.method == Method::Exact) continue;
+        if (IsExactRow(row.method)) continue;
         if (!row.x1) desc += u" " + NoRootsSentence(MethodCaption(row.method, plot.format), RowKindWords(row));
     }
     if (!wrong_kind.empty()) {
@@ -441,9 +441,11 @@ Plot MakePlot(const Comparison& comparison, const Number& a, const Number& b, co
               const TFormatSettings& settings, PictureSize size) {
     Plot plot;
     plot.format = comparison.format;
-    const bool read = !comparison.rows.empty() && comparison.rows.back().method == Method::Exact &&
-                      comparison.rows.back().kind != RootKind::Failure &&
-                      comparison.rows.back().kind != RootKind::InputError;
+    // The exact row of the stored coefficients, the typed equation's after it.
+    const auto exact = std::find_if(comparison.rows.rbegin(), comparison.rows.rend(),
+                                    [](const RootsRow& row) { return row.method == Method::Exact; });
+    const bool read =
+        exact != comparison.rows.rend() && exact->kind != RootKind::Failure && exact->kind != RootKind::InputError;
     if (!read || !a.IsFinite() || !b.IsFinite() || !c.IsFinite()) {
         Plot none = NoPlot(NoPlotSentence(RootKind::Failure), size);
         none.format = plot.format;
@@ -481,7 +483,7 @@ Plot MakePlot(const Comparison& comparison, const Number& a, const Number& b, co
     // Every answer of the four methods, with the exact root it answers.
     std::vector<std::size_t> answered;  // index into scene.exact
     for (const RootsRow& row : comparison.rows) {
-        if (row.method == Method::Exact) continue;
+        if (IsExactRow(row.method)) continue;
         const std::optional<Root>* values[] = {&row.x1, &row.x2};
         const std::optional<int>* digits[] = {&row.x1_digits, &row.x2_digits};
         for (int k = 0; k < 2; ++k) {
@@ -524,7 +526,7 @@ Plot MakePlot(const Comparison& comparison, const Number& a, const Number& b, co
     const Q narrowest = Q::Pow10(-12);
     std::vector<Method> wrong_kind;
     for (const RootsRow& row : comparison.rows)
-        if (row.method != Method::Exact && IsQuadraticKind(row.kind) && row.kind != roots.kind)
+        if (!IsExactRow(row.method) && IsQuadraticKind(row.kind) && row.kind != roots.kind)
             wrong_kind.push_back(row.method);
     std::optional<std::pair<Q, Q>> vertex_window;
     if (scene.quadratic && !wrong_kind.empty()) {

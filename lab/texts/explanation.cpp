@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lab/texts/lab_text.h"
+#include "lab/texts/storing_text.h"
 #include "solver/utf.h"
 
 namespace kvadrat::lab {
@@ -411,17 +412,6 @@ std::u16string Listed(const std::vector<std::u16string>& items) {
 }
 
 // "Tlačítka 1, 2 a 3", "Tlačítko 2 a Viètovy vztahy".
-std::u16string RowsLabel(const Comparison& comparison, const std::vector<std::size_t>& rows) {
-    std::vector<std::u16string> buttons, others;
-    for (const std::size_t k : rows) {
-        const Method method = comparison.rows[k].method;
-        if (IsButton(method)) buttons.push_back(Number16(static_cast<int>(method) + 1));
-        else others.push_back(MethodCaption(method, comparison.format));
-    }
-    if (buttons.empty()) return Listed(others);
-    const std::u16string label = (buttons.size() == 1 ? u"Tlačítko " : u"Tlačítka ") + Listed(buttons);
-    return others.empty() ? label : label + u" a také " + Listed(others);
-}
 
 // The steps a row's diagnosis names, to tell whether rows share them.
 std::array<std::optional<int>, 3> StepsNamed(const Diagnosis& d) {
@@ -461,13 +451,25 @@ std::vector<Explanation> Explanations(const Comparison& comparison, const TForma
             return StepsNamed(*comparison.rows[k].diagnosis) == StepsNamed(first);
         });
         explanation.student =
-            RowsLabel(comparison, explanation.rows) + u": " + StudentBody(first, settings, steps && first.traced);
+            RowsNamed(comparison, explanation.rows) + u": " + StudentBody(first, settings, steps && first.traced);
         if (stable_right && first.magnifier_step && first.harm == Harm::Digits)
             explanation.student += u" Viètovy vztahy toto odečítání obejdou.";
     }
-    // What storing the typed coefficients did is said after the rows'
-    // explanations: appended here.
+    // Where storing changed the equation, after what the rows' own steps did.
+    for (Explanation& storing : StoringExplanations(comparison, settings)) said.push_back(std::move(storing));
     return said;
+}
+
+std::u16string RowsNamed(const Comparison& comparison, const std::vector<std::size_t>& rows) {
+    std::vector<std::u16string> buttons, others;
+    for (const std::size_t k : rows) {
+        const Method method = comparison.rows[k].method;
+        if (IsButton(method)) buttons.push_back(Number16(static_cast<int>(method) + 1));
+        else others.push_back(MethodCaption(method, comparison.format));
+    }
+    if (buttons.empty()) return Listed(others);
+    const std::u16string label = (buttons.size() == 1 ? u"Tlačítko " : u"Tlačítka ") + Listed(buttons);
+    return others.empty() ? label : label + u" a také " + Listed(others);
 }
 
 }  // namespace kvadrat::lab

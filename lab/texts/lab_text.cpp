@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "lab/numbers/exact.h"
+#include "lab/texts/storing_text.h"
 #include "lab/texts/text_table.h"
 #include "lab/texts/worksheet_print.h"
 #include "solver/procedures.h"
@@ -252,7 +253,7 @@ std::array<std::u16string, 2> RootTexts(const RootsRow& row, const TFormatSettin
 }
 
 std::vector<std::u16string> ComparisonCells(const RootsRow& row, const TFormatSettings& settings) {
-    const bool measured = row.method != Method::Exact;
+    const bool measured = !IsExactRow(row.method);
     const auto [x1, x2] = RootTexts(row, settings);
     return {MethodTitle(row),
             x1.empty() ? u"\u2013" : x1,
@@ -321,8 +322,8 @@ std::u16string FailureGloss(const FailedAt& failed, const TFormatSettings& setti
 
 std::u16string FormatLabel(Format format) {
     const auto named = [format](std::u16string_view words) {
-        return Ascii(Traits(format).standard) + u" \u2013 " + std::u16string(words) + u" (" +
-               Ascii(std::to_string(Traits(format).bits)) + u" bitů)";
+        return Ascii(Traits(format).standard) + u" \u2013 " + std::u16string(words) + u" (" + FormatHolds(format) +
+               u")";
     };
     switch (format) {
         case Format::Half: return named(u"poloviční přesnost");
@@ -350,9 +351,15 @@ std::u16string CaseNumberText(std::uint64_t number) {
 std::u16string ProgramFormatLabel() { return u"jak počítá program (80 bitů, ukládá double)"; }
 
 std::u16string FormatCoefficientsLine(const Comparison& comparison, const TFormatSettings& settings) {
-    if (!comparison.format) return {};
+    // The buttons store doubles: said only where one is not the typed value.
+    const std::u16string clause = StoringClause(comparison, settings);
+    if (!comparison.format)
+        return clause.empty() ? std::u16string()
+                              : u"Tlačítka ukládají koeficienty jako double (" + FormatHolds(Format::Double) + u"): " +
+                                    clause + u".";
     const Format format = *comparison.format;
-    std::u16string line = u"Koeficienty ve formátu " + Ascii(Traits(format).standard);
+    std::u16string line =
+        u"Koeficienty ve formátu " + Ascii(Traits(format).standard) + u" (" + FormatHolds(format) + u")";
     if (comparison.coefficients.size() != 3) return line + u": nejde je přečíst.";
     const char16_t* names[] = {u"a", u"b", u"c"};
     for (std::size_t k = 0; k < 3; ++k) {
@@ -361,7 +368,7 @@ std::u16string FormatCoefficientsLine(const Comparison& comparison, const TForma
         const std::u16string error = CoefficientErrorText(comparison.coefficient_errors[k], value, format, settings);
         line += error.empty() ? u" (nevejde se)" : error == u"0" ? u" (přesně)" : u" (chyba " + error + u")";
     }
-    return line + u".";
+    return line + u"." + (clause.empty() ? std::u16string() : u" " + clause + u".");
 }
 
 std::u16string CoefficientErrorText(const std::optional<UlpError>& error, const Number& value, Format format,
@@ -373,6 +380,17 @@ std::u16string CoefficientErrorText(const std::optional<UlpError>& error, const 
 
 std::u16string FormatValueText(const Number& value, Format format, const TFormatSettings& settings) {
     return GroupedDecimal(value, format, settings);
+}
+
+std::u16string HeldValueText(const Number& value, Format format, const std::u16string& typed,
+                             const TFormatSettings& settings) {
+    std::string point;
+    for (const char16_t c : typed) {
+        if (c == settings.DecimalSeparator) point += '.';
+        else if (c < 0x80) point += static_cast<char>(c);
+        else return FormatValueText(value, format, settings);
+    }
+    return Grouped(DecimalTextApart(value, format, point, settings), settings.DecimalSeparator);
 }
 
 std::string ComparisonText(const Comparison& comparison, const TFormatSettings& settings, std::size_t width) {
@@ -609,6 +627,7 @@ std::u16string MethodCaption(Method method, std::optional<Format> format) {
         case Method::Stable: return u"Viètovy vztahy";
         case Method::Exact: return u"Přesné kořeny uložených koeficientů";
         case Method::Textbook: return u"Učebnicový vzorec";
+        case Method::Typed: return u"Přesné kořeny zadané rovnice";
     }
     return {};
 }

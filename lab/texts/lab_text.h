@@ -60,7 +60,8 @@ std::vector<std::u16string> TraceCells(const TraceStep& step, int number, const 
 // "selhalo v kroku 12: 0 ÷ 0", "selhalo při čtení koeficientu b",
 // "koeficient b se do formátu binary16 nevejde".
 std::u16string FailureGloss(const FailedAt& failed, const TFormatSettings& settings);
-// A format as a student chooses it: "binary16 – poloviční přesnost (16 bitů)".
+// A format as a student chooses it: "binary16 – poloviční přesnost (16 bitů,
+// asi 3 platné číslice, největší číslo 65 504)".
 std::u16string FormatLabel(Format format);
 // A trap as a teacher picks one to draw: "odečtení blízkých čísel".
 std::u16string TrapLabel(Trap trap);
@@ -69,9 +70,13 @@ std::u16string TrapLabel(Trap trap);
 std::u16string CaseNumberText(std::uint64_t number);
 // The choice of the program's own comparison beside the formats.
 std::u16string ProgramFormatLabel();
-// How a comparison in a format holds the coefficients, in one sentence:
-// "Koeficienty ve formátu binary16: a = 1 (přesně); b = 0,1 (chyba ≈ …)…";
-// empty for the program's own comparison.
+// How a comparison in a format holds the coefficients, what the format holds
+// and which typed coefficient it could not hold:
+// "Koeficienty ve formátu binary16 (16 bitů, …): a = 1 (přesně); b = 0,1
+// (chyba ≈ …)…. binary16 neumí uložit b = 0,1 (počítá s 0,099 98)."; for the
+// program's own comparison, the doubles the buttons store where one is not
+// as typed ("Tlačítka ukládají koeficienty jako double (…): double neumí
+// uložit …"), else empty.
 std::u16string FormatCoefficientsLine(const Comparison& comparison, const TFormatSettings& settings);
 // A coefficient's error as that line gives it: "0" for one held exactly,
 // empty for one beyond the format, else the absolute error.
@@ -80,6 +85,9 @@ std::u16string CoefficientErrorText(const std::optional<UlpError>& error, const 
 // A value of the lab's in its format: every digit that tells it apart,
 // grouped by threes.
 std::u16string FormatValueText(const Number& value, Format format, const TFormatSettings& settings);
+// The same for a value stored for a typed text: never reading as that text.
+std::u16string HeldValueText(const Number& value, Format format, const std::u16string& typed,
+                             const TFormatSettings& settings);
 
 // The diagnosis of a row in one Czech sentence, its numbers with the
 // separator given.

@@ -2,6 +2,7 @@
 #include "lab/texts/precision_text.h"
 
 #include "lab/texts/lab_text.h"
+#include "lab/texts/storing_text.h"
 #include "lab/texts/text_table.h"
 
 namespace kvadrat::lab {
@@ -18,7 +19,7 @@ std::u16string DigitsCell(const RootsRow& row, const std::optional<int>& digits)
 
 std::vector<std::u16string> PrecisionHeadings() {
     return {u"Formát",
-            u"Bitů přesnosti",
+            u"Přesnost formátu",
             u"Učebnicový vzorec: číslic x1",
             u"Učebnicový vzorec: číslic x2",
             u"Viètovy vztahy: číslic x1",
@@ -27,7 +28,7 @@ std::vector<std::u16string> PrecisionHeadings() {
 
 std::vector<std::u16string> PrecisionCells(const PrecisionPoint& point) {
     return {Ascii(Traits(point.format).standard),
-            Ascii(std::to_string(Traits(point.format).precision)),
+            PrecisionHolds(point.format),
             DigitsCell(point.textbook, point.textbook.x1_digits),
             DigitsCell(point.textbook, point.textbook.x2_digits),
             DigitsCell(point.stable, point.stable.x1_digits),

@@ -286,7 +286,7 @@ int SignOf(const Big& x) { return mpfr_sgn(x.get()); }
 
 std::optional<Diagnosis> Diagnose(const Replay& replay, const RootsRow& row, const ExactRoots& roots,
                                   const std::optional<ClickTrace>& trace) {
-    if (row.kind == RootKind::InputError || row.method == Method::Exact) return std::nullopt;
+    if (row.kind == RootKind::InputError || IsExactRow(row.method)) return std::nullopt;
     const auto wide = ExponentRange::Widest();
     Diagnosis out;
     out.traced = replay.traced;

@@ -14,9 +14,10 @@
 
 namespace kvadrat::lab {
 
-// The last is the lab's own: the textbook formula computed in a format of
-// its choosing (format_compare.h).
-enum class Method { Button1, Button2, Button3, Stable, Exact, Textbook };
+// Textbook is the lab's own: the textbook formula computed in a format of
+// its choosing (format_compare.h). Typed: the exact roots of the equation as
+// typed, where storing changed a coefficient (compare/typed_compare.h).
+enum class Method { Button1, Button2, Button3, Stable, Exact, Textbook, Typed };
 // As the JSON lines name it ("button1", …, "textbook").
 constexpr std::string_view MethodName(Method method) {
     switch (method) {
@@ -26,9 +27,12 @@ constexpr std::string_view MethodName(Method method) {
         case Method::Stable: return "stable";
         case Method::Exact: return "exact";
         case Method::Textbook: return "textbook";
+        case Method::Typed: return "typed";
     }
     return "";
 }
+// The rows of exact roots, which answer nothing and are measured by nothing.
+constexpr bool IsExactRow(Method method) { return method == Method::Exact || method == Method::Typed; }
 
 // Where a row failed, for the texts to say: in a step of its own (numbered
 // from 1 as its trace or replay numbers it, with its kind and operands),
@@ -63,6 +67,10 @@ struct RootsRow {
     // none where there is no root to measure; an answer equal to the exact
     // root rounded to format counts AllDigits(format) (20 for extended).
     std::optional<int> x1_digits, x2_digits;
+    // The same against the exact roots of the equation as typed, where the
+    // coefficients measured against are not the typed ones; for the exact
+    // row of the stored coefficients, the digits that storing alone leaves.
+    std::optional<int> x1_typed_digits, x2_typed_digits;
     // The format of the exact roots the row is measured against, and for
     // the lab's rows in a format of its choosing the one it computed in.
     Format format = Format::Extended;

@@ -176,7 +176,9 @@ TEST(CliTest, Options) {
          ""},
         {{"--separator=,", "--compare", "--format", "single", "1", "0,1", "1"},
          0,
-         "Koeficienty ve formátu binary32: a = 1 (přesně); b = 0,100\u00A0000\u00A0001 (chyba 1,5E-9); c = 1 (přesně).",
+         "Koeficienty ve formátu binary32 (32 bitů, asi 7 platných číslic, největší číslo asi 3,40\u00A0·\u00A010³⁸): "
+         "a = 1 (přesně); b = 0,100\u00A0000\u00A0001 (chyba 1,5E-9); c = 1 (přesně). "
+         "binary32 neumí uložit b = 0,1 (počítá s 0,100\u00A0000\u00A0001).\n",
          ""},
         {{"--separator=,", "--compare", "--format=half", "1", "1E5", "1"},
          0,
@@ -185,7 +187,8 @@ TEST(CliTest, Options) {
         {{"--plot=-", "--format=half", "1", "100", "1"}, 0, "data-method=\"Učebnicový vzorec (binary16)\"", ""},
         {{"--precision", "1", "100", "1"},
          0,
-         "binary16           11              0                             všechny (4)",
+         "binary16           11 bitů přesnosti: asi 3 platné číslice, největší číslo 65\u00A0504                0     "
+         " ",
          ""},
         {{"--format=octuple", "--compare", "1", "2", "1"},
          64,
@@ -271,9 +274,12 @@ TEST(CliTest, CompareInAFormatReadsAsTheButtonsWithADigitSeparator) {
         const char* coefficients;
     } cases[] = {
         {{"--separator", "0", "--compare", "--format", "double", "1", "10", "1"},
-         "Koeficienty ve formátu binary64: a = 1 (přesně); b = 10 (přesně); c = 1 (přesně)."},
+         "Koeficienty ve formátu binary64 (64 bitů, asi 15 platných číslic, největší číslo asi "
+         "1,79\u00A0·\u00A010³⁰⁸): "
+         "a = 1 (přesně); b = 10 (přesně); c = 1 (přesně).\n"},
         {{"--separator", "5", "--compare", "--format", "single", "1", "15", "5"},
-         "Koeficienty ve formátu binary32: a = 1 (přesně); b = 15 (přesně); c = 5 (přesně)."},
+         "Koeficienty ve formátu binary32 (32 bitů, asi 7 platných číslic, největší číslo asi 3,40\u00A0·\u00A010³⁸): "
+         "a = 1 (přesně); b = 15 (přesně); c = 5 (přesně).\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments[1]);

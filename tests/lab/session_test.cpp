@@ -69,7 +69,9 @@ TEST(LabSessionTest, ComparisonLeavesTheSessionAsItWas) {
             comparison["separator"] = request.value("separator", ",");
             if (!request.contains("separator")) comparison.erase("separator");
             const json answer = json::parse(comparing.Answer(comparison.dump()));
-            EXPECT_EQ(answer["rows"].size(), 5u) << comparison.dump();
+            // A sixth row only for the typed equation, where a double is not its text.
+            const bool typed = answer["rows"].size() == 6u && answer["rows"][5]["method"] == "typed";
+            EXPECT_EQ(answer["rows"].size(), typed ? 6u : 5u) << comparison.dump();
         }
         EXPECT_EQ(comparing.Answer(request.dump()), expected) << request.dump();
         ++k;

@@ -100,13 +100,15 @@ auto WorkingValues() {
                       ConversionErrorPos);
 }
 
-// The lab's table holds exactly the lab library's cells for a, b and c.
-void ComparePage(const LabWindow& lab, const QString& a, const QString& b, const QString& c) {
+// The lab's table holds exactly the lab library's cells for a, b and c, in
+// the format given.
+void ComparePage(const LabWindow& lab, const QString& a, const QString& b, const QString& c,
+                 std::optional<lab::Format> format = std::nullopt) {
     QCOMPARE(lab.EditA()->text(), a);
     QCOMPARE(lab.EditB()->text(), b);
     QCOMPARE(lab.EditC()->text(), c);
     const lab::Comparison expected =
-        lab::CompareFormulas(ToU16String(a), ToU16String(b), ToU16String(c), CurrentFormatSettings);
+        lab::CompareFormulas(ToU16String(a), ToU16String(b), ToU16String(c), CurrentFormatSettings, false, format);
     QCOMPARE(Headers(*lab.ComparisonTable()), Texts(lab::Headings(lab::ComparisonColumns())));
     QCOMPARE(lab.ComparisonTable()->rowCount(), static_cast<int>(expected.rows.size()));
     for (int row = 0; row < lab.ComparisonTable()->rowCount(); ++row)
@@ -262,7 +264,8 @@ private slots:
         chooser->setFocus();
         for (int k = 0; k <= example; ++k) QTest::keyClick(chooser, Qt::Key_Down);
         QCOMPARE(chooser->currentIndex(), example);
-        ComparePage(*lab, ToQString(golden.a), ToQString(golden.b), ToQString(golden.c));
+        // An example made for a format is compared in it.
+        ComparePage(*lab, ToQString(golden.a), ToQString(golden.b), ToQString(golden.c), golden.format);
         // The main window shows the same equation, its roots' boxes untouched.
         QStringList filled = boxes;
         filled[0] = ToQString(golden.a);
@@ -496,8 +499,9 @@ private slots:
         QTest::addColumn<QStringList>("coefficients");
         QTest::addColumn<int>("diagnosed");  // rows with a sentence
         QTest::addColumn<int>("marked");     // traces with a step marked
-        // The stable formula's row is diagnosed in the fourth, and marked in its steps.
-        const int counts[][2] = {{3, 3}, {3, 3}, {1, 1}, {4, 4}, {3, 3}};
+        // The stable formula's row is diagnosed in the fourth, and marked in its
+        // steps; the sixth, compared here in the program's own format, is right.
+        const int counts[][2] = {{3, 3}, {3, 3}, {1, 1}, {4, 4}, {3, 3}, {0, 0}};
         const std::vector<lab::LabCase> golden = lab::GoldenCases();
         QCOMPARE(golden.size(), std::size(counts));
         for (std::size_t k = 0; k < golden.size(); ++k) {

@@ -210,10 +210,12 @@ bool IsDigits(const json& value, int most) {
 }
 
 // A format as the lab lists it: its name, standard and label, its width and
-// precision in bits, the digits that tell its values apart, its exponents.
+// precision in bits, the digits that tell its values apart and those it
+// holds, its largest number, its exponents.
 bool IsFormat(const json& f) {
     if (!f.is_object()) return false;
-    for (const char* key : {"name", "standard", "label", "bits", "precision", "all_digits", "emin", "emax"})
+    for (const char* key :
+         {"name", "standard", "label", "bits", "precision", "all_digits", "digits", "largest", "emin", "emax"})
         if (!f.contains(key)) return false;
     for (const char* key : {"bits", "precision", "all_digits", "emin", "emax"})
         if (!f[key].is_number_integer()) return false;
@@ -221,14 +223,15 @@ bool IsFormat(const json& f) {
     return IsOneOf(f["name"], {"half", "bfloat16", "single", "double", "extended", "quad"}) &&
            f["standard"].is_string() && f["label"].is_string() && !f["label"].get<std::string>().empty() &&
            bits % 16 == 0 && bits >= 16 && bits <= 128 && precision > 0 && precision < bits && digits > 0 &&
-           digits <= 40 && f["emin"] < 0 && f["emax"] > 0;
+           digits <= 40 && f["emin"] < 0 && f["emax"] > 0 && f["digits"] == digits - 1 && f["largest"].is_string() &&
+           !f["largest"].get<std::string>().empty();
 }
 
 // The format a comparison computes in, with how it holds the coefficients:
 // each one's value, image and error (none when they do not read), and the
 // sentence that says so.
 void CheckFormatHeld(const Exchange& at, const json& format) {
-    at.Check(format.size() == 10 && IsFormat(format) && format.contains("coefficients") &&
+    at.Check(format.size() == 12 && IsFormat(format) && format.contains("coefficients") &&
                  format["coefficients"].is_array() &&
                  (format["coefficients"].empty() || format["coefficients"].size() == 3) &&
                  format.contains("coefficients_line") && format["coefficients_line"].is_string() &&
@@ -257,35 +260,43 @@ bool IsDiagnosis(const json& d) {
 // coefficients were read (the exact row then has roots or a kind of its own).
 // In a format six: the buttons' and the textbook, stable and exact rows in
 // the format, whose roots are its images and may have more digits right.
+// One more, the typed equation's exact roots, where storing changed a
+// coefficient; then rows may speak of digits against it.
 void CheckComparison(const Exchange& at, const json& comparison, bool traced) {
     const bool in_format = comparison.contains("format");
     if (in_format) CheckFormatHeld(at, comparison["format"]);
-    const std::size_t count = in_format ? 6 : 5;
+    const json& all_rows = comparison.contains("rows") ? comparison["rows"] : json::array();
+    const bool typed = all_rows.is_array() && all_rows.size() == (in_format ? 7u : 6u) && all_rows.back().is_object() &&
+                       all_rows.back()["method"] == "typed";
+    const std::size_t count = (in_format ? 6 : 5) + typed;
     at.Check(comparison.contains("columns") && IsStrings(comparison["columns"]) &&
                  IsFlagsOf(comparison["on_request"], comparison["columns"]) && comparison.contains("rows") &&
                  comparison["rows"].is_array() && comparison["rows"].size() == count,
-             "a comparison is columns and five rows, six in a format");
-    const char* program[] = {"button1", "button2", "button3", "stable", "exact"};
-    const char* formatted[] = {"button1", "button2", "button3", "textbook", "stable", "exact"};
+             "a comparison is columns and five rows, six in a format, and the typed equation's");
+    const char* program[] = {"button1", "button2", "button3", "stable", "exact", "typed"};
+    const char* formatted[] = {"button1", "button2", "button3", "textbook", "stable", "exact", "typed"};
     const char* const* methods = in_format ? formatted : program;
-    const bool read = comparison["rows"][count - 1]["kind"] != "failure";
+    // The exact row's kind: a failure where the coefficients could not be read.
+    const bool read = comparison["rows"][count - 1 - typed]["kind"] != "failure";
     for (std::size_t k = 0; k < count; ++k) {
         const json& row = comparison["rows"][k];
-        const bool with_trace = traced && (k < 3 || (k + 1 < count && read));
+        const bool with_trace = traced && (k < 3 || (k + 1 + typed < count && read));
         const bool format_row = in_format && k >= 3;
         const std::size_t image = format_row ? comparison["format"]["bits"].get<std::size_t>() / 4 : 20;
         const int digits = format_row ? comparison["format"]["all_digits"].get<int>() : 20;
-        at.Check(row.is_object() && row.size() == 14u + with_trace && row["method"] == methods[k] &&
-                     (row["picture_procedure"] == 1 || row["picture_procedure"] == 3) &&
-                     IsOneOf(row["kind"], {"two_real", "double", "complex_pair", "linear", "none", "every",
-                                           "input_error", "failure"}) &&
-                     row["x1"].is_string() && row["x2"].is_string() && IsRoot(row["x1_value"], image) &&
-                     IsRoot(row["x2_value"], image) && IsStringOrNull(row["failure"]) &&
-                     row["kind_right"].is_boolean() && row["kind_judged"].is_boolean() &&
-                     (row["kind_judged"] == true || row["kind_right"] == false) && IsDigits(row["x1_digits"], digits) &&
-                     IsDigits(row["x2_digits"], digits) && IsRowOf(row["cells"], comparison["columns"]) &&
-                     (row["diagnosis"].is_null() || (k + 1 < count && IsDiagnosis(row["diagnosis"]))),
-                 "a comparison row has its fields");
+        at.Check(
+            row.is_object() && row.size() == 16u + with_trace && row["method"] == methods[k] &&
+                (row["picture_procedure"] == 1 || row["picture_procedure"] == 3) &&
+                IsOneOf(row["kind"],
+                        {"two_real", "double", "complex_pair", "linear", "none", "every", "input_error", "failure"}) &&
+                row["x1"].is_string() && row["x2"].is_string() && IsRoot(row["x1_value"], image) &&
+                IsRoot(row["x2_value"], image) && IsStringOrNull(row["failure"]) && row["kind_right"].is_boolean() &&
+                row["kind_judged"].is_boolean() && (row["kind_judged"] == true || row["kind_right"] == false) &&
+                IsDigits(row["x1_digits"], digits) && IsDigits(row["x2_digits"], digits) &&
+                IsDigits(row["x1_typed_digits"], digits) && IsDigits(row["x2_typed_digits"], digits) &&
+                (typed || row["x1_typed_digits"].is_null()) && IsRowOf(row["cells"], comparison["columns"]) &&
+                (row["diagnosis"].is_null() || (k + 1 + typed < count && IsDiagnosis(row["diagnosis"]))),
+            "a comparison row has its fields");
         if (with_trace) {
             TraceFormat format;
             if (k >= 3) format.name = "extended";
@@ -296,21 +307,32 @@ void CheckComparison(const Exchange& at, const json& comparison, bool traced) {
             CheckTrace(at, row["trace"], true, format);
         }
     }
-    // What is said under the table speaks of rows that are there, in order.
+    // What is said under the table: the roundings, each about diagnosed rows
+    // in their order; then what storing the typed coefficients did, only
+    // where they were not stored as typed, about rows in their order again.
     at.Check(comparison.contains("explanations") && comparison["explanations"].is_array(),
              "a comparison says what went wrong");
     std::size_t next = 0;
+    bool storing = false;
     for (const json& said : comparison["explanations"]) {
-        bool ordered = said.is_object() && said.size() == 3 && said["rows"].is_array() && !said["rows"].empty() &&
+        bool ordered = said.is_object() && said.size() == 4 && said["rows"].is_array() && !said["rows"].empty() &&
                        said["student"].is_string() && !said["student"].get<std::string>().empty() &&
-                       said["technical"].is_string() && !said["technical"].get<std::string>().empty();
+                       said["technical"].is_string() && !said["technical"].get<std::string>().empty() &&
+                       IsOneOf(said["topic"], {"rounding", "storing"});
+        if (ordered && said["topic"] == "storing") {
+            ordered = typed;
+            if (!storing) next = 0;
+            storing = true;
+        } else if (ordered) {
+            ordered = !storing;
+        }
         for (const json& row : ordered ? said["rows"] : json::array()) {
             ordered = ordered && row.is_number_unsigned() && row.get<std::size_t>() >= next &&
                       row.get<std::size_t>() < count &&
-                      !comparison["rows"][row.get<std::size_t>()]["diagnosis"].is_null();
+                      (storing || !comparison["rows"][row.get<std::size_t>()]["diagnosis"].is_null());
             if (ordered) next = row.get<std::size_t>() + 1;
         }
-        at.Check(ordered, "an explanation is about diagnosed rows, in their order");
+        at.Check(ordered, "an explanation is about diagnosed rows, in their order, then storing's");
     }
 }
 
@@ -329,10 +351,10 @@ void CheckWorksheet(const Exchange& at, const json& answer) {
                  answer["cases"].is_array() && answer["skipped"].is_array(),
              "a worksheet is its prints' titles, its cases and the lines skipped");
     for (const auto& sheet : answer["cases"]) {
-        at.Check(sheet.is_object() && sheet.size() == 10u + sheet.contains("format") && sheet["heading"].is_string() &&
+        at.Check(sheet.is_object() && sheet.size() == 11u + sheet.contains("format") && sheet["heading"].is_string() &&
                      sheet["line_number"].is_number_unsigned() && sheet["a"].is_string() && sheet["b"].is_string() &&
                      sheet["c"].is_string() && sheet["parts"].is_array(),
-                 "a case has its heading, line number, a, b, c, parts and the comparison");
+                 "a case has its heading, line number, a, b, c, parts and the comparison with its coefficients' line");
         for (const auto& part : sheet["parts"])
             for (const auto& field : part.is_object() && part.contains("fields") ? part["fields"] : json::array())
                 at.Check(field.is_object() && field.size() == 3 && field["label"].is_string() &&
@@ -449,14 +471,17 @@ void CheckAnswer(std::string_view line, const std::string& answer, const json& r
                             traced(parsed["rows"][0]));
         // The request parsed here names a format; else the answer tells.
         const bool in_format = request.is_object() ? request.contains("format") : parsed.contains("format");
-        at.Check(parsed.size() == 4u + in_format && parsed.contains("format") == in_format,
-                 "a comparison is columns, their flags, rows and what is said of them, and its format if asked");
+        at.Check(parsed.size() == 5u + in_format && parsed.contains("format") == in_format &&
+                     parsed["coefficients_line"].is_string() &&
+                     (!in_format || parsed["coefficients_line"] == parsed["format"]["coefficients_line"]),
+                 "a comparison is columns, their flags, rows, what is said of them and the coefficients' line, and "
+                 "its format if asked");
     } else if (op == "formats") {
         at.Check(HasKeys(parsed, {"formats", "program_draws"}) && parsed["formats"].is_array() &&
                      !parsed["formats"].empty() && parsed["program_draws"].is_string(),
                  "the formats are a list");
         for (const auto& format : parsed["formats"])
-            at.Check(format.size() == 8 && IsFormat(format), "a listed format has its fields");
+            at.Check(format.size() == 10 && IsFormat(format), "a listed format has its fields");
     } else if (op == "precision") {
         at.Check(HasKeys(parsed, {"columns", "rows", "svg", "smallest_text"}) && IsStrings(parsed["columns"]) &&
                      parsed["rows"].is_array() && parsed["rows"].size() == 6 && parsed["svg"].is_string(),

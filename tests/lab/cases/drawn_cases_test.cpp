@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "lab/compare/compare.h"
 #include "lab/compare/format_compare.h"
 #include "lab/texts/lab_text.h"
 #include "solver/format_settings.h"
@@ -73,7 +74,13 @@ TEST(DrawnCasesTest, ShowsTrapJudges) {
         {Trap::Overflow, Format::Half, {u"1", u"70000", u"1"}, false},
         {Trap::Underflow, Format::Double, {u"8E-265", u"-7E-265", u"-7E-265"}, true},
         {Trap::Underflow, Format::Extended, {u"8E-265", u"-7E-265", u"-7E-265"}, false},
-        {Trap::DiscriminantSign, Format::Half, {u"2", u"0,36", u"0,0162"}, true},
+        // 173² − 4·7484 = −7 by hand and as stored; binary16 rounds 173² to 29 936: D = 0.
+        {Trap::DiscriminantSign, Format::Half, {u"1", u"173", u"7484"}, true},
+        {Trap::DiscriminantSign, Format::Single, {u"1", u"173", u"7484"}, false},
+        // D = 0 by hand: the textbook's double root is right as typed, wrong
+        // only for the coefficients binary16 stores.
+        {Trap::DiscriminantSign, Format::Half, {u"2", u"0,36", u"0,0162"}, false},
+        {Trap::DiscriminantSign, Format::Half, {u"-0,7", u"7", u"-17,5"}, false},
         {Trap::DoubleRoot, Format::Half, {u"0,9", u"-10,8", u"32,4"}, true},
         // Held exactly, the double root stays one.
         {Trap::DoubleRoot, Format::Half, {u"1", u"-2", u"1"}, false},
@@ -134,6 +141,64 @@ TEST_P(DrawnTrapTest, EveryDrawShowsIt) {
     EXPECT_LT(fallbacks, kSeeds / 100);
 }
 
+// The comparison a front shows of a drawn case, the typed equation's exact
+// roots among its rows: the trap holds against them as against the stored
+// coefficients' (a double root is one by hand, a wrong sign of D is wrong by
+// hand too), measured here by the rows' own digits, not by the judge.
+TEST_P(DrawnTrapTest, EveryDrawShowsItAsTyped) {
+    const FormatSettingsInstalled comma(TFormatSettings{u','});
+    constexpr std::uint64_t kSeeds = 1000;
+    const auto [trap, format] = GetParam();
+    const int all = AllDigits(format);
+    for (std::uint64_t seed = 0; seed < kSeeds; ++seed) {
+        const auto t = TypedTexts(Draw(trap, format, seed), CurrentFormatSettings);
+        SCOPED_TRACE(Describe(trap, format, seed) + ": " + U8(t[0]) + "; " + U8(t[1]) + "; " + U8(t[2]));
+        const Comparison comparison = CompareFormulas(t[0], t[1], t[2], CurrentFormatSettings, false, format);
+        const auto row = [&comparison](Method method) -> const RootsRow* {
+            for (const RootsRow& r : comparison.rows)
+                if (r.method == method && r.in_format) return &r;
+            return nullptr;
+        };
+        const RootsRow *textbook = row(Method::Textbook), *stable = row(Method::Stable), *exact = row(Method::Exact);
+        ASSERT_TRUE(textbook && stable && exact);
+        // Without a typed row the format stores every text as typed.
+        const RootsRow* typed = row(Method::Typed) ? row(Method::Typed) : exact;
+        const bool measured_by_typed = typed != exact;
+        const auto fewest = [measured_by_typed](const RootsRow& r) {
+            const auto x1 = measured_by_typed ? r.x1_typed_digits : r.x1_digits;
+            const auto x2 = measured_by_typed ? r.x2_typed_digits : r.x2_digits;
+            return std::min(x1.value_or(-1), x2.value_or(-1));
+        };
+        const auto finite_nonzero = [](const std::optional<Root>& x) {
+            return x && x->real.IsFinite() && x->imaginary.IsFinite() && !(x->real.IsZero() && x->imaginary.IsZero());
+        };
+        switch (trap) {
+            case Trap::Cancellation:
+                EXPECT_LE(fewest(*textbook), all / 2);
+                EXPECT_GE(fewest(*stable), all - 2);
+                break;
+            case Trap::DiscriminantSign:
+                EXPECT_NE(textbook->kind, typed->kind);
+                EXPECT_NE(textbook->kind, exact->kind);
+                EXPECT_EQ(typed->kind, exact->kind);
+                break;
+            case Trap::Overflow:
+                EXPECT_EQ(textbook->failure, FailureClass::Overflow);
+                EXPECT_TRUE(finite_nonzero(typed->x1) && finite_nonzero(typed->x2));
+                break;
+            case Trap::Underflow:
+                EXPECT_TRUE(finite_nonzero(typed->x1) && finite_nonzero(typed->x2));
+                EXPECT_TRUE(textbook->kind != typed->kind || fewest(*textbook) < fewest(*stable));
+                break;
+            case Trap::DoubleRoot:
+                EXPECT_EQ(typed->kind, RootKind::Double);
+                EXPECT_NE(textbook->kind, RootKind::Double);
+                break;
+        }
+        if (testing::Test::HasFailure()) break;
+    }
+}
+
 // The case a seed falls back to shows its trap too.
 TEST_P(DrawnTrapTest, FixedCaseShowsIt) {
     const FormatSettingsInstalled point(TFormatSettings{u'.'});
@@ -162,8 +227,8 @@ TEST(DrawnCasesTest, SameSeedSameTexts) {
     } cases[] = {
         {Trap::Cancellation, Format::Half, 123u, {"-1", "-50", "-0,5"}},
         {Trap::Cancellation, Format::Double, 7u, {"-9", "-1E13", "-0,01"}},
-        {Trap::DiscriminantSign, Format::Single, 42u, {"-2", "-0,28", "-0,0098"}},
-        {Trap::DiscriminantSign, Format::Extended, 2027u, {"-5", "0,3", "-0,0045"}},
+        {Trap::DiscriminantSign, Format::Single, 42u, {"-1", "-9259", "-21432270"}},
+        {Trap::DiscriminantSign, Format::Extended, 2027u, {"-1", "-16586181183", "-68775351558825819872"}},
         {Trap::Overflow, Format::BFloat16, 5u, {"9", "9E22", "-5"}},
         {Trap::Overflow, Format::Quad, 18446744073709551615u, {"3", "-7E3180", "8"}},
         {Trap::Underflow, Format::Double, 99u, {"7E-199", "5E-199", "2E-199"}},
@@ -214,8 +279,8 @@ TEST(DrawnCasesTest, PinnedNumbersNameTheirCases) {
         {0u, Trap::Cancellation, Format::Extended, 0u, {"8", "4E15", "9"}},
         {123002u, Trap::Cancellation, Format::Half, 123u, {"-1", "-50", "-0,5"}},
         {7001u, Trap::Cancellation, Format::Double, 7u, {"-9", "-1E13", "-0,01"}},
-        {42104u, Trap::DiscriminantSign, Format::Single, 42u, {"-2", "-0,28", "-0,0098"}},
-        {2027100u, Trap::DiscriminantSign, Format::Extended, 2027u, {"-5", "0,3", "-0,0045"}},
+        {42104u, Trap::DiscriminantSign, Format::Single, 42u, {"-1", "-9259", "-21432270"}},
+        {2027100u, Trap::DiscriminantSign, Format::Extended, 2027u, {"-1", "-16586181183", "-68775351558825819872"}},
         {5203u, Trap::Overflow, Format::BFloat16, 5u, {"9", "9E22", "-5"}},
         {607535205u, Trap::Overflow, Format::Quad, 607535u, {"-7", "6E4531", "-8"}},
         {99301u, Trap::Underflow, Format::Double, 99u, {"7E-199", "5E-199", "2E-199"}},

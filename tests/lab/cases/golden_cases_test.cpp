@@ -45,15 +45,18 @@ std::vector<ReadmeRow> ReadmeExamples() {
     return rows;
 }
 
-// Everything the lab writes for a case: its comparison, its diagnoses and the
-// steps of each button, with a decimal comma.
+// Everything the lab writes for a case, in its format: its comparison, how
+// the format holds the coefficients, its diagnoses and the steps of each
+// button, with a decimal comma.
 std::string LabOutput(const LabCase& golden) {
     const TFormatSettings saved = CurrentFormatSettings;
     CurrentFormatSettings.DecimalSeparator = u',';
-    const Comparison comparison = CompareFormulas(golden.a, golden.b, golden.c, CurrentFormatSettings, true);
+    const Comparison comparison =
+        CompareFormulas(golden.a, golden.b, golden.c, CurrentFormatSettings, true, golden.format);
     CurrentFormatSettings = saved;
-    std::string out =
-        ComparisonText(comparison, TFormatSettings{u','}) + DiagnosisText(comparison, TFormatSettings{u','});
+    std::string out = ComparisonText(comparison, TFormatSettings{u','}) +
+                      Utf16ToUtf8(FormatCoefficientsLine(comparison, TFormatSettings{u','})) +
+                      DiagnosisText(comparison, TFormatSettings{u','});
     for (const RootsRow& row : comparison.rows)
         if (row.trace) out += TraceText(*row.trace, TFormatSettings{u','});
     return out;
@@ -80,6 +83,18 @@ TEST(GoldenCasesTest, ReadmeTableIsTheLabs) {
             EXPECT_NE(shown.find(quoted), std::string::npos) << "\"" << quoted << "\" is not in the lab's output";
         }
         EXPECT_GT(figures, 0) << readme[k].shows;
+    }
+}
+
+// An example made for a format is computed in it, its coefficients' line
+// with it; the others in the program's own.
+TEST(GoldenCasesTest, AnExampleIsComputedInItsFormat) {
+    for (const LabCase& golden : GoldenCases()) {
+        SCOPED_TRACE(Utf16ToUtf8(golden.shows));
+        const std::string shown = LabOutput(golden);
+        const bool half = golden.format == Format::Half;
+        EXPECT_EQ(shown.find("Učebnicový vzorec (binary16)") != std::string::npos, half);
+        EXPECT_EQ(shown.find("Koeficienty ve formátu binary16") != std::string::npos, half);
     }
 }
 

@@ -44,9 +44,23 @@ TEST(LabCompareTest, GoldenRowsReadAsTheTable) {
     jsonl::JsonlSession session(TFormatSettings{u'.'});
     std::vector<json> rows;
     for (const auto& golden : kGoldenRows) rows.push_back(Compare(session, golden.a, golden.b, golden.c, ','));
-    ASSERT_EQ(rows.size(), 5u);
-    for (const json& answer : rows) {
-        ASSERT_EQ(answer["rows"].size(), 5u) << answer.dump();
+    ASSERT_EQ(rows.size(), 6u);
+    // 1E154 and 1E-8 are no doubles: the typed equation's roots follow.
+    const bool typed[] = {false, true, false, false, true, false};
+    for (std::size_t g = 0; g < rows.size(); ++g) {
+        const json& answer = rows[g];
+        ASSERT_EQ(answer["rows"].size(), typed[g] ? 6u : 5u) << answer.dump();
+        if (typed[g]) {
+            const json& row = answer["rows"][5];
+            EXPECT_EQ(row["method"], "typed");
+            EXPECT_EQ(row["cells"][0], "Přesné kořeny zadané rovnice");
+            EXPECT_EQ(row["kind"], answer["rows"][4]["kind"]) << row.dump();
+            EXPECT_TRUE(row["x1_digits"].is_null() && row["x1_typed_digits"].is_null()) << row.dump();
+            // The exact row's digits against it are what storing alone leaves.
+            EXPECT_TRUE(answer["rows"][4]["x1_typed_digits"].is_number()) << answer.dump();
+        } else {
+            for (const json& row : answer["rows"]) EXPECT_TRUE(row["x1_typed_digits"].is_null()) << row.dump();
+        }
         const std::vector<std::string> methods = {"button1", "button2", "button3", "stable", "exact"};
         // The buttons' rows go by their numbers and the captions the student clicks.
         const std::vector<std::string> titles = {"Tlačítko 1 – Výpočet bez ošetření chyb",
@@ -427,8 +441,8 @@ TEST(LabCompareTest, ExamplesNameTheirFormat) {
     jsonl::JsonlSession session(TFormatSettings{u'.'});
     const json examples = json::parse(session.Answer(R"({"op":"lab_texts"})"))["examples"];
     json names = json::array();
-    for (const json& format : json::parse(session.Answer(R"({"op":"formats"})"))["formats"])
-        names.push_back(format["name"]);
+    const json formats = json::parse(session.Answer(R"({"op":"formats"})"));
+    for (const json& format : formats["formats"]) names.push_back(format["name"]);
     const std::vector<lab::LabCase> golden = lab::GoldenCases();
     ASSERT_EQ(examples.size(), golden.size());
     for (std::size_t k = 0; k < golden.size(); ++k) {

@@ -116,10 +116,11 @@ TEST(FormulaStepsTest, EveryComputingRowHasItsStepsMarkedAsItsDiagnosisSays) {
             const json untraced = Compare(c[0], c[1], c[2], format, false);
             for (const json& row : untraced["rows"]) EXPECT_FALSE(row.contains("trace")) << row["method"];
             const json answer = Compare(c[0], c[1], c[2], format);
+            // The exact roots, of the stored and of the typed equation, are no computation.
             const bool read = answer["rows"].back()["kind"] != "failure";
             for (const json& row : answer["rows"]) {
                 const std::string method = row["method"];
-                const bool computes = method != "exact" && (method.starts_with("button") || read);
+                const bool computes = method != "exact" && method != "typed" && (method.starts_with("button") || read);
                 ASSERT_EQ(row.contains("trace"), computes) << method;
                 if (!computes) continue;
                 const json& steps = row["trace"]["steps"];

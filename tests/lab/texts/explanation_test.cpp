@@ -28,6 +28,17 @@ std::string Spaced(std::u16string text) {
 
 bool Has(const std::u16string& text, const std::u16string& part) { return text.find(part) != std::u16string::npos; }
 
+// The explanations of the roundings: what storing did is storing_text's.
+std::vector<Explanation> OfRoundings(const Comparison& comparison, const TFormatSettings& settings) {
+    std::vector<Explanation> said = Explanations(comparison, settings);
+    // Storing's come last.
+    const auto storing =
+        std::find_if(said.begin(), said.end(), [](const Explanation& each) { return each.topic == Topic::Storing; });
+    EXPECT_TRUE(std::all_of(storing, said.end(), [](const Explanation& each) { return each.topic == Topic::Storing; }));
+    said.erase(storing, said.end());
+    return said;
+}
+
 // The technical text of each explanation, a line per row.
 std::vector<std::string> TechnicalLines(const std::vector<Explanation>& said) {
     std::vector<std::string> lines;
@@ -88,13 +99,16 @@ TEST(LabExplanationTest, GoldenTechnicalSentencesStayAsTheyWere) {
     };
     const TFormatSettings comma{u','};
     const FormatSettingsInstalled installed(comma);
+    // The five examples of the program's own format; the sixth, in binary16,
+    // came after the sentences were first written.
     const std::vector<LabCase> cases = GoldenCases();
-    ASSERT_EQ(cases.size(), expected.size());
+    ASSERT_EQ(cases.size(), expected.size() + 1);
+    ASSERT_TRUE(cases.back().format);
     for (std::size_t k = 0; k < expected.size(); ++k) {
         const LabCase& golden = cases[k];
         SCOPED_TRACE(Utf16ToUtf8(ExampleLabel(golden)));
         const Comparison comparison = CompareFormulas(golden.a, golden.b, golden.c, comma);
-        EXPECT_EQ(TechnicalLines(Explanations(comparison, comma)), expected[k]);
+        EXPECT_EQ(TechnicalLines(OfRoundings(comparison, comma)), expected[k]);
     }
 }
 
@@ -178,7 +192,7 @@ TEST(LabExplanationTest, StudentSentencesSayWhatHappenedInPlainCzech) {
         SCOPED_TRACE(Utf16ToUtf8(std::u16string(c.a) + u"; " + c.b + u"; " + c.c));
         std::string student;
         for (const Explanation& explanation :
-             Explanations(CompareFormulas(c.a, c.b, c.c, comma, false, c.format), comma))
+             OfRoundings(CompareFormulas(c.a, c.b, c.c, comma, false, c.format), comma))
             student += (student.empty() ? "" : "\n") + Spaced(explanation.student);
         EXPECT_EQ(student, c.student);
     }
@@ -229,7 +243,7 @@ std::vector<std::u16string> NamedValues(const Diagnosis& d, const TFormatSetting
 // them; the teacher's text the rows' diagnoses; the student's under the
 // rows' names, with the numbers it speaks of and no names from the code.
 void CheckExplanations(const Comparison& comparison, const TFormatSettings& settings) {
-    const std::vector<Explanation> said = Explanations(comparison, settings);
+    const std::vector<Explanation> said = OfRoundings(comparison, settings);
     std::vector<int> told(comparison.rows.size(), 0);
     std::size_t first = 0;
     for (const Explanation& explanation : said) {
@@ -263,6 +277,14 @@ void CheckExplanations(const Comparison& comparison, const TFormatSettings& sett
     for (std::size_t k = 0; k < comparison.rows.size(); ++k)
         EXPECT_EQ(told[k], comparison.rows[k].diagnosis ? 1 : 0)
             << Utf16ToUtf8(MethodCaption(comparison.rows[k].method));
+    // What storing did is said to a student as plainly.
+    for (const Explanation& explanation : Explanations(comparison, settings)) {
+        if (explanation.topic != Topic::Storing) continue;
+        SCOPED_TRACE(Spaced(explanation.student));
+        for (const std::size_t k : explanation.rows) EXPECT_LT(k, comparison.rows.size());
+        for (const char16_t* code : {u"kFour", u"Sqrt(", u"Store(", u"Discriminant", u"ulp", u"bit", u"*"})
+            EXPECT_FALSE(Has(explanation.student, code)) << Utf16ToUtf8(code);
+    }
 }
 
 TEST(LabExplanationTest, GoldenRowsEachInOneExplanation) {

@@ -72,7 +72,7 @@ TEST(LabTextTest, ExampleLabelAndTraceHint) {
     EXPECT_EQ(U8(hint),
               "Kroky výpočtu mají všechny řádky, které počítaly (přesné kořeny ne): vyberte v tabulce jeden z nich.");
     const char* shows[] = {"odečtení blízkých čísel", "4·a·c se ztratí vedle b²", "záporný diskriminant",
-                           "špatný druh kořenů", "malý kořen vyjde nula"};
+                           "špatný druh kořenů",      "malý kořen vyjde nula",    "odečtení blízkých čísel v binary16"};
     ASSERT_EQ(GoldenCases().size(), std::size(shows));
     for (std::size_t k = 0; k < std::size(shows); ++k) EXPECT_EQ(U8(GoldenCases()[k].shows), shows[k]);
     EXPECT_EQ(U8(ExampleLabel(GoldenCases()[4])), "a = 1; b = -200000000; c = 1E-8");
