@@ -88,6 +88,8 @@ std::optional<std::u16string> NumberDigits(const std::u16string& text) {
         else if (c != u' ' && c != u'\u00A0' && c != u'\u202F') return std::nullopt;
     }
     if (digits.empty()) return std::nullopt;
+    // Leading zeros name the same number, however many.
+    digits.erase(0, std::min(digits.find_first_not_of(u'0'), digits.size() - 1));
     return digits;
 }
 

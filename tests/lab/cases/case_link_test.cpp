@@ -64,6 +64,7 @@ TEST(CaseLinkTest, ReadsEachAddressOrSaysWhatIsWrong) {
         // the key's Czech letters.
         {"#pripad=" + number, NumberedLink{kCase, {}}},
         {"#pripad=345%20202", NumberedLink{kCase, {}}},
+        {"#pripad=000000000000000000345202", NumberedLink{kCase, {}}},
         {"#p%C5%99%C3%ADpad=" + number, NumberedLink{kCase, {}}},
         // What is not understood.
         {"#a=1&b=2&c=3&format=binary15", LinkProblem{LinkProblemKind::UnknownFormat, u"binary15"}},
@@ -83,6 +84,7 @@ TEST(CaseLinkTest, ReadsEachAddressOrSaysWhatIsWrong) {
         {"#pripad=2.5", LinkProblem{LinkProblemKind::NotWholeNumber, u"2.5"}},
         // Slot 6 of the traps holds none; 2^53 is past the largest number.
         {"#pripad=12345601", LinkProblem{LinkProblemKind::UnknownNumber, u"12345601"}},
+        {"#pripad=0006", LinkProblem{LinkProblemKind::UnknownNumber, u"6"}},
         {"#pripad=9007199254740992", LinkProblem{LinkProblemKind::UnknownNumber, u"9007199254740992"}},
         {"#pripad=99999999999999999999999", LinkProblem{LinkProblemKind::UnknownNumber, u"99999999999999999999999"}},
         {"#a=%ZZ&b=1&c=1", LinkProblem{LinkProblemKind::BadEncoding, u"%ZZ"}},
