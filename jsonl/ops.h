@@ -42,6 +42,8 @@ struct Op {
 
 std::span<const Op> WindowOps();
 std::span<const Op> LabOps();
+// A case's link and its QR code.
+std::span<const Op> LinkOps();
 
 // The procedures read the process-wide settings, as the window's do; a click
 // runs with the session's and leaves the process-wide ones as they were. The

@@ -15,7 +15,7 @@ namespace kvadrat::jsonl {
 namespace {
 
 const Op* OpNamed(std::string_view name) {
-    for (const auto ops : {WindowOps(), LabOps()})
+    for (const auto ops : {WindowOps(), LabOps(), LinkOps()})
         for (const Op& op : ops)
             if (op.name == name) return &op;
     return nullptr;

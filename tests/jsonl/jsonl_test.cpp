@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "jsonl/jsonl.h"
+#include "lab/cases/case_link.h"
 #include "lab/cases/drawn_cases.h"
 #include "lab/cases/golden_cases.h"
+#include "lab/pictures/qr_svg.h"
+#include "lab/texts/case_link_text.h"
 #include "lab/texts/lab_text.h"
 #include "report_cases.h"
 #include "solver/extended.h"
@@ -113,6 +116,8 @@ TEST(JsonlSessionTest, EveryOpAppliesItsSeparator) {
         R"({"op":"traps"})",
         R"({"op":"worksheet","text":"1; -3; 2"})",
         R"({"op":"lab_texts"})",
+        R"({"op":"link","a":"1","b":"-3","c":"2","base":"https://skola.cz/kvadrat.html"})",
+        R"({"op":"open_link","address":"#pripad=345202"})",
     };
     const std::string general = R"({"op":"general","value":"3ff8000000000000"})";  // 1.5
     for (const char* request : requests) {
@@ -133,6 +138,8 @@ TEST(JsonlSessionTest, EveryOpAppliesItsSeparator) {
         R"({"op":"precision","c":[]})",
         R"({"op":"draw","trap":"overflow"})",
         R"({"op":"worksheet"})",
+        R"({"op":"link","number":12345601})",
+        R"({"op":"open_link"})",
         R"({"op":"nothing"})",
     };
     for (const char* request : refused) {
@@ -627,6 +634,77 @@ TEST(JsonlSessionTest, DrawRefusesBadFieldsAndTrapsListsThem) {
     EXPECT_EQ(json::parse(session.Answer(R"({"op":"traps"})")), json({{"traps", expected}}));
     EXPECT_EQ(expected.size(), 5u);
     EXPECT_EQ(expected[2]["name"], "overflow");
+}
+
+// A case's link as the fronts ask for it: written with its address and QR
+// code, opened from an address back to the same case, drawn ones by their
+// number with their texts in the session's separator.
+TEST(JsonlSessionTest, LinkWritesAndOpensCases) {
+    jsonl::JsonlSession session(TFormatSettings{u','});
+    const json written = json::parse(session.Answer(
+        R"({"op":"link","a":"1","b":"100,5","c":"č &","format":"half","base":"https://skola.cz/kvadrat.html"})"));
+    ASSERT_EQ(written.size(), 3u) << written;
+    EXPECT_EQ(written["fragment"], "#a=1&b=100%2C5&c=%C4%8D%20%26&format=half");
+    EXPECT_EQ(written["url"], "https://skola.cz/kvadrat.html#a=1&b=100%2C5&c=%C4%8D%20%26&format=half");
+    ASSERT_TRUE(written["qr_svg"].is_string());
+    EXPECT_EQ(written["qr_svg"], *lab::QrSvg(written["url"].get<std::string>()));
+    EXPECT_EQ(json::parse(session.Answer(json{{"op", "open_link"}, {"address", written["url"]}}.dump())),
+              (json{{"a", "1"}, {"b", "100,5"}, {"c", "č &"}, {"format", "half"}}));
+
+    // Without a base, no address and no code; left-out texts are the boxes'.
+    session.Answer(R"({"op":"click","procedure":1,"a":"7","b":"8","c":"-9"})");
+    const json bare = json::parse(session.Answer(R"({"op":"link","b":""})"));
+    EXPECT_EQ(bare, (json{{"fragment", "#a=7&b=&c=-9"}, {"url", nullptr}}));
+    EXPECT_EQ(json::parse(session.Answer(R"({"op":"open_link","address":"#a=&b=&c="})")),
+              (json{{"a", ""}, {"b", ""}, {"c", ""}, {"format", nullptr}}));
+
+    const std::uint64_t number = lab::CaseNumber(lab::Trap::Cancellation, lab::Format::Single, 12);
+    const json numbered = json::parse(session.Answer(json{{"op", "link"}, {"number", number}}.dump()));
+    EXPECT_EQ(numbered["fragment"], "#pripad=" + std::to_string(number));
+    const json drawn = json::parse(session.Answer(R"({"op":"draw","number":)" + std::to_string(number) + "}"));
+    const json opened =
+        json::parse(session.Answer(json{{"op", "open_link"}, {"address", numbered["fragment"]}}.dump()));
+    EXPECT_EQ(opened, (json{{"number", number},
+                            {"a", drawn["a"]},
+                            {"b", drawn["b"]},
+                            {"c", drawn["c"]},
+                            {"trap", "cancellation"},
+                            {"format", "single"}}));
+
+    EXPECT_EQ(json::parse(session.Answer(R"({"op":"open_link","address":"https://skola.cz/kvadrat.html"})")),
+              json::object());
+    EXPECT_EQ(json::parse(session.Answer(R"({"op":"open_link","address":"#a=1&b=2&c=3&format=binary15"})")),
+              (json{{"problem", U8(lab::LinkProblemSentence({lab::LinkProblemKind::UnknownFormat, u"binary15"}))}}));
+
+    // A link longer than a reader takes is none.
+    const json huge = json::parse(session.Answer(
+        json{{"op", "link"}, {"a", std::string(lab::kLongestCaseLink, '1')}, {"base", "https://skola.cz/"}}.dump()));
+    EXPECT_EQ(huge, (json{{"fragment", nullptr}, {"url", nullptr}, {"qr_svg", nullptr}}));
+    // A link that fits but a QR code cannot hold.
+    const json no_code = json::parse(
+        session.Answer(json{{"op", "link"}, {"a", std::string(3000, '1')}, {"base", "https://skola.cz/"}}.dump()));
+    EXPECT_TRUE(no_code["url"].is_string());
+    EXPECT_TRUE(no_code["qr_svg"].is_null());
+}
+
+TEST(JsonlSessionTest, LinkRefusesBadFields) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"op":"link","number":345202,"a":"1"})", "\"number\" goes without \"a\""},
+        {R"({"op":"link","number":345202,"format":"half"})", "\"number\" goes without \"format\""},
+        {R"({"op":"link","number":-1})", "\"number\" must be an integer from 0 to 9007199254740991"},
+        {R"({"op":"link","number":12345601})", "\"number\" names no case"},
+        {R"({"op":"link","a":1})", "\"a\" must be a string"},
+        {R"({"op":"link","format":"binary15"})",
+         "\"format\" must be one of half, bfloat16, single, double, extended, quad"},
+        {R"({"op":"link","base":"https://skola.cz/k.html#x"})", "\"base\" must be an address without \"#\""},
+        {R"({"op":"link","base":7})", "\"base\" must be a string"},
+        {R"({"op":"open_link"})", "\"address\" must be a string"},
+        {R"({"op":"open_link","address":["#a=1"]})", "\"address\" must be a string"},
+    };
+    for (const auto& [request, error] : cases) {
+        jsonl::JsonlSession session(TFormatSettings{u'.'});
+        EXPECT_EQ(json::parse(session.Answer(request)), (json{{"error", error}})) << request;
+    }
 }
 
 }  // namespace

@@ -19,7 +19,9 @@
 #include <utility>
 
 #include "jsonl/jsonl.h"
+#include "lab/cases/case_link.h"
 #include "solver/format_settings.h"
+#include "solver/utf.h"
 
 namespace {
 
@@ -437,6 +439,44 @@ void CheckPictureSize(const Exchange& at, const json& answer, const json& reques
     at.Check(smallest >= (width >= 560 ? 13 : 11), "a picture's text as large as its width promises");
 }
 
+// A link's fragment, its address and its QR code; the fragment reads back
+// as a case, the one the request named where it names all of a, b and c.
+void CheckLink(const Exchange& at, const json& answer, const json& request) {
+    const bool with_base = answer.contains("qr_svg");
+    at.Check(answer.size() == 2u + with_base && answer.contains("fragment") && answer.contains("url") &&
+                 IsStringOrNull(answer["fragment"]) && IsStringOrNull(answer["url"]) &&
+                 (!with_base || IsStringOrNull(answer["qr_svg"])),
+             "a link is its fragment, its address and, with a base, its QR code");
+    if (with_base && answer["qr_svg"].is_string())
+        at.Check(answer["qr_svg"].get_ref<const std::string&>().rfind("<?xml", 0) == 0 && answer["url"].is_string(),
+                 "a QR code is an SVG document of the address");
+    if (!answer["fragment"].is_string()) return at.Check(answer["url"].is_null(), "no fragment, no address");
+    const std::string& fragment = answer["fragment"].get_ref<const std::string&>();
+    at.Check(
+        !with_base || (answer["url"].is_string() && answer["url"].get_ref<const std::string&>().ends_with(fragment)),
+        "the address ends with the fragment");
+    const auto read = kvadrat::lab::ReadCaseLink(fragment);
+    const auto* typed = std::get_if<kvadrat::lab::TypedLink>(&read);
+    at.Check(typed || std::holds_alternative<kvadrat::lab::NumberedLink>(read), "a written fragment reads back");
+    if (!typed || !request.is_object()) return;
+    const char* names[] = {"a", "b", "c"};
+    for (std::size_t k = 0; k < 3; ++k)
+        if (request.contains(names[k]) && request[names[k]].is_string())
+            at.Check(kvadrat::Utf8ToUtf16(request[names[k]].get<std::string>()) == typed->texts[k],
+                     "a written text reads back as the request's");
+}
+
+void CheckOpenLink(const Exchange& at, const json& answer) {
+    const auto texts = [&answer] {
+        return answer["a"].is_string() && answer["b"].is_string() && answer["c"].is_string();
+    };
+    at.Check(answer.empty() || (HasKeys(answer, {"problem"}) && answer["problem"].is_string()) ||
+                 (HasKeys(answer, {"a", "b", "c", "format"}) && texts() && IsStringOrNull(answer["format"])) ||
+                 (HasKeys(answer, {"number", "a", "b", "c", "trap", "format"}) && texts() &&
+                  answer["number"].is_number_unsigned() && answer["trap"].is_string() && answer["format"].is_string()),
+             "an opened link is no case, a problem, a typed case or a drawn one");
+}
+
 // The op the request names, if it parses as a request here; else the answer
 // tells, for the page's session, which reads a mended line.
 std::string OpOf(const json& request, const json& answer) {
@@ -445,9 +485,10 @@ std::string OpOf(const json& request, const json& answer) {
          {std::pair{"cases", "worksheet"}, std::pair{"panels", "plot"}, std::pair{"svg", "precision"},
           std::pair{"rows", "compare"}, std::pair{"texts", "lab_texts"}, std::pair{"formats", "formats"},
           std::pair{"index", "banner"}, std::pair{"x1", "click"}, std::pair{"position", "point"},
-          std::pair{"text", "general"}, std::pair{"seed_picked", "draw"}, std::pair{"traps", "traps"}})
+          std::pair{"text", "general"}, std::pair{"seed_picked", "draw"}, std::pair{"traps", "traps"},
+          std::pair{"fragment", "link"}, std::pair{"problem", "open_link"}, std::pair{"a", "open_link"}})
         if (answer.contains(key)) return op;
-    return "locale";
+    return answer.empty() ? "open_link" : "locale";
 }
 
 void CheckAnswer(std::string_view line, const std::string& answer, const json& request) {
@@ -512,6 +553,10 @@ void CheckAnswer(std::string_view line, const std::string& answer, const json& r
         CheckDraw(at, parsed);
     } else if (op == "traps") {
         CheckTraps(at, parsed);
+    } else if (op == "link") {
+        CheckLink(at, parsed, request);
+    } else if (op == "open_link") {
+        CheckOpenLink(at, parsed);
     } else {
         at.Check(false, "an unknown op is an error");
     }
