@@ -193,6 +193,33 @@ TEST(PictureGeometryTest, PlotTextsInsideApartAndLargeEnough) {
     }
 }
 
+// A front's own text size: every text at least that size, inside and apart,
+// the picture as wide as asked and its area taller than a text line.
+const double kTextSizes[] = {13, 16, 20};
+const double kTextWidths[] = {360, 640, 1000};
+
+TEST(PictureGeometryTest, PlotHonoursTheTextSizeAsked) {
+    for (const Typed& typed : PlotCases()) {
+        for (const double text : kTextSizes)
+            for (const double width : kTextWidths) {
+                SCOPED_TRACE(Name(typed) + " at width " + std::to_string(width) + ", text " + std::to_string(text));
+                const lab::Plot plot =
+                    lab::PlotTyped(typed.a, typed.b, typed.c, typed.procedure, TFormatSettings{typed.separator},
+                                   typed.format, PictureSize{width, 0, text})
+                        .plot;
+                const std::optional<Layout> layout = Read(lab::PlotSvg(plot));
+                ASSERT_TRUE(layout);
+                EXPECT_EQ(layout->width, width);
+                EXPECT_EQ(plot.lettering.size, std::max(text, Promised(width, 11)));
+                ExpectReadable(*layout, plot.lettering.size);
+                for (const lab::PlotPanel& panel : plot.panels) {
+                    EXPECT_GT(panel.bottom - panel.top, 3 * text);
+                    EXPECT_LE(panel.right, width);
+                }
+            }
+    }
+}
+
 TEST(PictureGeometryTest, PlotFillsTheHeightItIsGiven) {
     const struct {
         double width, height;
@@ -305,6 +332,17 @@ TEST(PictureGeometryTest, PrecisionTextsInsideApartAndLargeEnough) {
             EXPECT_EQ(layout->height, height);
             ExpectReadable(*layout, 11);
         }
+        for (const double text : kTextSizes)
+            for (const double width : kTextWidths) {
+                SCOPED_TRACE("case " + std::to_string(k) + " at width " + std::to_string(width) + ", text " +
+                             std::to_string(text));
+                const PictureSize size{width, 0, text};
+                const std::optional<Layout> layout = Read(lab::PrecisionSvg(line, size));
+                ASSERT_TRUE(layout);
+                EXPECT_EQ(layout->width, width);
+                EXPECT_EQ(lab::PrecisionTextSize(size), std::max(text, Promised(width, 13)));
+                ExpectReadable(*layout, lab::PrecisionTextSize(size));
+            }
         ++k;
     }
 }
