@@ -722,10 +722,20 @@ Plot MakePlot(const Comparison& comparison, const Number& a, const Number& b, co
     // A height given and not needed is the legend's to keep.
     if (layout.sized && size.height > 0)
         laid.height = std::max(laid.height, static_cast<double>(Round(std::min(size.height, kHighest))));
-    if (!left_out.empty() || !legend) {
+    // An overview squeezed below its least area drops the arrows that no
+    // longer fit; the description still says where their answers lie.
+    bool arrows_left_out = false;
+    if (layout.sized && size.height > 0)
+        for (std::size_t k = 0; k < laid.panels.size(); ++k)
+            while (!laid.panels[k].arrows.empty() && short_by(laid, k) > 0) {
+                laid.panels[k].arrows.pop_back();
+                arrows_left_out = true;
+            }
+    if (!left_out.empty() || !legend || arrows_left_out) {
         laid.left_out = left_out;
         laid.legend_left_out = !legend;
-        laid.desc += u" " + LeftOutSentence(left_out, !legend);
+        laid.arrows_left_out = arrows_left_out;
+        laid.desc += u" " + LeftOutSentence(left_out, !legend, arrows_left_out);
     }
     return laid;
 }

@@ -149,9 +149,10 @@ struct Plot {
     // The comparison's format of the lab's, which names its rows.
     std::optional<Format> format;
     // For a height too short for every panel: the headings of those left
-    // out (the zooms last first) and whether the legend was too.
+    // out (the zooms last first), whether the legend was too and whether
+    // the overview's arrows that no longer fit were.
     std::vector<std::u16string> left_out;
-    bool legend_left_out = false;
+    bool legend_left_out = false, arrows_left_out = false;
 };
 
 // The coefficients as the program stores them (the comparison reads them so);

@@ -244,6 +244,64 @@ TEST(PictureGeometryTest, PlotFillsTheHeightItIsGiven) {
     }
 }
 
+// A height too short for every panel: the document no taller, everything in
+// it inside and apart, the overview kept and the zooms in their order while
+// they fit; the description names the headings of those left out.
+TEST(PictureGeometryTest, PlotLeavesOutThePanelsAShortHeightCannotHold) {
+    std::size_t left_out = 0, legend_left_out = 0;
+    for (const Typed& typed : PlotCases()) {
+        for (const double width : {420.0, 640.0})
+            for (const double text : {13.0, 16.0}) {
+                const auto draw = [&](double height) {
+                    return lab::PlotTyped(typed.a, typed.b, typed.c, typed.procedure, TFormatSettings{typed.separator},
+                                          typed.format, PictureSize{width, height, text})
+                        .plot;
+                };
+                const lab::Plot whole = draw(0);
+                for (const double height : {150.0, 220.0, 300.0, 600.0}) {
+                    SCOPED_TRACE(Name(typed) + " at " + std::to_string(width) + " × " + std::to_string(height) +
+                                 ", text " + std::to_string(text));
+                    const lab::Plot plot = draw(height);
+                    const std::string document = lab::PlotSvg(plot);
+                    const std::optional<Layout> layout = Read(document);
+                    ASSERT_TRUE(layout);
+                    EXPECT_EQ(layout->width, width);
+                    EXPECT_LE(layout->height, height);
+                    ExpectReadable(*layout, plot.lettering.size);
+                    if (plot.no_plot) continue;
+                    ASSERT_FALSE(plot.panels.empty());
+                    EXPECT_EQ(plot.panels.front().kind, lab::PanelKind::Overview);
+                    // The panels drawn and those left out are the whole
+                    // picture's, in its order.
+                    ASSERT_EQ(plot.panels.size() + plot.left_out.size(), whole.panels.size());
+                    for (std::size_t k = 0; k < whole.panels.size(); ++k) {
+                        const std::u16string& heading = whole.panels[k].heading;
+                        if (k < plot.panels.size()) {
+                            EXPECT_EQ(Utf16ToUtf8(plot.panels[k].heading), Utf16ToUtf8(heading));
+                        } else {
+                            EXPECT_EQ(Utf16ToUtf8(plot.left_out[k - plot.panels.size()]), Utf16ToUtf8(heading));
+                        }
+                    }
+                    const std::optional<Node> svg = Parse(document);
+                    ASSERT_TRUE(svg);
+                    const std::string desc = svg->All("desc").at(0)->text;
+                    for (const std::u16string& heading : plot.left_out)
+                        EXPECT_NE(desc.find(Utf16ToUtf8(heading)), std::string::npos) << desc;
+                    const bool said = desc.find("Do této výšky se nevešlo") != std::string::npos;
+                    EXPECT_EQ(said, !plot.left_out.empty() || plot.legend_left_out || plot.arrows_left_out) << desc;
+                    EXPECT_EQ(svg->All("text", "legend").empty(), plot.legend_left_out);
+                    left_out += plot.left_out.size();
+                    legend_left_out += plot.legend_left_out ? 1 : 0;
+                    // A height that holds the whole picture leaves nothing out.
+                    if (whole.height <= height)
+                        EXPECT_TRUE(plot.left_out.empty() && !plot.legend_left_out && !plot.arrows_left_out);
+                }
+            }
+    }
+    EXPECT_GT(left_out, 0u);
+    EXPECT_GT(legend_left_out, 0u);
+}
+
 // An arrow's words wrap inside the picture and lose none of what they say.
 TEST(PictureGeometryTest, ArrowWordsWrapWholeInsideThePicture) {
     for (const double width : kWidths) {
