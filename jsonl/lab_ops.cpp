@@ -226,13 +226,16 @@ json AnswerPlot(const json& request, SessionState& state) {
     json panels = json::array();
     for (const auto& panel : plot.panels) panels.push_back(PanelAnswer(panel));
     const auto image = [](const std::optional<Extended>& x) { return x ? json(ToH80(*x)) : json(nullptr); };
-    return {{"svg", lab::PlotSvg(plot)},
-            {"no_plot", plot.no_plot ? json(Utf16ToUtf8(*plot.no_plot)) : json(nullptr)},
-            {"kind", plot.no_plot ? json(nullptr) : json(lab::RootKindName(plot.kind))},
-            {"vertex_x", image(plot.vertex_x)},
-            {"vertex_y", image(plot.vertex_y)},
-            {"panels", std::move(panels)},
-            {"smallest_text", plot.lettering.size}};
+    json answer = {{"svg", lab::PlotSvg(plot)},
+                   {"no_plot", plot.no_plot ? json(Utf16ToUtf8(*plot.no_plot)) : json(nullptr)},
+                   {"kind", plot.no_plot ? json(nullptr) : json(lab::RootKindName(plot.kind))},
+                   {"vertex_x", image(plot.vertex_x)},
+                   {"vertex_y", image(plot.vertex_y)},
+                   {"panels", std::move(panels)},
+                   {"smallest_text", plot.lettering.size}};
+    // Asked for a height, a front learns which zooms it could show larger.
+    if (size.height > 0) answer["panels_left_out"] = Texts(plot.left_out);
+    return answer;
 }
 
 // The digits the textbook formula and the stable one get in every format.

@@ -179,13 +179,13 @@ public:
     PanelMaker(const Scene& scene, Plot& plot, const TFormatSettings& settings, const Layout& layout)
         : scene_(scene), plot_(plot), settings_(settings), layout_(layout) {}
 
-    // The panel whose area spans top … top + the layout's height and from
+    // The panel whose area spans top … top + area and from
     // left to the picture's right margin.
-    PlotPanel Make(const PanelPlan& plan, long top, long left) {
+    PlotPanel Make(const PanelPlan& plan, long top, long left, long area) {
         left_ = left;
         right_ = layout_.width - kRightMargin;
         top_ = top;
-        area_ = layout_.area;
+        area_ = area;
         PlotPanel panel;
         panel.kind = plan.kind;
         panel.root = plan.root;
@@ -618,53 +618,126 @@ Plot MakePlot(const Comparison& comparison, const Number& a, const Number& b, co
     const auto heading_room = [&](const std::vector<std::u16string>& lines) {
         return layout.heading_first + layout.heading_line * static_cast<long>(lines.size() - 1) + layout.heading_gap;
     };
-    if (layout.sized && size.height > 0) {
-        // The panels share what the legend leaves of the height.
-        long fixed = Round(legend_height);
-        for (const auto& lines : headings) fixed += heading_room(lines) + layout.below;
-        const long count = static_cast<long>(plans.size());
-        const long height = Round(std::min(size.height, kHighest));
-        layout.area = std::max<long>((height - fixed) / count, 120);
-    }
-
-    PanelMaker maker(scene, plot, settings, layout);
-    long offset = 0;
-    for (std::size_t k = 0; k < plans.size(); ++k) {
-        const long top = offset + heading_room(headings[k]);
-        // The area starts right of the longest y label; those labels are of
-        // the y range, which the samples across the area decide.
-        long left = layout.least_left;
-        PlotPanel panel;
-        for (int pass = 0; pass < 3; ++pass) {
-            panel = maker.Make(plans[k], top, left);
-            double widest = 0;
-            for (const PlotTick& tick : panel.y_ticks) widest = std::max(widest, TextWidth(tick.label, f));
-            long needed = static_cast<long>(std::ceil(widest)) + 8;
-            needed += (layout.width - kRightMargin - needed) % 2;  // a sample every two pixels to the edge
-            if (needed <= left) break;
-            left = needed;
+    // Each panel's area: the width's, grown where its arrows' words need
+    // more; for a height, the panels that fit share it and the rest are left
+    // out, the zooms last first.
+    const auto lay = [&](const std::vector<long>& areas, bool legend) {
+        Plot laid = plot;
+        if (!legend) laid.legend.clear();
+        PanelMaker maker(scene, laid, settings, layout);
+        long offset = 0;
+        for (std::size_t k = 0; k < areas.size(); ++k) {
+            const long top = offset + heading_room(headings[k]);
+            // The area starts right of the longest y label; those labels are
+            // of the y range, which the samples across the area decide.
+            long left = layout.least_left;
+            PlotPanel panel;
+            for (int pass = 0; pass < 3; ++pass) {
+                panel = maker.Make(plans[k], top, left, areas[k]);
+                double widest = 0;
+                for (const PlotTick& tick : panel.y_ticks) widest = std::max(widest, TextWidth(tick.label, f));
+                long needed = static_cast<long>(std::ceil(widest)) + 8;
+                needed += (layout.width - kRightMargin - needed) % 2;  // a sample every two pixels to the edge
+                if (needed <= left) break;
+                left = needed;
+            }
+            for (std::size_t j = 0; j < headings[k].size(); ++j)
+                panel.heading_lines.push_back(
+                    {headings[k][j], static_cast<double>(kHeadingLeft),
+                     static_cast<double>(offset + layout.heading_first + layout.heading_line * static_cast<long>(j))});
+            laid.panels.push_back(std::move(panel));
+            offset = top + areas[k] + layout.below;
         }
-        for (std::size_t j = 0; j < headings[k].size(); ++j)
-            panel.heading_lines.push_back(
-                {headings[k][j], static_cast<double>(kHeadingLeft),
-                 static_cast<double>(offset + layout.heading_first + layout.heading_line * static_cast<long>(j))});
-        plot.panels.push_back(std::move(panel));
-        offset = top + layout.area + layout.below;
+        // Without a legend the last panel keeps only its x labels' room.
+        if (!legend) offset += Round(layout.lettering.x_label + 0.5 * f) - layout.below;
+        laid.width = across;
+        laid.legend_top = static_cast<double>(offset);
+        double y = laid.legend_top + (legend ? static_cast<double>(layout.legend_line) : 0);
+        for (PlotLegendEntry& e : laid.legend) {
+            e.y = y;
+            y += static_cast<double>(layout.legend_line) + line * static_cast<double>(e.lines.size() - 1);
+        }
+        laid.height = y;
+        Say(laid, comparison, roots.kind, wrong_kind, a, b, c, settings);
+        PlaceWords(laid, layout);
+        return laid;
+    };
+    // How much more each panel's area needs for its arrows' words above its
+    // notes, a fifth of a line apart.
+    const auto short_by = [&](const Plot& laid, std::size_t k) {
+        const PlotPanel& panel = laid.panels[k];
+        if (panel.arrows.empty()) return 0L;
+        const PlotArrow& last = panel.arrows.back();
+        const double words = last.py + layout.lettering.y_label + line * static_cast<double>(last.lines.size() - 1);
+        const double lowest = std::max(words + 0.2 * f, last.py + 6);
+        double floor = panel.bottom - 2;
+        if (!panel.note_lines.empty()) floor = panel.note_lines.front().y - 0.8 * f - 0.2 * f;
+        return std::max(0L, static_cast<long>(std::ceil(lowest - floor)));
+    };
+    const auto grown = [&](std::vector<long> areas, bool legend) {
+        for (int pass = 0; pass < 4; ++pass) {
+            const Plot laid = lay(areas, legend);
+            bool enough = true;
+            for (std::size_t k = 0; k < areas.size(); ++k) {
+                const long more = short_by(laid, k);
+                if (more > 0) enough = false;
+                areas[k] += more;
+            }
+            if (enough) break;
+        }
+        return areas;
+    };
+    std::vector<long> areas(plans.size(), layout.area);
+    bool legend = true;
+    std::vector<std::u16string> left_out;
+    if (layout.sized && size.height > 0) {
+        const long height = Round(std::min(size.height, kHighest));
+        // A panel's least area: room for three y labels and its arrows.
+        const std::vector<long> least = grown(std::vector<long>(plans.size(), std::max<long>(Round(5 * f), 60)), true);
+        const auto fixed = [&](std::size_t count, bool with_legend) {
+            long room = with_legend ? Round(legend_height) : Round(layout.lettering.x_label + 0.5 * f) - layout.below;
+            for (std::size_t k = 0; k < count; ++k) room += heading_room(headings[k]) + layout.below + least[k];
+            return room;
+        };
+        std::size_t count = plans.size();
+        while (count > 1 && fixed(count, true) > height) --count;
+        legend = fixed(count, true) <= height;
+        for (std::size_t k = count; k < plans.size(); ++k)
+            left_out.push_back(HeadingOf(plot, plans[k].kind, plans[k].root));
+        plans.resize(count);
+        headings.resize(count);
+        // What the least areas leave is shared alike; too little, and the
+        // overview takes what there is.
+        const long spare = height - fixed(count, legend);
+        areas.assign(least.begin(), least.begin() + static_cast<std::ptrdiff_t>(count));
+        if (spare >= 0) {
+            for (long& area : areas) area += spare / static_cast<long>(count);
+        } else {
+            areas[0] = std::max<long>(areas[0] + spare, 1);
+        }
+    } else if (layout.sized) {
+        areas = grown(areas, true);
     }
-    plot.width = across;
-    plot.legend_top = static_cast<double>(offset);
-    double y = plot.legend_top + static_cast<double>(layout.legend_line);
-    for (PlotLegendEntry& e : plot.legend) {
-        e.y = y;
-        y += static_cast<double>(layout.legend_line) + line * static_cast<double>(e.lines.size() - 1);
-    }
+    Plot laid = lay(areas, legend);
     // A height given and not needed is the legend's to keep.
-    plot.height =
-        layout.sized && size.height > 0 ? std::max(y, static_cast<double>(Round(std::min(size.height, kHighest)))) : y;
-
-    Say(plot, comparison, roots.kind, wrong_kind, a, b, c, settings);
-    PlaceWords(plot, layout);
-    return plot;
+    if (layout.sized && size.height > 0)
+        laid.height = std::max(laid.height, static_cast<double>(Round(std::min(size.height, kHighest))));
+    // An overview squeezed below its least area drops the arrows that no
+    // longer fit; the description still says where their answers lie.
+    bool arrows_left_out = false;
+    if (layout.sized && size.height > 0)
+        for (std::size_t k = 0; k < laid.panels.size(); ++k)
+            while (!laid.panels[k].arrows.empty() && short_by(laid, k) > 0) {
+                laid.panels[k].arrows.pop_back();
+                arrows_left_out = true;
+            }
+    if (!left_out.empty() || !legend || arrows_left_out) {
+        laid.left_out = left_out;
+        laid.legend_left_out = !legend;
+        laid.arrows_left_out = arrows_left_out;
+        laid.desc += u" " + LeftOutSentence(left_out, !legend, arrows_left_out);
+    }
+    return laid;
 }
 
 Plot NoPlot(std::u16string sentence, PictureSize size) {

@@ -148,12 +148,19 @@ struct Plot {
     std::vector<PlotText> no_plot_lines;
     // The comparison's format of the lab's, which names its rows.
     std::optional<Format> format;
+    // For a height too short for every panel: the headings of those left
+    // out (the zooms last first), whether the legend was too and whether
+    // the overview's arrows that no longer fit were.
+    std::vector<std::u16string> left_out;
+    bool legend_left_out = false, arrows_left_out = false;
 };
 
 // The coefficients as the program stores them (the comparison reads them so);
 // ticks and texts use settings' separator. Laid out for size: its width (and
-// height, where given) is the document's; without one 640 pixels wide with
-// 11-pixel words, as it always was.
+// height, where given) is the document's, never more; a height that cannot
+// hold every panel at the text's size holds the overview and the zooms that
+// fit, in order, the legend when it fits too. Without one 640 pixels wide
+// with 11-pixel words, as it always was.
 Plot MakePlot(const Comparison& comparison, const Number& a, const Number& b, const Number& c,
               const TFormatSettings& settings, PictureSize size = {});
 inline Plot MakePlot(const Comparison& comparison, double a, double b, double c, const TFormatSettings& settings,

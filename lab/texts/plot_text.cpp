@@ -135,6 +135,15 @@ std::u16string WrongKindSentence(const std::u16string& names, RootKind kind) {
     return names + u" hlásí " + KindWords(kind) + u", přesně je to ale jinak: ukazuje to přiblížení k vrcholu.";
 }
 
+std::u16string LeftOutSentence(const std::vector<std::u16string>& headings, bool legend, bool arrows) {
+    std::u16string list;
+    for (const std::u16string& heading : headings) list += (list.empty() ? u"" : u"; ") + heading;
+    if (legend) list += list.empty() ? u"legenda" : u"; legenda";
+    if (arrows)
+        list += list.empty() ? u"některé šipky k odpovědím za okrajem" : u"; některé šipky k odpovědím za okrajem";
+    return u"Do této výšky se nevešlo: " + list + u".";
+}
+
 std::u16string VertexLegend() { return u"vrchol paraboly"; }
 
 std::u16string MirrorLegend() {

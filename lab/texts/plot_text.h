@@ -56,6 +56,10 @@ std::u16string NoRootsSentence(const std::u16string& name, const std::u16string&
 std::u16string RowKindWords(const RootsRow& row);
 std::u16string WrongKindSentence(const std::u16string& names, RootKind kind);
 
+// What a picture too low for all of it leaves out: the panels' headings, the
+// legend and arrows to answers beyond the edge.
+std::u16string LeftOutSentence(const std::vector<std::u16string>& headings, bool legend, bool arrows);
+
 // The legend's other entries.
 std::u16string VertexLegend();
 std::u16string MirrorLegend();

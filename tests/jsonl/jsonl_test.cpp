@@ -401,6 +401,33 @@ TEST(JsonlSessionTest, PicturesTakeTheSizeTheyAreShownAt) {
         }
 }
 
+// Asked for a height, the answer names the zooms it left out; 1; 1E154; 1
+// has the overview and one zoom, which 150 pixels at 16-pixel text cannot
+// hold beside it.
+TEST(JsonlSessionTest, PlotSaysWhichPanelsAShortHeightLeftOut) {
+    jsonl::JsonlSession session(TFormatSettings{u'.'});
+    const std::string start = R"({"op":"plot","a":"1","b":"1E154","c":"1")";
+    const json whole = json::parse(session.Answer(start + R"(,"width":420,"text_size":16})"));
+    EXPECT_FALSE(whole.contains("panels_left_out"));
+    ASSERT_EQ(whole["panels"].size(), 2u);
+    const struct {
+        double height;
+        std::size_t drawn;
+    } cases[] = {{150, 1}, {2000, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        const json answer = json::parse(session.Answer(start + R"(,"width":420,"text_size":16,"height":)" +
+                                                       std::to_string(static_cast<int>(c.height)) + "}"));
+        ASSERT_EQ(answer["panels"].size(), c.drawn);
+        EXPECT_EQ(answer["panels"][0]["kind"], "overview");
+        json expected = json::array();
+        for (std::size_t k = c.drawn; k < 2; ++k) expected.push_back(whole["panels"][k]["heading"]);
+        EXPECT_EQ(answer["panels_left_out"], expected);
+        const std::string svg = answer["svg"];
+        for (const auto& heading : expected) EXPECT_NE(svg.find(heading.get<std::string>()), std::string::npos);
+    }
+}
+
 // A comparison in a format: the buttons' rows as before, the format's rows
 // with images in its own bits, the coefficients as it holds them; without a
 // format the answer is as it always was. A format's exponent range does not

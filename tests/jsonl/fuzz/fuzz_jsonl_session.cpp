@@ -535,8 +535,14 @@ void CheckAnswer(std::string_view line, const std::string& answer, const json& r
                          IsDigits(row["stable"]["x2_digits"], 35),
                      "a format's digits");
     } else if (op == "plot") {
-        at.Check(HasKeys(parsed, {"svg", "no_plot", "kind", "vertex_x", "vertex_y", "panels", "smallest_text"}) &&
-                     parsed["svg"].is_string() && parsed["panels"].is_array() && IsStringOrNull(parsed["no_plot"]),
+        // With a height, the headings of the zooms it could not hold.
+        const bool tall = request.is_object() && request.contains("height");
+        const bool keys =
+            tall ? HasKeys(parsed, {"svg", "no_plot", "kind", "vertex_x", "vertex_y", "panels", "smallest_text",
+                                    "panels_left_out"}) &&
+                       IsStrings(parsed["panels_left_out"])
+                 : HasKeys(parsed, {"svg", "no_plot", "kind", "vertex_x", "vertex_y", "panels", "smallest_text"});
+        at.Check(keys && parsed["svg"].is_string() && parsed["panels"].is_array() && IsStringOrNull(parsed["no_plot"]),
                  "a picture is its document and what it maps");
         CheckPictureSize(at, parsed, request);
     } else if (op == "worksheet") {

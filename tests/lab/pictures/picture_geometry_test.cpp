@@ -193,6 +193,33 @@ TEST(PictureGeometryTest, PlotTextsInsideApartAndLargeEnough) {
     }
 }
 
+// A front's own text size: every text at least that size, inside and apart,
+// the picture as wide as asked and its area taller than a text line.
+const double kTextSizes[] = {13, 16, 20};
+const double kTextWidths[] = {360, 640, 1000};
+
+TEST(PictureGeometryTest, PlotHonoursTheTextSizeAsked) {
+    for (const Typed& typed : PlotCases()) {
+        for (const double text : kTextSizes)
+            for (const double width : kTextWidths) {
+                SCOPED_TRACE(Name(typed) + " at width " + std::to_string(width) + ", text " + std::to_string(text));
+                const lab::Plot plot =
+                    lab::PlotTyped(typed.a, typed.b, typed.c, typed.procedure, TFormatSettings{typed.separator},
+                                   typed.format, PictureSize{width, 0, text})
+                        .plot;
+                const std::optional<Layout> layout = Read(lab::PlotSvg(plot));
+                ASSERT_TRUE(layout);
+                EXPECT_EQ(layout->width, width);
+                EXPECT_EQ(plot.lettering.size, std::max(text, Promised(width, 11)));
+                ExpectReadable(*layout, plot.lettering.size);
+                for (const lab::PlotPanel& panel : plot.panels) {
+                    EXPECT_GT(panel.bottom - panel.top, 3 * text);
+                    EXPECT_LE(panel.right, width);
+                }
+            }
+    }
+}
+
 TEST(PictureGeometryTest, PlotFillsTheHeightItIsGiven) {
     const struct {
         double width, height;
@@ -215,6 +242,64 @@ TEST(PictureGeometryTest, PlotFillsTheHeightItIsGiven) {
         EXPECT_EQ(layout->height, row.height);
         ExpectReadable(*layout, plot.lettering.size);
     }
+}
+
+// A height too short for every panel: the document no taller, everything in
+// it inside and apart, the overview kept and the zooms in their order while
+// they fit; the description names the headings of those left out.
+TEST(PictureGeometryTest, PlotLeavesOutThePanelsAShortHeightCannotHold) {
+    std::size_t left_out = 0, legend_left_out = 0;
+    for (const Typed& typed : PlotCases()) {
+        for (const double width : {420.0, 640.0})
+            for (const double text : {13.0, 16.0}) {
+                const auto draw = [&](double height) {
+                    return lab::PlotTyped(typed.a, typed.b, typed.c, typed.procedure, TFormatSettings{typed.separator},
+                                          typed.format, PictureSize{width, height, text})
+                        .plot;
+                };
+                const lab::Plot whole = draw(0);
+                for (const double height : {150.0, 220.0, 300.0, 600.0}) {
+                    SCOPED_TRACE(Name(typed) + " at " + std::to_string(width) + " × " + std::to_string(height) +
+                                 ", text " + std::to_string(text));
+                    const lab::Plot plot = draw(height);
+                    const std::string document = lab::PlotSvg(plot);
+                    const std::optional<Layout> layout = Read(document);
+                    ASSERT_TRUE(layout);
+                    EXPECT_EQ(layout->width, width);
+                    EXPECT_LE(layout->height, height);
+                    ExpectReadable(*layout, plot.lettering.size);
+                    if (plot.no_plot) continue;
+                    ASSERT_FALSE(plot.panels.empty());
+                    EXPECT_EQ(plot.panels.front().kind, lab::PanelKind::Overview);
+                    // The panels drawn and those left out are the whole
+                    // picture's, in its order.
+                    ASSERT_EQ(plot.panels.size() + plot.left_out.size(), whole.panels.size());
+                    for (std::size_t k = 0; k < whole.panels.size(); ++k) {
+                        const std::u16string& heading = whole.panels[k].heading;
+                        if (k < plot.panels.size()) {
+                            EXPECT_EQ(Utf16ToUtf8(plot.panels[k].heading), Utf16ToUtf8(heading));
+                        } else {
+                            EXPECT_EQ(Utf16ToUtf8(plot.left_out[k - plot.panels.size()]), Utf16ToUtf8(heading));
+                        }
+                    }
+                    const std::optional<Node> svg = Parse(document);
+                    ASSERT_TRUE(svg);
+                    const std::string desc = svg->All("desc").at(0)->text;
+                    for (const std::u16string& heading : plot.left_out)
+                        EXPECT_NE(desc.find(Utf16ToUtf8(heading)), std::string::npos) << desc;
+                    const bool said = desc.find("Do této výšky se nevešlo") != std::string::npos;
+                    EXPECT_EQ(said, !plot.left_out.empty() || plot.legend_left_out || plot.arrows_left_out) << desc;
+                    EXPECT_EQ(svg->All("text", "legend").empty(), plot.legend_left_out);
+                    left_out += plot.left_out.size();
+                    legend_left_out += plot.legend_left_out ? 1 : 0;
+                    // A height that holds the whole picture leaves nothing out.
+                    if (whole.height <= height)
+                        EXPECT_TRUE(plot.left_out.empty() && !plot.legend_left_out && !plot.arrows_left_out);
+                }
+            }
+    }
+    EXPECT_GT(left_out, 0u);
+    EXPECT_GT(legend_left_out, 0u);
 }
 
 // An arrow's words wrap inside the picture and lose none of what they say.
@@ -305,6 +390,17 @@ TEST(PictureGeometryTest, PrecisionTextsInsideApartAndLargeEnough) {
             EXPECT_EQ(layout->height, height);
             ExpectReadable(*layout, 11);
         }
+        for (const double text : kTextSizes)
+            for (const double width : kTextWidths) {
+                SCOPED_TRACE("case " + std::to_string(k) + " at width " + std::to_string(width) + ", text " +
+                             std::to_string(text));
+                const PictureSize size{width, 0, text};
+                const std::optional<Layout> layout = Read(lab::PrecisionSvg(line, size));
+                ASSERT_TRUE(layout);
+                EXPECT_EQ(layout->width, width);
+                EXPECT_EQ(lab::PrecisionTextSize(size), std::max(text, Promised(width, 13)));
+                ExpectReadable(*layout, lab::PrecisionTextSize(size));
+            }
         ++k;
     }
 }
