@@ -93,6 +93,9 @@ QString TintedStyle() {
         .arg(kCauseTint.name(), kCauseEdge.name());
 }
 const QString kPlainStyle = QStringLiteral("QLabel { border-left: 4px solid #b0b0b0; padding: 4px 8px; }");
+// What storing the typed coefficients did is about the equation, not a row:
+// after the rows' explanations, edged in blue.
+const QString kStoringStyle = QStringLiteral("QLabel { border-left: 4px dotted #3a6ea5; padding: 4px 8px; }");
 
 QLabel* ExplanationLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -811,15 +814,17 @@ void LabWindow::ShowDiagnosis(int row) {
     for (const lab::Explanation& explanation : lab::Explanations(*comparison_, CurrentFormatSettings)) {
         const QString text = ToQString(technical ? explanation.technical : explanation.student);
         if (text.isEmpty()) continue;
-        const bool selected = std::find(explanation.rows.begin(), explanation.rows.end(),
-                                        static_cast<std::size_t>(std::max(0, row))) != explanation.rows.end();
+        const bool storing = explanation.topic == lab::Topic::Storing;
+        const bool selected =
+            !storing && std::find(explanation.rows.begin(), explanation.rows.end(),
+                                  static_cast<std::size_t>(std::max(0, row))) != explanation.rows.end();
         if (selected && diagnosis_text_->isHidden()) {
             diagnosis_text_->setText(text);
             diagnosis_text_->show();
             continue;
         }
         QLabel* other = ExplanationLabel(explanations_list_);
-        other->setStyleSheet(kPlainStyle);
+        other->setStyleSheet(storing ? kStoringStyle : kPlainStyle);
         other->setText(text);
         list->insertWidget(list->count() - 1, other);
         other_explanations_.push_back(other);

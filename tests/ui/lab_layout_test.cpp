@@ -23,10 +23,12 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -129,8 +131,10 @@ private slots:
         QCOMPARE(lab->ChosenFormat(), what.equation.format);
         const lab::Comparison comparison = lab::CompareFormulas(what.equation.a, what.equation.b, what.equation.c,
                                                                 CurrentFormatSettings, true, what.equation.format);
-        // The first row with something to explain, else the first.
-        const std::vector<lab::Explanation> explanations = lab::Explanations(comparison, CurrentFormatSettings);
+        // The first row with a rounding to explain, else the first.
+        std::vector<lab::Explanation> explanations = lab::Explanations(comparison, CurrentFormatSettings);
+        std::erase_if(explanations,
+                      [](const lab::Explanation& explanation) { return explanation.topic != lab::Topic::Rounding; });
         const int selected = explanations.empty() ? 0 : static_cast<int>(explanations.front().rows.front());
         lab->ComparisonTable()->setCurrentCell(selected, 0);
         // The layout settled, as the user sees it a moment later.
@@ -420,16 +424,19 @@ private slots:
             for (int row = 0; row < lab.ComparisonTable()->rowCount(); ++row) {
                 lab.ComparisonTable()->setCurrentCell(row, 0);
                 QStringList expected_first, expected_others;
+                std::vector<lab::Topic> topics;  // the others', in order
                 bool first = false;
                 for (const lab::Explanation& explanation : explanations) {
                     const QString text = ToQString(technical ? explanation.technical : explanation.student);
-                    const bool about = std::find(explanation.rows.begin(), explanation.rows.end(),
+                    const bool about = explanation.topic == lab::Topic::Rounding &&
+                                       std::find(explanation.rows.begin(), explanation.rows.end(),
                                                  static_cast<std::size_t>(row)) != explanation.rows.end();
                     if (about && !first) {
                         expected_first << text;
                         first = true;
                     } else {
                         expected_others << text;
+                        topics.push_back(explanation.topic);
                     }
                 }
                 QCOMPARE(lab.DiagnosisText()->isVisible(), first);
@@ -437,6 +444,15 @@ private slots:
                 QStringList others;
                 for (const QLabel* label : lab.OtherExplanations()) others << label->text();
                 QCOMPARE(others, expected_others);
+                // What storing did in a look of its own, the same for each.
+                std::map<lab::Topic, QSet<QString>> looks;
+                for (std::size_t k = 0; k < topics.size(); ++k)
+                    looks[topics[k]] << lab.OtherExplanations()[k]->styleSheet();
+                QVERIFY(!looks[lab::Topic::Storing].isEmpty());
+                QCOMPARE(looks[lab::Topic::Storing].size(), 1);
+                QVERIFY(looks[lab::Topic::Rounding].size() <= 1);
+                QVERIFY(!looks[lab::Topic::Rounding].intersects(looks[lab::Topic::Storing]));
+                QVERIFY(!looks[lab::Topic::Storing].contains(lab.DiagnosisText()->styleSheet()));
             }
         }
     }

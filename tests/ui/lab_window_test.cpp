@@ -143,10 +143,13 @@ int FormatIndex(lab::Format format) {
 }
 
 // The student's words of the first explanation that speaks of the row.
+// The rounding explanation the row is among: what storing did is said
+// apart, after the rows'.
 std::u16string StudentExplanation(const lab::Comparison& comparison, int row) {
     for (const lab::Explanation& explanation : lab::Explanations(comparison, CurrentFormatSettings))
-        if (std::find(explanation.rows.begin(), explanation.rows.end(), static_cast<std::size_t>(row)) !=
-            explanation.rows.end())
+        if (explanation.topic == lab::Topic::Rounding &&
+            std::find(explanation.rows.begin(), explanation.rows.end(), static_cast<std::size_t>(row)) !=
+                explanation.rows.end())
             return explanation.student;
     return {};
 }
