@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontInfo>
 #include <QGridLayout>
@@ -30,6 +31,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -85,6 +87,8 @@ const QString kExamplesPick = QStringLiteral("Vyberte ukázkový případ…");
 const QString kEnlarge = QStringLiteral("Zvětšit");
 const QString kShrink = QStringLiteral("Zmenšit");
 const QString kExplanationDetails = QStringLiteral("Podrobně (pro učitele)");
+const QString kShowSteps = QStringLiteral("Ukázat kroky");
+const QString kShowPicture = QStringLiteral("Zpět na graf");
 const QString kFormatKept = QStringLiteral("nastaveno z minulého spuštění; ukázkový případ nastaví svůj formát");
 
 // The selected row's explanation, in the tint of the step it names as the cause.
@@ -130,30 +134,29 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
     layout->addLayout(MakeExamples(*first));
     layout->addWidget(MakeComparisonPart(page));
 
-    // Under the table the explanations over the trace and the digits, and
-    // the picture beside them as big as the room allows; the user drags
-    // either splitter.
+    // Under the table the explanations beside the picture, as big as the
+    // room allows; the steps and the digits take the picture's place only
+    // when asked for, so that on a projector every row, the selected row's
+    // explanation and the picture are in sight at once. The user drags the
+    // splitter.
     lower_split_ = new QSplitter(Qt::Horizontal, page);
     lower_split_->setChildrenCollapsible(false);
-    left_split_ = new QSplitter(Qt::Vertical, lower_split_);
-    left_split_->setChildrenCollapsible(false);
-    left_split_->addWidget(MakeExplanationsPart(left_split_));
-    lower_tabs_ = new QTabWidget(left_split_);
+    lower_split_->addWidget(MakeExplanationsPart(lower_split_));
+    // Narrow beside the steps in a small window, its check box cut short.
+    lower_split_->widget(0)->setMinimumWidth(120);
+    right_pages_ = new QStackedWidget(lower_split_);
+    lower_tabs_ = new QTabWidget(right_pages_);
     QWidget* trace_part = MakeTracePart(lower_tabs_);
     worksheet_ = new WorksheetWindow(shell_, this);
     connect(worksheet_button_, &QPushButton::clicked, worksheet_, &WorksheetWindow::Open);
     QWidget* precision_part = MakePrecisionPart(lower_tabs_);
     lower_tabs_->addTab(trace_part, LabString("trace_caption"));
     lower_tabs_->addTab(precision_part, LabString("precision_caption"));
-    left_split_->addWidget(lower_tabs_);
-    // Small minimums: on a short screen the table's rows come first, and
-    // what is under them scrolls.
-    lower_tabs_->setMinimumHeight(lower_tabs_->tabBar()->sizeHint().height() + 40);
-    left_split_->widget(0)->setMinimumHeight(explanation_details_->sizeHint().height() + 24);
-    left_split_->setStretchFactor(0, 0);
-    left_split_->setStretchFactor(1, 1);
-    lower_split_->addWidget(left_split_);
-    lower_split_->addWidget(MakePicturePart(lower_split_));
+    right_pages_->addWidget(MakePicturePart(right_pages_));
+    right_pages_->addWidget(lower_tabs_);
+    lower_split_->addWidget(right_pages_);
+    // The hidden page's long tab titles need not narrow the explanations.
+    lower_tabs_->setMinimumSize(160, lower_tabs_->tabBar()->sizeHint().height() + 40);
     lower_split_->setStretchFactor(0, 1);
     lower_split_->setStretchFactor(1, 1);
     connect(lower_split_, &QSplitter::splitterMoved, this, [this] {
@@ -167,6 +170,11 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
     // Each table fitted again to the width its place gives it.
     comparison_table_->installEventFilter(this);
     trace_table_->installEventFilter(this);
+    explanations_area_->installEventFilter(this);
+    fit_timer_ = new QTimer(this);
+    fit_timer_->setSingleShot(true);
+    fit_timer_->setInterval(0);
+    connect(fit_timer_, &QTimer::timeout, this, [this] { Guarded(shell_, [this] { FitPicture(); }); });
 
     connect(comparison_table_, &QTableWidget::currentCellChanged, this,
             [this](int row) { Guarded(shell_, [this, row] { ShowRow(row); }); });
@@ -339,7 +347,16 @@ QWidget* LabWindow::MakeComparisonPart(QWidget* parent) {
     format_line_->setTextFormat(Qt::PlainText);
     format_line_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     format_line_->hide();
-    layout->addWidget(comparison_heading_);
+    // The steps asked for beside the heading, where the button stays
+    // whichever of the picture and the steps is shown.
+    steps_button_ = new QPushButton(kShowSteps, part);
+    steps_button_->setCheckable(true);
+    connect(steps_button_, &QPushButton::toggled, this,
+            [this](bool shown) { Guarded(shell_, [this, shown] { ShowSteps(shown); }); });
+    auto* heading = new QHBoxLayout;
+    heading->addWidget(comparison_heading_, 1);
+    heading->addWidget(steps_button_, 0, Qt::AlignBottom);
+    layout->addLayout(heading);
     layout->addWidget(comparison_table_);
     layout->addWidget(format_line_);
     return part;
@@ -370,6 +387,8 @@ QWidget* LabWindow::MakeExplanationsPart(QWidget* parent) {
     explanations_area_->setWidget(explanations_list_);
     layout->addWidget(explanation_details_);
     layout->addWidget(explanations_area_, 1);
+    // A small minimum: on a short screen the table's rows come first.
+    explanations_area_->setMinimumHeight(24);
     return part;
 }
 
@@ -663,7 +682,9 @@ void LabWindow::FitTable(bool settle) {
 // The picture as wide as its height allows, up to three fifths of the
 // width: the explanations and the trace keep the rest.
 void LabWindow::FitPicture() {
+    // The table's new height given to the part under it first.
     layout()->activate();
+    pages_->widget(0)->layout()->activate();
     const QSizeF picture = plot_view_->PictureSize();
     const int total = lower_split_->width() - lower_split_->handleWidth();
     if (picture.isEmpty() || total <= 0) return;
@@ -676,12 +697,23 @@ void LabWindow::FitPicture() {
         smallest > 0 ? static_cast<int>(std::ceil(picture.width() * TextPixels() / smallest)) + bar + 1 : 0;
     const int room = std::max(0, plot_area_->height());
     const int whole = static_cast<int>(room * picture.width() / picture.height());
-    // A readable picture first; where it cannot be, the trace's columns
-    // keep their widest words whole beside the whole picture.
+    // A readable picture first, else the whole one, the explanations keeping
+    // two fifths; the steps in its place take three fifths, or more for
+    // their widest words whole where the explanations keep a little.
     const int trace = LeastWidth(*trace_table_) + 16;
-    const int most = std::max(total / 5, std::min(total * 3 / 5, total - trace));
-    const int right = readable <= total * 3 / 5 ? std::max(readable, total * 2 / 5)
-                                                : std::clamp(whole, std::min(total * 2 / 5, most), most);
+    int right = StepsShown() ? std::max(total * 3 / 5, std::min(trace, total - 120))
+                             : std::clamp(std::max(readable, whole), total * 2 / 5, total * 3 / 5);
+    // The selected row's explanation whole comes before the picture: as
+    // wide as its height needs, up to four fifths. The steps' columns keep
+    // their words whole, and the explanation scrolls beside them.
+    if (!diagnosis_text_->isHidden()) {
+        const int tall = explanations_area_->height();
+        const int aside = explanations_area_->width() - explanations_area_->viewport()->width();
+        const int widest = StepsShown() ? total - right : total * 4 / 5;
+        int left = total - right;
+        while (left < widest && diagnosis_text_->heightForWidth(left - aside) > tall) left += 8;
+        right = std::min(right, total - left);
+    }
     lower_split_->setSizes({total - right, right});
     // The format over a narrow picture would stand in a column of words: the
     // table's heading names it already.
@@ -703,13 +735,22 @@ void LabWindow::FitEnlarged() {
 int LabWindow::TextPixels() const { return QFontInfo(comparison_table_->font()).pixelSize(); }
 
 bool LabWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize) {
+    if (event->type() == QEvent::Resize && watched == explanations_area_) {
+        // A new height (the table's rows settled) may need another width
+        // for the selected row's explanation: once, when the layout is done.
+        const auto* resized = static_cast<QResizeEvent*>(event);
+        if (resized->size().height() != resized->oldSize().height() && comparison_) fit_timer_->start();
+    } else if (event->type() == QEvent::Resize) {
         const auto* resized = static_cast<QResizeEvent*>(event);
         // Only a new width wraps the cells anew.
         if (resized->size().width() != resized->oldSize().width())
             Guarded(shell_, [this, watched] {
                 if (watched == trace_table_) FitColumns(*trace_table_);
-                else if (watched == comparison_table_ && comparison_) FitTable(false);
+                else if (watched == comparison_table_ && comparison_) {
+                    FitTable(false);
+                    // Its new height moves the room under it once laid out.
+                    fit_timer_->start();
+                }
             });
     }
     return QWidget::eventFilter(watched, event);
@@ -735,6 +776,8 @@ void LabWindow::ShowRow(int row) {
     ShowPlot(row);
     ShowDiagnosis(row);
     ShowTrace(row);
+    // The explanation's width for its new words.
+    if (comparison_) FitPicture();
 }
 
 const lab::RootsRow* LabWindow::RowAt(int row) const {
@@ -829,20 +872,29 @@ void LabWindow::ShowDiagnosis(int row) {
         list->insertWidget(list->count() - 1, other);
         other_explanations_.push_back(other);
     }
+    // The selected row's at the top, the others scrolling under it.
     explanations_area_->verticalScrollBar()->setValue(0);
-    // As tall as what it says, up to a third of the room under the table,
-    // and never less than the selected row's explanation; the trace the rest.
-    explanations_list_->adjustSize();
-    const int heading = explanation_details_->sizeHint().height() + 12;
-    const int wanted = explanations_list_->sizeHint().height() + heading;
-    const int selected =
-        heading +
-        (diagnosis_text_->isHidden() ? 0 : diagnosis_text_->heightForWidth(explanations_area_->viewport()->width()));
-    const int room = left_split_->height() - left_split_->handleWidth();
-    if (room > 0) {
-        const int top = std::min({wanted, std::max(selected, room / 3), room - lower_tabs_->minimumHeight()});
-        left_split_->setSizes({top, room - top});
+}
+
+bool LabWindow::StepsShown() const { return right_pages_->currentIndex() == 1; }
+
+void LabWindow::ShowSteps(bool shown) {
+    if (steps_button_->isChecked() != shown) {
+        // The button's own signal comes back here.
+        steps_button_->setChecked(shown);
+        return;
     }
+    right_pages_->setCurrentIndex(shown ? 1 : 0);
+    steps_button_->setText(shown ? kShowPicture : kShowSteps);
+    if (PictureEnlarged() && shown) EnlargePicture(false);
+    // The page shown laid out before the room is shared.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    FitPicture();
+    if (!shown) return;
+    // The trace's columns for the room it now has.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    FitColumns(*trace_table_);
+    ScrollToNamedStep(comparison_table_->currentRow());
 }
 
 void LabWindow::ShowPlot(int row) {

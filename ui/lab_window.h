@@ -34,6 +34,7 @@ class QStackedWidget;
 class QSvgWidget;
 class QTabWidget;
 class QTableWidget;
+class QTimer;
 
 namespace kvadrat {
 
@@ -130,7 +131,11 @@ public:
     // Under the comparison: the trace's tab first, then the digits of the
     // textbook formula and of the stable one in every format for the
     // coefficients shown, a row each beside their picture.
+    // They take the picture's place while StepsButton is down.
     QTabWidget* LowerTabs() const { return lower_tabs_; }
+    QPushButton* StepsButton() const { return steps_button_; }
+    bool StepsShown() const;
+    void ShowSteps(bool shown);
     QLabel* TraceCaption() const { return trace_caption_; }
     QCheckBox* TraceDetails() const { return trace_details_; }  // the trace's columns kept for a request
     QTableWidget* TraceTable() const { return trace_table_; }   // the selected row's steps
@@ -211,8 +216,11 @@ private:
     QLabel* enlarged_heading_ = nullptr;
     PictureArea *enlarged_area_ = nullptr, *plot_area_ = nullptr;
     QStackedWidget* pages_ = nullptr;
-    QSplitter *lower_split_ = nullptr, *left_split_ = nullptr;
-    bool split_moved_ = false;  // the user's sizes are kept once dragged
+    QSplitter* lower_split_ = nullptr;
+    QStackedWidget* right_pages_ = nullptr;  // the picture, or the steps and digits
+    QPushButton* steps_button_ = nullptr;
+    QTimer* fit_timer_ = nullptr;  // the room under the table shared anew, once settled
+    bool split_moved_ = false;     // the user's sizes are kept once dragged
     QByteArray plot_document_;
     QTabWidget* lower_tabs_ = nullptr;
     QLabel* trace_caption_ = nullptr;

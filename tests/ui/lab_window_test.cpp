@@ -357,6 +357,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(lab));
         const lab::LabCase golden = lab::GoldenCases()[0];
         lab->Compare({golden.a, golden.b, golden.c});
+        // The steps take no room until asked for; then the picture's.
+        QVERIFY(!lab->TraceTable()->isVisible());
+        QVERIFY(lab->PlotView()->isVisible());
+        QCOMPARE(lab->StepsButton()->text(), QStringLiteral("Ukázat kroky"));
+        QTest::mouseClick(lab->StepsButton(), Qt::LeftButton);
+        QVERIFY(lab->TraceTable()->isVisible());
+        QVERIFY(!lab->PlotView()->isVisible());
+        QCOMPARE(lab->StepsButton()->text(), QStringLiteral("Zpět na graf"));
         QCOMPARE(lab->TraceDetails()->text(), LabText("trace_details"));
         QVERIFY(!lab->TraceDetails()->isChecked());
         const std::vector<lab::LabColumn> columns = lab::TraceColumns();
@@ -381,6 +389,11 @@ private slots:
         QCOMPARE(shown(), every);
         QTest::keyClick(lab->TraceDetails(), Qt::Key_Space);
         QCOMPARE(shown(), student);
+        // And the picture back.
+        QTest::mouseClick(lab->StepsButton(), Qt::LeftButton);
+        QVERIFY(!lab->TraceTable()->isVisible());
+        QVERIFY(lab->PlotView()->isVisible());
+        QCOMPARE(lab->StepsButton()->text(), QStringLiteral("Ukázat kroky"));
     }
 
     void selectingARowShowsItsSteps_data() {
@@ -527,6 +540,7 @@ private slots:
                              c = ToU16String(coefficients[2]);
         QVERIFY(QTest::qWaitForWindowExposed(lab));
         lab->Compare({a, b, c});
+        QTest::mouseClick(lab->StepsButton(), Qt::LeftButton);
         const lab::Comparison expected = lab::CompareFormulas(a, b, c, CurrentFormatSettings, true);
         int sentences = 0, traces = 0;
         lab->ComparisonTable()->setFocus();
@@ -901,6 +915,7 @@ private slots:
         QCOMPARE(lab.PrecisionCaption()->buddy(), lab.PrecisionTable());
         QVERIFY(lab.PrecisionView()->renderer()->isValid());
         // In its tab every cell reads whole, the picture at its own size.
+        QTest::mouseClick(lab.StepsButton(), Qt::LeftButton);
         lab.LowerTabs()->setCurrentIndex(1);
         QVERIFY(lab.PrecisionTable()->isVisible());
         for (int row = 0; row < lab.PrecisionTable()->rowCount(); ++row)
