@@ -171,6 +171,12 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
     comparison_table_->installEventFilter(this);
     trace_table_->installEventFilter(this);
     explanations_area_->installEventFilter(this);
+    plot_area_->installEventFilter(this);
+    enlarged_area_->installEventFilter(this);
+    plot_timer_ = new QTimer(this);
+    plot_timer_->setSingleShot(true);
+    plot_timer_->setInterval(80);
+    connect(plot_timer_, &QTimer::timeout, this, [this] { Guarded(shell_, [this] { RefitPlots(); }); });
     fit_timer_ = new QTimer(this);
     fit_timer_->setSingleShot(true);
     fit_timer_->setInterval(0);
@@ -446,13 +452,20 @@ void LabWindow::EnlargePicture(bool enlarged) {
     if (enlarged == PictureEnlarged()) return;
     if (enlarged) {
         if (plot_view_->isHidden()) return;
-        enlarged_view_->Load(plot_document_);
         enlarged_view_->setAccessibleName(plot_view_->accessibleName());
         enlarged_view_->setAccessibleDescription(plot_view_->accessibleDescription());
         enlarged_heading_->setText(plot_view_->accessibleName() + QStringLiteral(" \u2013 ") + plot_heading_->text());
     }
     pages_->setCurrentIndex(enlarged ? 1 : 0);
-    if (enlarged) FitEnlarged();
+    if (enlarged) {
+        // Laid out for the whole window's room.
+        layout()->activate();
+        pages_->widget(1)->layout()->activate();
+        enlarged_size_ = RoomOf(*enlarged_area_);
+        enlarged_view_->Load(
+            QByteArray::fromStdString(PlotFor(comparison_table_->currentRow(), enlarged_size_).document));
+        FitEnlarged();
+    }
     (enlarged ? static_cast<QWidget*>(shrink_button_) : static_cast<QWidget*>(enlarge_button_))->setFocus();
 }
 
@@ -701,8 +714,9 @@ void LabWindow::FitPicture() {
     // two fifths; the steps in its place take three fifths, or more for
     // their widest words whole where the explanations keep a little.
     const int trace = LeastWidth(*trace_table_) + 16;
-    int right = StepsShown() ? std::max(total * 3 / 5, std::min(trace, total - 120))
-                             : std::clamp(std::max(readable, whole), total * 2 / 5, total * 3 / 5);
+    (void)readable;
+    (void)whole;
+    int right = StepsShown() ? std::max(total * 3 / 5, std::min(trace, total - 120)) : total * 3 / 5;
     // The selected row's explanation whole comes before the picture: as
     // wide as its height needs, up to four fifths. The steps' columns keep
     // their words whole, and the explanation scrolls beside them.
@@ -723,6 +737,8 @@ void LabWindow::FitPicture() {
 
     // The trace's columns for its new width.
     FitColumns(*trace_table_);
+    // The picture for its new room.
+    RefitPlots();
 }
 
 // The whole picture in the window if its text stays as big as the table's
@@ -735,7 +751,9 @@ void LabWindow::FitEnlarged() {
 int LabWindow::TextPixels() const { return QFontInfo(comparison_table_->font()).pixelSize(); }
 
 bool LabWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched == explanations_area_) {
+    if (event->type() == QEvent::Resize && (watched == plot_area_ || watched == enlarged_area_)) {
+        if (comparison_) plot_timer_->start();
+    } else if (event->type() == QEvent::Resize && watched == explanations_area_) {
         // A new height (the table's rows settled) may need another width
         // for the selected row's explanation: once, when the layout is done.
         const auto* resized = static_cast<QResizeEvent*>(event);
@@ -897,25 +915,55 @@ void LabWindow::ShowSteps(bool shown) {
     ScrollToNamedStep(comparison_table_->currentRow());
 }
 
-void LabWindow::ShowPlot(int row) {
-    if (!comparison_) return;
+lab::PictureSize LabWindow::RoomOf(const QScrollArea& area) const {
+    // Beside the scroll bar up and down that a taller picture brings.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &area);
+    const QSize room = area.maximumViewportSize();
+    return {static_cast<double>(std::max(1, room.width() - bar)), static_cast<double>(std::max(1, room.height())),
+            static_cast<double>(TextPixels())};
+}
+
+const LabWindow::ShownPlot& LabWindow::PlotFor(int row, lab::PictureSize size) {
     // Whose reading of the coefficients the row's picture draws, as the core
     // decides: the comparison's own, or button 3's with a decimal point.
     const lab::RootsRow* shown_row = RowAt(row);
     const int procedure = shown_row ? lab::PictureProcedure(shown_row->method) : 1;
-    auto found = plots_.find(procedure);
+    const auto key = std::tuple(procedure, static_cast<int>(size.width), static_cast<int>(size.height));
+    auto found = plots_.find(key);
     if (found == plots_.end()) {
-        const lab::Plot plot = procedure == 1 ? lab::PlotOfComparison(*comparison_, coefficients_[0], coefficients_[1],
-                                                                      coefficients_[2], CurrentFormatSettings)
-                                              : lab::PlotTyped(coefficients_[0], coefficients_[1], coefficients_[2],
-                                                               procedure, CurrentFormatSettings, comparison_->format)
-                                                    .plot;
+        const lab::Plot plot = procedure == 1
+                                   ? lab::PlotOfComparison(*comparison_, coefficients_[0], coefficients_[1],
+                                                           coefficients_[2], CurrentFormatSettings, size)
+                                   : lab::PlotTyped(coefficients_[0], coefficients_[1], coefficients_[2], procedure,
+                                                    CurrentFormatSettings, comparison_->format, size)
+                                         .plot;
         found = plots_
-                    .emplace(procedure, ShownPlot{lab::PlotSvg(plot), plot.no_plot ? *plot.no_plot : plot.title,
-                                                  plot.no_plot ? *plot.no_plot : plot.desc, plot.no_plot.has_value()})
+                    .emplace(key, ShownPlot{lab::PlotSvg(plot), plot.no_plot ? *plot.no_plot : plot.title,
+                                            plot.no_plot ? *plot.no_plot : plot.desc, plot.no_plot.has_value()})
                     .first;
     }
-    const ShownPlot& shown = found->second;
+    return found->second;
+}
+
+void LabWindow::RefitPlots() {
+    if (!comparison_) return;
+    const auto same = [](lab::PictureSize one, lab::PictureSize other) {
+        return one.width == other.width && one.height == other.height && one.text == other.text;
+    };
+    if (!plot_area_->isHidden() && !same(RoomOf(*plot_area_), plot_size_)) ShowPlot(comparison_table_->currentRow());
+    else if (PictureEnlarged() && !same(RoomOf(*enlarged_area_), enlarged_size_)) {
+        enlarged_size_ = RoomOf(*enlarged_area_);
+        enlarged_view_->Load(
+            QByteArray::fromStdString(PlotFor(comparison_table_->currentRow(), enlarged_size_).document));
+        FitEnlarged();
+    }
+}
+
+void LabWindow::ShowPlot(int row) {
+    if (!comparison_) return;
+    // Laid out by the core for the room it has, drawn 1:1.
+    plot_size_ = RoomOf(*plot_area_);
+    const ShownPlot& shown = PlotFor(row, plot_size_);
     plot_document_ = QByteArray::fromStdString(shown.document);
     plot_view_->Load(plot_document_);
     plot_view_->setVisible(!shown.none);
@@ -930,7 +978,8 @@ void LabWindow::ShowPlot(int row) {
     if (PictureEnlarged()) {
         if (shown.none) EnlargePicture(false);
         else {
-            enlarged_view_->Load(plot_document_);
+            enlarged_size_ = RoomOf(*enlarged_area_);
+            enlarged_view_->Load(QByteArray::fromStdString(PlotFor(row, enlarged_size_).document));
             FitEnlarged();
             enlarged_heading_->setText(plot_view_->accessibleName() + QStringLiteral(" \u2013 ") +
                                        plot_heading_->text());

@@ -200,13 +200,13 @@ private slots:
         QVERIFY(picture.width() <= plot_area.viewport()->width());
         QCOMPARE(picture.mapTo(plot_area.viewport(), QPoint(0, 0)).y(), 0);
         QVERIFY(picture.height() <= plot_area.viewport()->height() || picture.SmallestTextPixels() >= table_pixels);
-        const bool scaled = lab->devicePixelRatioF() > 1;
-        if (!scaled)
-            QVERIFY2(picture.SmallestTextPixels() >= table_pixels,
-                     qPrintable(QStringLiteral("picture's text %1 px, the table's %2 px, at %3")
-                                    .arg(picture.SmallestTextPixels())
-                                    .arg(table_pixels)
-                                    .arg(Describe(picture.rect()))));
+        // Laid out by the core for its room, drawn 1:1: as readable in
+        // place at 150 % as at 100 %.
+        QVERIFY2(picture.SmallestTextPixels() >= table_pixels,
+                 qPrintable(QStringLiteral("picture's text %1 px, the table's %2 px, at %3")
+                                .arg(picture.SmallestTextPixels())
+                                .arg(table_pixels)
+                                .arg(Describe(picture.rect()))));
 
         QTest::mouseClick(lab->EnlargeButton(), Qt::LeftButton);
         QVERIFY(lab->PictureEnlarged());

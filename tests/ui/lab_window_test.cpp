@@ -484,7 +484,18 @@ private slots:
             if (row > 0) QTest::keyClick(lab->ComparisonTable(), Qt::Key_Down);
             QCOMPARE(lab->ComparisonTable()->currentRow(), row);
             const int procedure = row == 2 ? 3 : 1;
-            const lab::Plot expected = lab::PlotTyped(a, b, c, procedure, CurrentFormatSettings).plot;
+            // Laid out by the core for the room its area gives it, the
+            // table's text its smallest.
+            const lab::PictureSize size = lab->PlotSize();
+            const QSize room = lab->PlotArea()->maximumViewportSize();
+            QVERIFY2(size.width <= room.width() && size.width >= room.width() - 30 && size.height == room.height(),
+                     qPrintable(QStringLiteral("%1×%2 in %3×%4")
+                                    .arg(size.width)
+                                    .arg(size.height)
+                                    .arg(room.width())
+                                    .arg(room.height())));
+            QCOMPARE(size.text, static_cast<double>(lab->TextPixels()));
+            const lab::Plot expected = lab::PlotTyped(a, b, c, procedure, CurrentFormatSettings, {}, size).plot;
             QCOMPARE(lab->PlotDocument(), QByteArray::fromStdString(lab::PlotSvg(expected)));
             QSvgRenderer renderer(lab->PlotDocument());
             QVERIFY(renderer.isValid());
@@ -669,14 +680,14 @@ private slots:
         // The picture of the format's coefficients, button 3's too.
         lab->ComparisonTable()->setFocus();
         QCOMPARE(lab->ComparisonTable()->currentRow(), 0);
-        QCOMPARE(
-            lab->PlotDocument(),
-            QByteArray::fromStdString(lab::PlotSvg(lab::PlotOfComparison(expected, a, b, c, CurrentFormatSettings))));
+        QCOMPARE(lab->PlotDocument(), QByteArray::fromStdString(lab::PlotSvg(lab::PlotOfComparison(
+                                          expected, a, b, c, CurrentFormatSettings, lab->PlotSize()))));
         QVERIFY(lab->PlotDocument() != program_plot);
         QTest::keyClick(lab->ComparisonTable(), Qt::Key_Down);
         QTest::keyClick(lab->ComparisonTable(), Qt::Key_Down);
-        QCOMPARE(lab->PlotDocument(), QByteArray::fromStdString(lab::PlotSvg(
-                                          lab::PlotTyped(a, b, c, 3, CurrentFormatSettings, lab::Format::Half).plot)));
+        QCOMPARE(lab->PlotDocument(),
+                 QByteArray::fromStdString(lab::PlotSvg(
+                     lab::PlotTyped(a, b, c, 3, CurrentFormatSettings, lab::Format::Half, lab->PlotSize()).plot)));
 
         lab->FormatChooser()->setFocus();
         QTest::keyClick(lab->FormatChooser(), Qt::Key_Home);
@@ -685,7 +696,10 @@ private slots:
         QCOMPARE(TableTexts(*lab->ComparisonTable()), program_rows);
         QVERIFY(lab->FormatLine()->isHidden());
         lab->ComparisonTable()->setCurrentCell(0, 0);
-        QCOMPARE(lab->PlotDocument(), program_plot);
+        // The program's picture again, for the room the table now leaves it.
+        QCOMPARE(lab->PlotDocument(), QByteArray::fromStdString(lab::PlotSvg(lab::PlotOfComparison(
+                                          lab::CompareFormulas(a, b, c, CurrentFormatSettings, true), a, b, c,
+                                          CurrentFormatSettings, lab->PlotSize()))));
     }
 
     // The choice outlives its window: the next one opens with it and computes
