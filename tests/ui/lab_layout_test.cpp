@@ -229,6 +229,35 @@ private slots:
         QTest::keyClick(lab, Qt::Key_Escape);
         QVERIFY(!lab->PictureEnlarged());
         QVERIFY(lab->isVisible());
+
+        // The steps asked for: in the picture's place, the table's rows kept
+        // in sight, the steps' student columns across whole, the selected
+        // row's explanation beginning in sight.
+        QTest::mouseClick(lab->StepsButton(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        Save(*lab, what.name + QStringLiteral("-steps"));
+        const QTableWidget& steps = *lab->TraceTable();
+        QVERIFY(steps.isVisible());
+        QVERIFY(!lab->PlotArea()->isVisible());
+        const QRect steps_at = InWindow(steps, *lab);
+        QVERIFY2(window.contains(steps_at), qPrintable(Describe(steps_at)));
+        QVERIFY2(!steps_at.intersects(InWindow(table, *lab)), qPrintable(Describe(steps_at)));
+        // At least its top row whole where the screen has the room (at 150 %
+        // a step of two lines is still cut short under its headings).
+        if (lab->devicePixelRatioF() == 1)
+            QVERIFY(steps.rowCount() == 0 || steps.viewport()->height() >= steps.rowHeight(steps.rowAt(0)));
+        QVERIFY(steps.viewport()->height() > 0);
+        QCOMPARE(steps.horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(InWindow(table, *lab).bottom(), InWindow(*lab->ComparisonTable(), *lab).bottom());
+        if (!explanations.empty()) {
+            const QRect said(lab->DiagnosisText()->mapTo(lab->ExplanationsArea()->viewport(), QPoint(0, 0)),
+                             lab->DiagnosisText()->size());
+            QCOMPARE(said.top(), 0);
+            QVERIFY(lab->ExplanationsArea()->viewport()->height() > 0);
+        }
+        QTest::mouseClick(lab->StepsButton(), Qt::LeftButton);
+        QVERIFY(lab->PlotArea()->isVisible());
+        QVERIFY(!steps.isVisible());
     }
 
     // The lab's boxes take typing: Enter in a box or the button compares
