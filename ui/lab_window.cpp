@@ -410,7 +410,7 @@ QWidget* LabWindow::MakePicturePart(QWidget* parent) {
     plot_heading_->setWordWrap(true);
     enlarge_button_ = new QPushButton(kEnlarge, part);
     heading->addWidget(plot_heading_, 1);
-    heading->addWidget(enlarge_button_, 0, Qt::AlignTop);
+    heading->addWidget(enlarge_button_, 0, Qt::AlignTop | Qt::AlignRight);
     plot_area_ = new PictureArea([this] { return TextPixels(); }, false, part);
     plot_area_->setMinimumSize(120, 40);
     plot_view_ = plot_area_->View();
