@@ -692,30 +692,18 @@ void LabWindow::FitTable(bool settle) {
     comparison_table_->setFixedHeight(height);
 }
 
-// The picture as wide as its height allows, up to three fifths of the
-// width: the explanations and the trace keep the rest.
+// The room under the table shared between the explanations and the
+// picture (or the steps), then the picture laid out for its share.
 void LabWindow::FitPicture() {
     // The table's new height given to the part under it first.
     layout()->activate();
     pages_->widget(0)->layout()->activate();
-    const QSizeF picture = plot_view_->PictureSize();
     const int total = lower_split_->width() - lower_split_->handleWidth();
-    if (picture.isEmpty() || total <= 0) return;
-    if (split_moved_) return;
-    // As wide as its text needs to be as big as the table's, where that
-    // leaves the trace two fifths; else as wide as its whole needs.
-    const double smallest = SmallestFontSize(plot_view_->PictureDocument());
-    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, plot_area_);
-    const int readable =
-        smallest > 0 ? static_cast<int>(std::ceil(picture.width() * TextPixels() / smallest)) + bar + 1 : 0;
-    const int room = std::max(0, plot_area_->height());
-    const int whole = static_cast<int>(room * picture.width() / picture.height());
-    // A readable picture first, else the whole one, the explanations keeping
-    // two fifths; the steps in its place take three fifths, or more for
-    // their widest words whole where the explanations keep a little.
+    if (total <= 0 || split_moved_) return;
+    // The picture, laid out by the core for whatever room it gets, takes
+    // three fifths; the steps in its place as much, or more for their
+    // widest words whole where the explanations keep a little.
     const int trace = LeastWidth(*trace_table_) + 16;
-    (void)readable;
-    (void)whole;
     int right = StepsShown() ? std::max(total * 3 / 5, std::min(trace, total - 120)) : total * 3 / 5;
     // The selected row's explanation whole comes before the picture: as
     // wide as its height needs, up to four fifths. The steps' columns keep
