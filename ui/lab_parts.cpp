@@ -223,8 +223,36 @@ void FitColumnsLowest(QTableWidget& table) {
             }
         }
         if (best < 0) {
-            // No one step lowers a row: the column furthest from its whole
-            // width takes the step, as a later one may.
+            // No one step lowers a row: the column that lowers the rows most
+            // for the width it takes, however many steps that is (a kind of
+            // roots on two lines rather than three), takes it at once.
+            double most = 0;
+            int most_given = 0;
+            for (const int column : shown) {
+                const auto k = static_cast<std::size_t>(column);
+                for (int extra = step; extra <= std::min(left, natural[k] - widths[k]); extra += step) {
+                    std::vector<int> wider = widths;
+                    wider[k] += extra;
+                    const int tried = height(wider);
+                    if (tried < now) {
+                        const double gain = static_cast<double>(now - tried) / extra;
+                        if (gain > most) {
+                            most = gain;
+                            most_given = extra;
+                            best = column;
+                        }
+                        break;
+                    }
+                }
+            }
+            if (best >= 0) {
+                widths[static_cast<std::size_t>(best)] += most_given;
+                left -= most_given;
+                now = height(widths);
+                continue;
+            }
+            // None at all: the column furthest from its whole width takes
+            // the step, as a later one may.
             int furthest = 0;
             for (const int column : shown) {
                 const auto k = static_cast<std::size_t>(column);

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontInfo>
 #include <QGridLayout>
@@ -30,6 +31,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -85,6 +87,8 @@ const QString kExamplesPick = QStringLiteral("Vyberte ukázkový případ…");
 const QString kEnlarge = QStringLiteral("Zvětšit");
 const QString kShrink = QStringLiteral("Zmenšit");
 const QString kExplanationDetails = QStringLiteral("Podrobně (pro učitele)");
+const QString kShowSteps = QStringLiteral("Ukázat kroky");
+const QString kShowPicture = QStringLiteral("Zpět na graf");
 const QString kFormatKept = QStringLiteral("nastaveno z minulého spuštění; ukázkový případ nastaví svůj formát");
 
 // The selected row's explanation, in the tint of the step it names as the cause.
@@ -93,6 +97,9 @@ QString TintedStyle() {
         .arg(kCauseTint.name(), kCauseEdge.name());
 }
 const QString kPlainStyle = QStringLiteral("QLabel { border-left: 4px solid #b0b0b0; padding: 4px 8px; }");
+// What storing the typed coefficients did is about the equation, not a row:
+// after the rows' explanations, edged in blue.
+const QString kStoringStyle = QStringLiteral("QLabel { border-left: 4px dotted #3a6ea5; padding: 4px 8px; }");
 
 QLabel* ExplanationLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -127,30 +134,29 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
     layout->addLayout(MakeExamples(*first));
     layout->addWidget(MakeComparisonPart(page));
 
-    // Under the table the explanations over the trace and the digits, and
-    // the picture beside them as big as the room allows; the user drags
-    // either splitter.
+    // Under the table the explanations beside the picture, as big as the
+    // room allows; the steps and the digits take the picture's place only
+    // when asked for, so that on a projector every row, the selected row's
+    // explanation and the picture are in sight at once. The user drags the
+    // splitter.
     lower_split_ = new QSplitter(Qt::Horizontal, page);
     lower_split_->setChildrenCollapsible(false);
-    left_split_ = new QSplitter(Qt::Vertical, lower_split_);
-    left_split_->setChildrenCollapsible(false);
-    left_split_->addWidget(MakeExplanationsPart(left_split_));
-    lower_tabs_ = new QTabWidget(left_split_);
+    lower_split_->addWidget(MakeExplanationsPart(lower_split_));
+    // Narrow beside the steps in a small window, its check box cut short.
+    lower_split_->widget(0)->setMinimumWidth(120);
+    right_pages_ = new QStackedWidget(lower_split_);
+    lower_tabs_ = new QTabWidget(right_pages_);
     QWidget* trace_part = MakeTracePart(lower_tabs_);
     worksheet_ = new WorksheetWindow(shell_, this);
     connect(worksheet_button_, &QPushButton::clicked, worksheet_, &WorksheetWindow::Open);
     QWidget* precision_part = MakePrecisionPart(lower_tabs_);
     lower_tabs_->addTab(trace_part, LabString("trace_caption"));
     lower_tabs_->addTab(precision_part, LabString("precision_caption"));
-    left_split_->addWidget(lower_tabs_);
-    // Small minimums: on a short screen the table's rows come first, and
-    // what is under them scrolls.
-    lower_tabs_->setMinimumHeight(lower_tabs_->tabBar()->sizeHint().height() + 40);
-    left_split_->widget(0)->setMinimumHeight(explanation_details_->sizeHint().height() + 24);
-    left_split_->setStretchFactor(0, 0);
-    left_split_->setStretchFactor(1, 1);
-    lower_split_->addWidget(left_split_);
-    lower_split_->addWidget(MakePicturePart(lower_split_));
+    right_pages_->addWidget(MakePicturePart(right_pages_));
+    right_pages_->addWidget(lower_tabs_);
+    lower_split_->addWidget(right_pages_);
+    // The hidden page's long tab titles need not narrow the explanations.
+    lower_tabs_->setMinimumSize(160, lower_tabs_->tabBar()->sizeHint().height() + 40);
     lower_split_->setStretchFactor(0, 1);
     lower_split_->setStretchFactor(1, 1);
     connect(lower_split_, &QSplitter::splitterMoved, this, [this] {
@@ -164,6 +170,17 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
     // Each table fitted again to the width its place gives it.
     comparison_table_->installEventFilter(this);
     trace_table_->installEventFilter(this);
+    explanations_area_->installEventFilter(this);
+    plot_area_->installEventFilter(this);
+    enlarged_area_->installEventFilter(this);
+    plot_timer_ = new QTimer(this);
+    plot_timer_->setSingleShot(true);
+    plot_timer_->setInterval(80);
+    connect(plot_timer_, &QTimer::timeout, this, [this] { Guarded(shell_, [this] { RefitPlots(); }); });
+    fit_timer_ = new QTimer(this);
+    fit_timer_->setSingleShot(true);
+    fit_timer_->setInterval(0);
+    connect(fit_timer_, &QTimer::timeout, this, [this] { Guarded(shell_, [this] { FitPicture(); }); });
 
     connect(comparison_table_, &QTableWidget::currentCellChanged, this,
             [this](int row) { Guarded(shell_, [this, row] { ShowRow(row); }); });
@@ -336,7 +353,16 @@ QWidget* LabWindow::MakeComparisonPart(QWidget* parent) {
     format_line_->setTextFormat(Qt::PlainText);
     format_line_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     format_line_->hide();
-    layout->addWidget(comparison_heading_);
+    // The steps asked for beside the heading, where the button stays
+    // whichever of the picture and the steps is shown.
+    steps_button_ = new QPushButton(kShowSteps, part);
+    steps_button_->setCheckable(true);
+    connect(steps_button_, &QPushButton::toggled, this,
+            [this](bool shown) { Guarded(shell_, [this, shown] { ShowSteps(shown); }); });
+    auto* heading = new QHBoxLayout;
+    heading->addWidget(comparison_heading_, 1);
+    heading->addWidget(steps_button_, 0, Qt::AlignBottom);
+    layout->addLayout(heading);
     layout->addWidget(comparison_table_);
     layout->addWidget(format_line_);
     return part;
@@ -367,6 +393,8 @@ QWidget* LabWindow::MakeExplanationsPart(QWidget* parent) {
     explanations_area_->setWidget(explanations_list_);
     layout->addWidget(explanation_details_);
     layout->addWidget(explanations_area_, 1);
+    // A small minimum: on a short screen the table's rows come first.
+    explanations_area_->setMinimumHeight(24);
     return part;
 }
 
@@ -382,7 +410,7 @@ QWidget* LabWindow::MakePicturePart(QWidget* parent) {
     plot_heading_->setWordWrap(true);
     enlarge_button_ = new QPushButton(kEnlarge, part);
     heading->addWidget(plot_heading_, 1);
-    heading->addWidget(enlarge_button_, 0, Qt::AlignTop);
+    heading->addWidget(enlarge_button_, 0, Qt::AlignTop | Qt::AlignRight);
     plot_area_ = new PictureArea([this] { return TextPixels(); }, false, part);
     plot_area_->setMinimumSize(120, 40);
     plot_view_ = plot_area_->View();
@@ -424,13 +452,20 @@ void LabWindow::EnlargePicture(bool enlarged) {
     if (enlarged == PictureEnlarged()) return;
     if (enlarged) {
         if (plot_view_->isHidden()) return;
-        enlarged_view_->Load(plot_document_);
         enlarged_view_->setAccessibleName(plot_view_->accessibleName());
         enlarged_view_->setAccessibleDescription(plot_view_->accessibleDescription());
         enlarged_heading_->setText(plot_view_->accessibleName() + QStringLiteral(" \u2013 ") + plot_heading_->text());
     }
     pages_->setCurrentIndex(enlarged ? 1 : 0);
-    if (enlarged) FitEnlarged();
+    if (enlarged) {
+        // Laid out for the whole window's room.
+        layout()->activate();
+        pages_->widget(1)->layout()->activate();
+        enlarged_size_ = RoomOf(*enlarged_area_);
+        enlarged_view_->Load(
+            QByteArray::fromStdString(PlotFor(comparison_table_->currentRow(), enlarged_size_).document));
+        FitEnlarged();
+    }
     (enlarged ? static_cast<QWidget*>(shrink_button_) : static_cast<QWidget*>(enlarge_button_))->setFocus();
 }
 
@@ -657,28 +692,30 @@ void LabWindow::FitTable(bool settle) {
     comparison_table_->setFixedHeight(height);
 }
 
-// The picture as wide as its height allows, up to three fifths of the
-// width: the explanations and the trace keep the rest.
+// The room under the table shared between the explanations and the
+// picture (or the steps), then the picture laid out for its share.
 void LabWindow::FitPicture() {
+    // The table's new height given to the part under it first.
     layout()->activate();
-    const QSizeF picture = plot_view_->PictureSize();
+    pages_->widget(0)->layout()->activate();
     const int total = lower_split_->width() - lower_split_->handleWidth();
-    if (picture.isEmpty() || total <= 0) return;
-    if (split_moved_) return;
-    // As wide as its text needs to be as big as the table's, where that
-    // leaves the trace two fifths; else as wide as its whole needs.
-    const double smallest = SmallestFontSize(plot_view_->PictureDocument());
-    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, plot_area_);
-    const int readable =
-        smallest > 0 ? static_cast<int>(std::ceil(picture.width() * TextPixels() / smallest)) + bar + 1 : 0;
-    const int room = std::max(0, plot_area_->height());
-    const int whole = static_cast<int>(room * picture.width() / picture.height());
-    // A readable picture first; where it cannot be, the trace's columns
-    // keep their widest words whole beside the whole picture.
+    if (total <= 0 || split_moved_) return;
+    // The picture, laid out by the core for whatever room it gets, takes
+    // three fifths; the steps in its place as much, or more for their
+    // widest words whole where the explanations keep a little.
     const int trace = LeastWidth(*trace_table_) + 16;
-    const int most = std::max(total / 5, std::min(total * 3 / 5, total - trace));
-    const int right = readable <= total * 3 / 5 ? std::max(readable, total * 2 / 5)
-                                                : std::clamp(whole, std::min(total * 2 / 5, most), most);
+    int right = StepsShown() ? std::max(total * 3 / 5, std::min(trace, total - 120)) : total * 3 / 5;
+    // The selected row's explanation whole comes before the picture: as
+    // wide as its height needs, up to four fifths. The steps' columns keep
+    // their words whole, and the explanation scrolls beside them.
+    if (!diagnosis_text_->isHidden()) {
+        const int tall = explanations_area_->height();
+        const int aside = explanations_area_->width() - explanations_area_->viewport()->width();
+        const int widest = StepsShown() ? total - right : total * 4 / 5;
+        int left = total - right;
+        while (left < widest && diagnosis_text_->heightForWidth(left - aside) > tall) left += 8;
+        right = std::min(right, total - left);
+    }
     lower_split_->setSizes({total - right, right});
     // The format over a narrow picture would stand in a column of words: the
     // table's heading names it already.
@@ -688,6 +725,8 @@ void LabWindow::FitPicture() {
 
     // The trace's columns for its new width.
     FitColumns(*trace_table_);
+    // The picture for its new room.
+    RefitPlots();
 }
 
 // The whole picture in the window if its text stays as big as the table's
@@ -700,13 +739,24 @@ void LabWindow::FitEnlarged() {
 int LabWindow::TextPixels() const { return QFontInfo(comparison_table_->font()).pixelSize(); }
 
 bool LabWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize) {
+    if (event->type() == QEvent::Resize && (watched == plot_area_ || watched == enlarged_area_)) {
+        if (comparison_) plot_timer_->start();
+    } else if (event->type() == QEvent::Resize && watched == explanations_area_) {
+        // A new height (the table's rows settled) may need another width
+        // for the selected row's explanation: once, when the layout is done.
+        const auto* resized = static_cast<QResizeEvent*>(event);
+        if (resized->size().height() != resized->oldSize().height() && comparison_) fit_timer_->start();
+    } else if (event->type() == QEvent::Resize) {
         const auto* resized = static_cast<QResizeEvent*>(event);
         // Only a new width wraps the cells anew.
         if (resized->size().width() != resized->oldSize().width())
             Guarded(shell_, [this, watched] {
                 if (watched == trace_table_) FitColumns(*trace_table_);
-                else if (watched == comparison_table_ && comparison_) FitTable(false);
+                else if (watched == comparison_table_ && comparison_) {
+                    FitTable(false);
+                    // Its new height moves the room under it once laid out.
+                    fit_timer_->start();
+                }
             });
     }
     return QWidget::eventFilter(watched, event);
@@ -732,6 +782,8 @@ void LabWindow::ShowRow(int row) {
     ShowPlot(row);
     ShowDiagnosis(row);
     ShowTrace(row);
+    // The explanation's width for its new words.
+    if (comparison_) FitPicture();
 }
 
 const lab::RootsRow* LabWindow::RowAt(int row) const {
@@ -811,54 +863,95 @@ void LabWindow::ShowDiagnosis(int row) {
     for (const lab::Explanation& explanation : lab::Explanations(*comparison_, CurrentFormatSettings)) {
         const QString text = ToQString(technical ? explanation.technical : explanation.student);
         if (text.isEmpty()) continue;
-        const bool selected = std::find(explanation.rows.begin(), explanation.rows.end(),
-                                        static_cast<std::size_t>(std::max(0, row))) != explanation.rows.end();
+        const bool storing = explanation.topic == lab::Topic::Storing;
+        const bool selected =
+            !storing && std::find(explanation.rows.begin(), explanation.rows.end(),
+                                  static_cast<std::size_t>(std::max(0, row))) != explanation.rows.end();
         if (selected && diagnosis_text_->isHidden()) {
             diagnosis_text_->setText(text);
             diagnosis_text_->show();
             continue;
         }
         QLabel* other = ExplanationLabel(explanations_list_);
-        other->setStyleSheet(kPlainStyle);
+        other->setStyleSheet(storing ? kStoringStyle : kPlainStyle);
         other->setText(text);
         list->insertWidget(list->count() - 1, other);
         other_explanations_.push_back(other);
     }
+    // The selected row's at the top, the others scrolling under it.
     explanations_area_->verticalScrollBar()->setValue(0);
-    // As tall as what it says, up to a third of the room under the table,
-    // and never less than the selected row's explanation; the trace the rest.
-    explanations_list_->adjustSize();
-    const int heading = explanation_details_->sizeHint().height() + 12;
-    const int wanted = explanations_list_->sizeHint().height() + heading;
-    const int selected =
-        heading +
-        (diagnosis_text_->isHidden() ? 0 : diagnosis_text_->heightForWidth(explanations_area_->viewport()->width()));
-    const int room = left_split_->height() - left_split_->handleWidth();
-    if (room > 0) {
-        const int top = std::min({wanted, std::max(selected, room / 3), room - lower_tabs_->minimumHeight()});
-        left_split_->setSizes({top, room - top});
+}
+
+bool LabWindow::StepsShown() const { return right_pages_->currentIndex() == 1; }
+
+void LabWindow::ShowSteps(bool shown) {
+    if (steps_button_->isChecked() != shown) {
+        // The button's own signal comes back here.
+        steps_button_->setChecked(shown);
+        return;
+    }
+    right_pages_->setCurrentIndex(shown ? 1 : 0);
+    steps_button_->setText(shown ? kShowPicture : kShowSteps);
+    if (PictureEnlarged() && shown) EnlargePicture(false);
+    // The page shown laid out before the room is shared.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    FitPicture();
+    if (!shown) return;
+    // The trace's columns for the room it now has.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    FitColumns(*trace_table_);
+    ScrollToNamedStep(comparison_table_->currentRow());
+}
+
+lab::PictureSize LabWindow::RoomOf(const QScrollArea& area) const {
+    // Beside the scroll bar up and down that a taller picture brings.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &area);
+    const QSize room = area.maximumViewportSize();
+    return {static_cast<double>(std::max(1, room.width() - bar)), static_cast<double>(std::max(1, room.height())),
+            static_cast<double>(TextPixels())};
+}
+
+const LabWindow::ShownPlot& LabWindow::PlotFor(int row, lab::PictureSize size) {
+    // Whose reading of the coefficients the row's picture draws, as the core
+    // decides: the comparison's own, or button 3's with a decimal point.
+    const lab::RootsRow* shown_row = RowAt(row);
+    const int procedure = shown_row ? lab::PictureProcedure(shown_row->method) : 1;
+    const auto key = std::tuple(procedure, static_cast<int>(size.width), static_cast<int>(size.height));
+    auto found = plots_.find(key);
+    if (found == plots_.end()) {
+        const lab::Plot plot = procedure == 1
+                                   ? lab::PlotOfComparison(*comparison_, coefficients_[0], coefficients_[1],
+                                                           coefficients_[2], CurrentFormatSettings, size)
+                                   : lab::PlotTyped(coefficients_[0], coefficients_[1], coefficients_[2], procedure,
+                                                    CurrentFormatSettings, comparison_->format, size)
+                                         .plot;
+        found = plots_
+                    .emplace(key, ShownPlot{lab::PlotSvg(plot), plot.no_plot ? *plot.no_plot : plot.title,
+                                            plot.no_plot ? *plot.no_plot : plot.desc, plot.no_plot.has_value()})
+                    .first;
+    }
+    return found->second;
+}
+
+void LabWindow::RefitPlots() {
+    if (!comparison_) return;
+    const auto same = [](lab::PictureSize one, lab::PictureSize other) {
+        return one.width == other.width && one.height == other.height && one.text == other.text;
+    };
+    if (!plot_area_->isHidden() && !same(RoomOf(*plot_area_), plot_size_)) ShowPlot(comparison_table_->currentRow());
+    else if (PictureEnlarged() && !same(RoomOf(*enlarged_area_), enlarged_size_)) {
+        enlarged_size_ = RoomOf(*enlarged_area_);
+        enlarged_view_->Load(
+            QByteArray::fromStdString(PlotFor(comparison_table_->currentRow(), enlarged_size_).document));
+        FitEnlarged();
     }
 }
 
 void LabWindow::ShowPlot(int row) {
     if (!comparison_) return;
-    // Whose reading of the coefficients the row's picture draws, as the core
-    // decides: the comparison's own, or button 3's with a decimal point.
-    const lab::RootsRow* shown_row = RowAt(row);
-    const int procedure = shown_row ? lab::PictureProcedure(shown_row->method) : 1;
-    auto found = plots_.find(procedure);
-    if (found == plots_.end()) {
-        const lab::Plot plot = procedure == 1 ? lab::PlotOfComparison(*comparison_, coefficients_[0], coefficients_[1],
-                                                                      coefficients_[2], CurrentFormatSettings)
-                                              : lab::PlotTyped(coefficients_[0], coefficients_[1], coefficients_[2],
-                                                               procedure, CurrentFormatSettings, comparison_->format)
-                                                    .plot;
-        found = plots_
-                    .emplace(procedure, ShownPlot{lab::PlotSvg(plot), plot.no_plot ? *plot.no_plot : plot.title,
-                                                  plot.no_plot ? *plot.no_plot : plot.desc, plot.no_plot.has_value()})
-                    .first;
-    }
-    const ShownPlot& shown = found->second;
+    // Laid out by the core for the room it has, drawn 1:1.
+    plot_size_ = RoomOf(*plot_area_);
+    const ShownPlot& shown = PlotFor(row, plot_size_);
     plot_document_ = QByteArray::fromStdString(shown.document);
     plot_view_->Load(plot_document_);
     plot_view_->setVisible(!shown.none);
@@ -873,7 +966,8 @@ void LabWindow::ShowPlot(int row) {
     if (PictureEnlarged()) {
         if (shown.none) EnlargePicture(false);
         else {
-            enlarged_view_->Load(plot_document_);
+            enlarged_size_ = RoomOf(*enlarged_area_);
+            enlarged_view_->Load(QByteArray::fromStdString(PlotFor(row, enlarged_size_).document));
             FitEnlarged();
             enlarged_heading_->setText(plot_view_->accessibleName() + QStringLiteral(" \u2013 ") +
                                        plot_heading_->text());

@@ -12,10 +12,12 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "lab/cases/drawn_cases.h"
 #include "lab/compare/compare.h"
+#include "lab/pictures/picture_size.h"
 #include "lab/texts/worksheet_print.h"
 #include "ui/lab_picture.h"
 #include "ui/shell.h"
@@ -34,6 +36,7 @@ class QStackedWidget;
 class QSvgWidget;
 class QTabWidget;
 class QTableWidget;
+class QTimer;
 
 namespace kvadrat {
 
@@ -118,6 +121,9 @@ public:
     // The table's text height in pixels, which no picture's text goes under
     // where it can help it.
     int TextPixels() const;
+    // The sizes the core laid the picture and the enlarged one out for.
+    lab::PictureSize PlotSize() const { return plot_size_; }
+    lab::PictureSize EnlargedSize() const { return enlarged_size_; }
     bool PictureEnlarged() const;
     void EnlargePicture(bool enlarged);
     // What the lab says of the comparison: the selected row's explanation
@@ -130,7 +136,11 @@ public:
     // Under the comparison: the trace's tab first, then the digits of the
     // textbook formula and of the stable one in every format for the
     // coefficients shown, a row each beside their picture.
+    // They take the picture's place while StepsButton is down.
     QTabWidget* LowerTabs() const { return lower_tabs_; }
+    QPushButton* StepsButton() const { return steps_button_; }
+    bool StepsShown() const;
+    void ShowSteps(bool shown);
     QLabel* TraceCaption() const { return trace_caption_; }
     QCheckBox* TraceDetails() const { return trace_details_; }  // the trace's columns kept for a request
     QTableWidget* TraceTable() const { return trace_table_; }   // the selected row's steps
@@ -146,6 +156,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct ShownPlot;
     // The sections, each built in the order their widgets take the focus.
     QBoxLayout* MakeCoefficientsRow();
     QBoxLayout* MakeExamples(QBoxLayout& choose_row);
@@ -160,6 +171,11 @@ private:
     void ShowRow(int row);
     void ShowTrace(int row);
     void ShowPlot(int row);
+    // The room a picture's area gives it, the table's text its smallest.
+    lab::PictureSize RoomOf(const QScrollArea& area) const;
+    const ShownPlot& PlotFor(int row, lab::PictureSize size);
+    // Laid out again where its area's room changed.
+    void RefitPlots();
     void ShowDiagnosis(int row);
     void ShowFormat();
     // The table as tall as its rows and fitted to its width; the picture
@@ -188,8 +204,10 @@ private:
     std::function<void(const Coefficients&)> target_;
     std::optional<lab::Comparison> comparison_;
     Coefficients coefficients_;
-    std::map<int, ShownPlot> plots_;  // by the procedure whose reading it shows
-    std::uint64_t draws_ = 0;         // the session's draws so far, for their seeds
+    // By the procedure whose reading it shows and the room it is laid out for.
+    std::map<std::tuple<int, int, int>, ShownPlot> plots_;
+    lab::PictureSize plot_size_, enlarged_size_;
+    std::uint64_t draws_ = 0;  // the session's draws so far, for their seeds
 
     std::array<QLineEdit*, 3> edits_{};
     QPushButton *compare_button_ = nullptr, *worksheet_button_ = nullptr;
@@ -211,7 +229,12 @@ private:
     QLabel* enlarged_heading_ = nullptr;
     PictureArea *enlarged_area_ = nullptr, *plot_area_ = nullptr;
     QStackedWidget* pages_ = nullptr;
-    QSplitter *lower_split_ = nullptr, *left_split_ = nullptr;
+    QSplitter* lower_split_ = nullptr;
+    QStackedWidget* right_pages_ = nullptr;  // the picture, or the steps and digits
+    QPushButton* steps_button_ = nullptr;
+    QTimer* fit_timer_ = nullptr;
+    QTimer* plot_timer_ =
+        nullptr;  // a picture laid out anew once a resize rests  // the room under the table shared anew, once settled
     bool split_moved_ = false;  // the user's sizes are kept once dragged
     QByteArray plot_document_;
     QTabWidget* lower_tabs_ = nullptr;

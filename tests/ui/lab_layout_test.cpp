@@ -23,10 +23,12 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -129,8 +131,10 @@ private slots:
         QCOMPARE(lab->ChosenFormat(), what.equation.format);
         const lab::Comparison comparison = lab::CompareFormulas(what.equation.a, what.equation.b, what.equation.c,
                                                                 CurrentFormatSettings, true, what.equation.format);
-        // The first row with something to explain, else the first.
-        const std::vector<lab::Explanation> explanations = lab::Explanations(comparison, CurrentFormatSettings);
+        // The first row with a rounding to explain, else the first.
+        std::vector<lab::Explanation> explanations = lab::Explanations(comparison, CurrentFormatSettings);
+        std::erase_if(explanations,
+                      [](const lab::Explanation& explanation) { return explanation.topic != lab::Topic::Rounding; });
         const int selected = explanations.empty() ? 0 : static_cast<int>(explanations.front().rows.front());
         lab->ComparisonTable()->setCurrentCell(selected, 0);
         // The layout settled, as the user sees it a moment later.
@@ -196,13 +200,13 @@ private slots:
         QVERIFY(picture.width() <= plot_area.viewport()->width());
         QCOMPARE(picture.mapTo(plot_area.viewport(), QPoint(0, 0)).y(), 0);
         QVERIFY(picture.height() <= plot_area.viewport()->height() || picture.SmallestTextPixels() >= table_pixels);
-        const bool scaled = lab->devicePixelRatioF() > 1;
-        if (!scaled)
-            QVERIFY2(picture.SmallestTextPixels() >= table_pixels,
-                     qPrintable(QStringLiteral("picture's text %1 px, the table's %2 px, at %3")
-                                    .arg(picture.SmallestTextPixels())
-                                    .arg(table_pixels)
-                                    .arg(Describe(picture.rect()))));
+        // Laid out by the core for its room, drawn 1:1: as readable in
+        // place at 150 % as at 100 %.
+        QVERIFY2(picture.SmallestTextPixels() >= table_pixels,
+                 qPrintable(QStringLiteral("picture's text %1 px, the table's %2 px, at %3")
+                                .arg(picture.SmallestTextPixels())
+                                .arg(table_pixels)
+                                .arg(Describe(picture.rect()))));
 
         QTest::mouseClick(lab->EnlargeButton(), Qt::LeftButton);
         QVERIFY(lab->PictureEnlarged());
@@ -225,6 +229,35 @@ private slots:
         QTest::keyClick(lab, Qt::Key_Escape);
         QVERIFY(!lab->PictureEnlarged());
         QVERIFY(lab->isVisible());
+
+        // The steps asked for: in the picture's place, the table's rows kept
+        // in sight, the steps' student columns across whole, the selected
+        // row's explanation beginning in sight.
+        QTest::mouseClick(lab->StepsButton(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        Save(*lab, what.name + QStringLiteral("-steps"));
+        const QTableWidget& steps = *lab->TraceTable();
+        QVERIFY(steps.isVisible());
+        QVERIFY(!lab->PlotArea()->isVisible());
+        const QRect steps_at = InWindow(steps, *lab);
+        QVERIFY2(window.contains(steps_at), qPrintable(Describe(steps_at)));
+        QVERIFY2(!steps_at.intersects(InWindow(table, *lab)), qPrintable(Describe(steps_at)));
+        // At least its top row whole where the screen has the room (at 150 %
+        // a step of two lines is still cut short under its headings).
+        if (lab->devicePixelRatioF() == 1)
+            QVERIFY(steps.rowCount() == 0 || steps.viewport()->height() >= steps.rowHeight(steps.rowAt(0)));
+        QVERIFY(steps.viewport()->height() > 0);
+        QCOMPARE(steps.horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(InWindow(table, *lab).bottom(), InWindow(*lab->ComparisonTable(), *lab).bottom());
+        if (!explanations.empty()) {
+            const QRect said(lab->DiagnosisText()->mapTo(lab->ExplanationsArea()->viewport(), QPoint(0, 0)),
+                             lab->DiagnosisText()->size());
+            QCOMPARE(said.top(), 0);
+            QVERIFY(lab->ExplanationsArea()->viewport()->height() > 0);
+        }
+        QTest::mouseClick(lab->StepsButton(), Qt::LeftButton);
+        QVERIFY(lab->PlotArea()->isVisible());
+        QVERIFY(!steps.isVisible());
     }
 
     // The lab's boxes take typing: Enter in a box or the button compares
@@ -420,16 +453,19 @@ private slots:
             for (int row = 0; row < lab.ComparisonTable()->rowCount(); ++row) {
                 lab.ComparisonTable()->setCurrentCell(row, 0);
                 QStringList expected_first, expected_others;
+                std::vector<lab::Topic> topics;  // the others', in order
                 bool first = false;
                 for (const lab::Explanation& explanation : explanations) {
                     const QString text = ToQString(technical ? explanation.technical : explanation.student);
-                    const bool about = std::find(explanation.rows.begin(), explanation.rows.end(),
+                    const bool about = explanation.topic == lab::Topic::Rounding &&
+                                       std::find(explanation.rows.begin(), explanation.rows.end(),
                                                  static_cast<std::size_t>(row)) != explanation.rows.end();
                     if (about && !first) {
                         expected_first << text;
                         first = true;
                     } else {
                         expected_others << text;
+                        topics.push_back(explanation.topic);
                     }
                 }
                 QCOMPARE(lab.DiagnosisText()->isVisible(), first);
@@ -437,6 +473,15 @@ private slots:
                 QStringList others;
                 for (const QLabel* label : lab.OtherExplanations()) others << label->text();
                 QCOMPARE(others, expected_others);
+                // What storing did in a look of its own, the same for each.
+                std::map<lab::Topic, QSet<QString>> looks;
+                for (std::size_t k = 0; k < topics.size(); ++k)
+                    looks[topics[k]] << lab.OtherExplanations()[k]->styleSheet();
+                QVERIFY(!looks[lab::Topic::Storing].isEmpty());
+                QCOMPARE(looks[lab::Topic::Storing].size(), 1);
+                QVERIFY(looks[lab::Topic::Rounding].size() <= 1);
+                QVERIFY(!looks[lab::Topic::Rounding].intersects(looks[lab::Topic::Storing]));
+                QVERIFY(!looks[lab::Topic::Storing].contains(lab.DiagnosisText()->styleSheet()));
             }
         }
     }

@@ -143,10 +143,13 @@ int FormatIndex(lab::Format format) {
 }
 
 // The student's words of the first explanation that speaks of the row.
+// The rounding explanation the row is among: what storing did is said
+// apart, after the rows'.
 std::u16string StudentExplanation(const lab::Comparison& comparison, int row) {
     for (const lab::Explanation& explanation : lab::Explanations(comparison, CurrentFormatSettings))
-        if (std::find(explanation.rows.begin(), explanation.rows.end(), static_cast<std::size_t>(row)) !=
-            explanation.rows.end())
+        if (explanation.topic == lab::Topic::Rounding &&
+            std::find(explanation.rows.begin(), explanation.rows.end(), static_cast<std::size_t>(row)) !=
+                explanation.rows.end())
             return explanation.student;
     return {};
 }
@@ -354,6 +357,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(lab));
         const lab::LabCase golden = lab::GoldenCases()[0];
         lab->Compare({golden.a, golden.b, golden.c});
+        // The steps take no room until asked for; then the picture's.
+        QVERIFY(!lab->TraceTable()->isVisible());
+        QVERIFY(lab->PlotView()->isVisible());
+        QCOMPARE(lab->StepsButton()->text(), QStringLiteral("Ukázat kroky"));
+        QTest::mouseClick(lab->StepsButton(), Qt::LeftButton);
+        QVERIFY(lab->TraceTable()->isVisible());
+        QVERIFY(!lab->PlotView()->isVisible());
+        QCOMPARE(lab->StepsButton()->text(), QStringLiteral("Zpět na graf"));
         QCOMPARE(lab->TraceDetails()->text(), LabText("trace_details"));
         QVERIFY(!lab->TraceDetails()->isChecked());
         const std::vector<lab::LabColumn> columns = lab::TraceColumns();
@@ -378,6 +389,11 @@ private slots:
         QCOMPARE(shown(), every);
         QTest::keyClick(lab->TraceDetails(), Qt::Key_Space);
         QCOMPARE(shown(), student);
+        // And the picture back.
+        QTest::mouseClick(lab->StepsButton(), Qt::LeftButton);
+        QVERIFY(!lab->TraceTable()->isVisible());
+        QVERIFY(lab->PlotView()->isVisible());
+        QCOMPARE(lab->StepsButton()->text(), QStringLiteral("Ukázat kroky"));
     }
 
     void selectingARowShowsItsSteps_data() {
@@ -468,7 +484,18 @@ private slots:
             if (row > 0) QTest::keyClick(lab->ComparisonTable(), Qt::Key_Down);
             QCOMPARE(lab->ComparisonTable()->currentRow(), row);
             const int procedure = row == 2 ? 3 : 1;
-            const lab::Plot expected = lab::PlotTyped(a, b, c, procedure, CurrentFormatSettings).plot;
+            // Laid out by the core for the room its area gives it, the
+            // table's text its smallest.
+            const lab::PictureSize size = lab->PlotSize();
+            const QSize room = lab->PlotArea()->maximumViewportSize();
+            QVERIFY2(size.width <= room.width() && size.width >= room.width() - 30 && size.height == room.height(),
+                     qPrintable(QStringLiteral("%1×%2 in %3×%4")
+                                    .arg(size.width)
+                                    .arg(size.height)
+                                    .arg(room.width())
+                                    .arg(room.height())));
+            QCOMPARE(size.text, static_cast<double>(lab->TextPixels()));
+            const lab::Plot expected = lab::PlotTyped(a, b, c, procedure, CurrentFormatSettings, {}, size).plot;
             QCOMPARE(lab->PlotDocument(), QByteArray::fromStdString(lab::PlotSvg(expected)));
             QSvgRenderer renderer(lab->PlotDocument());
             QVERIFY(renderer.isValid());
@@ -524,6 +551,7 @@ private slots:
                              c = ToU16String(coefficients[2]);
         QVERIFY(QTest::qWaitForWindowExposed(lab));
         lab->Compare({a, b, c});
+        QTest::mouseClick(lab->StepsButton(), Qt::LeftButton);
         const lab::Comparison expected = lab::CompareFormulas(a, b, c, CurrentFormatSettings, true);
         int sentences = 0, traces = 0;
         lab->ComparisonTable()->setFocus();
@@ -652,14 +680,14 @@ private slots:
         // The picture of the format's coefficients, button 3's too.
         lab->ComparisonTable()->setFocus();
         QCOMPARE(lab->ComparisonTable()->currentRow(), 0);
-        QCOMPARE(
-            lab->PlotDocument(),
-            QByteArray::fromStdString(lab::PlotSvg(lab::PlotOfComparison(expected, a, b, c, CurrentFormatSettings))));
+        QCOMPARE(lab->PlotDocument(), QByteArray::fromStdString(lab::PlotSvg(lab::PlotOfComparison(
+                                          expected, a, b, c, CurrentFormatSettings, lab->PlotSize()))));
         QVERIFY(lab->PlotDocument() != program_plot);
         QTest::keyClick(lab->ComparisonTable(), Qt::Key_Down);
         QTest::keyClick(lab->ComparisonTable(), Qt::Key_Down);
-        QCOMPARE(lab->PlotDocument(), QByteArray::fromStdString(lab::PlotSvg(
-                                          lab::PlotTyped(a, b, c, 3, CurrentFormatSettings, lab::Format::Half).plot)));
+        QCOMPARE(lab->PlotDocument(),
+                 QByteArray::fromStdString(lab::PlotSvg(
+                     lab::PlotTyped(a, b, c, 3, CurrentFormatSettings, lab::Format::Half, lab->PlotSize()).plot)));
 
         lab->FormatChooser()->setFocus();
         QTest::keyClick(lab->FormatChooser(), Qt::Key_Home);
@@ -668,7 +696,10 @@ private slots:
         QCOMPARE(TableTexts(*lab->ComparisonTable()), program_rows);
         QVERIFY(lab->FormatLine()->isHidden());
         lab->ComparisonTable()->setCurrentCell(0, 0);
-        QCOMPARE(lab->PlotDocument(), program_plot);
+        // The program's picture again, for the room the table now leaves it.
+        QCOMPARE(lab->PlotDocument(), QByteArray::fromStdString(lab::PlotSvg(lab::PlotOfComparison(
+                                          lab::CompareFormulas(a, b, c, CurrentFormatSettings, true), a, b, c,
+                                          CurrentFormatSettings, lab->PlotSize()))));
     }
 
     // The choice outlives its window: the next one opens with it and computes
@@ -898,6 +929,7 @@ private slots:
         QCOMPARE(lab.PrecisionCaption()->buddy(), lab.PrecisionTable());
         QVERIFY(lab.PrecisionView()->renderer()->isValid());
         // In its tab every cell reads whole, the picture at its own size.
+        QTest::mouseClick(lab.StepsButton(), Qt::LeftButton);
         lab.LowerTabs()->setCurrentIndex(1);
         QVERIFY(lab.PrecisionTable()->isVisible());
         for (int row = 0; row < lab.PrecisionTable()->rowCount(); ++row)
