@@ -395,6 +395,19 @@
     const labStyle = document.createElement("style");
     labStyle.textContent = $("kvadrat-lab-style").textContent;
     document.head.append(labStyle);
+    // The comparison's picture: its text no smaller than the table's (or
+    // than the stylesheet's --lab-text, in one column), beside the table
+    // laid out for the screen's height.
+    const fitted = (shown) => {
+      const table = shown.parentElement.querySelector(".lab-comparison");
+      if (!table) return {};
+      const least = parseFloat(getComputedStyle(shown.parentElement).getPropertyValue("--lab-text"));
+      const text = Math.min(parseFloat(getComputedStyle(table).fontSize), least || Infinity);
+      const box = { text_size: Math.min(48, Math.max(8, text)) };
+      if (shown.getBoundingClientRect().left >= table.getBoundingClientRect().right)
+        box.height = Math.max(100, Math.round(innerHeight - 40));
+      return box;
+    };
     // The format the comparison and its picture compute in; none is the
     // program's own arithmetic, as the worksheet always shows it.
     const inFormat = (request, format) => (format ? { ...request, format } : request);
@@ -441,14 +454,20 @@
       enlarged.replaceChildren();
       if (enlargedFrom && enlargedFrom.isConnected) enlargedFrom.focus();
     });
-    const figure = (picture, className) => {
+    const figure = (picture, className, fitted) => {
       const shown = labPart("figure", { class: "lab-figure" });
       const enlarge = button(texts.enlarge, { class: "lab-enlarge" });
       const draw = () => {
-        const width = Math.round(shown.clientWidth);
-        if (!width || shown.dataset.width === String(width)) return;
-        const svg = labSvg(picture(width), className);
+        // The core lays a picture out from 320 px wide up: a narrower box
+        // shows one that wide, scaled down, its height and text scaled up.
+        const inside = Math.round(shown.clientWidth), width = Math.max(320, inside), grow = width / inside;
+        const box = fitted ? fitted(shown) : {};
+        if (box.height) box.height = Math.round(box.height * grow);
+        if (box.text_size) box.text_size = Math.min(48, Math.ceil(box.text_size * grow * 10) / 10);
+        if (!width || (shown.dataset.width === String(width) && shown.dataset.box === JSON.stringify(box))) return;
+        const svg = labSvg(picture(width, box), className);
         shown.dataset.width = width;
+        shown.dataset.box = JSON.stringify(box);
         shown.replaceChildren(...(svg ? [svg, enlarge] : []));
       };
       enlarge.addEventListener("click", () => {
@@ -574,16 +593,16 @@
       const table = cards(labTable("lab-comparison", [texts.comparison_caption,
         labPart("strong", { class: "lab-caption-format" }, formatLabel(format)), labCoefficients(coefficients)],
                                    labColumns(reply.columns, reply.on_request), rows));
-      // Under the table how the format holds the coefficients, or which the buttons' doubles do not.
+      // Under what is said, how the format holds the coefficients, or which the buttons' doubles do not.
       const held = reply.coefficients_line ? labPart("p", { class: "lab-format-line" }, reply.coefficients_line) : [];
       // The picture beside the comparison and what is said of it where both
       // fit, else below them; the steps of a button under both.
-      const picture = figure((width) => ask(inFormat({ op: "plot", a: coefficients[0], b: coefficients[1],
-        c: coefficients[2], locale_separator: localeSeparator(), width }, format)).svg, "lab-plot");
+      const picture = figure((width, box) => ask(inFormat({ op: "plot", a: coefficients[0], b: coefficients[1],
+        c: coefficients[2], locale_separator: localeSeparator(), width, ...box }, format)).svg, "lab-plot", fitted);
       const [digits, drawDigits] = precision(...coefficients);
       result.replaceChildren(labPart("div", { class: "lab-overview" },
                                      labPart("div", { class: "lab-main" },
-                                             labPart("div", { class: "lab-scroll" }, table), held, explanations(reply)),
+                                             labPart("div", { class: "lab-scroll" }, table), explanations(reply), held),
                                      picture.element), ...traces, digits);
       figures.length = 0;
       picture.draw();
