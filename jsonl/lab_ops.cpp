@@ -117,6 +117,7 @@ json ComparisonAnswer(const lab::Comparison& comparison, const TFormatSettings& 
                         {"x1_typed_digits", Digits(row.x1_typed_digits)},
                         {"x2_typed_digits", Digits(row.x2_typed_digits)},
                         {"cells", Texts(lab::ComparisonCells(row, settings))},
+                        {"short_caption", Utf16ToUtf8(lab::ShortMethodCaption(row.method))},
                         {"diagnosis", DiagnosisAnswer(row.diagnosis, settings)},
                         {"picture_procedure", lab::PictureProcedure(row.method)}});
         if (row.trace) {

@@ -582,7 +582,10 @@
       const rows = reply.rows.map((row) => {
         const [title, ...cells] = row.cells;
         const titleId = "lab-method-" + ++serial;
-        const head = labPart("th", { scope: "row" }, labPart("span", { id: titleId }, title));
+        // Where the table has little room, the row's short name; the whole
+        // one names its steps.
+        const head = labPart("th", { scope: "row" }, labPart("span", { id: titleId, class: "lab-caption-full" }, title),
+                             labPart("span", { class: "lab-caption-short" }, row.short_caption));
         if (row.trace) {
           const { toggle, box } = traceOf(row, title, titleId);
           head.append(toggle);

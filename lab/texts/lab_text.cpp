@@ -632,4 +632,17 @@ std::u16string MethodCaption(Method method, std::optional<Format> format) {
     return {};
 }
 
+std::u16string ShortMethodCaption(Method method) {
+    switch (method) {
+        case Method::Button1:
+        case Method::Button2:
+        case Method::Button3: return u"Tlačítko " + Ascii(std::to_string(static_cast<int>(method) + 1));
+        case Method::Stable: return u"Viètovy vztahy";
+        case Method::Exact: return u"Přesně, uložené koeficienty";
+        case Method::Textbook: return u"Učebnicový vzorec";
+        case Method::Typed: return u"Přesně, zadaná rovnice";
+    }
+    return {};
+}
+
 }  // namespace kvadrat::lab

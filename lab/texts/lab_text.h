@@ -42,6 +42,10 @@ std::u16string Ascii(std::string_view text);
 // How the lab names a row's method: a button by its caption; the lab's rows
 // in a format of its choosing with the format's name.
 std::u16string MethodCaption(Method method, std::optional<Format> format = std::nullopt);
+// The same where a table has little room (a projector at 150 %): a button
+// by its number, the exact rows by what they are of; the table's caption
+// names the format.
+std::u16string ShortMethodCaption(Method method);
 // What a student reads first (the step, its expression, its result, its
 // error and the bits it lost), then the columns on request.
 std::vector<LabColumn> TraceColumns();

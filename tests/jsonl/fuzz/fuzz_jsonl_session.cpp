@@ -287,7 +287,8 @@ void CheckComparison(const Exchange& at, const json& comparison, bool traced) {
         const std::size_t image = format_row ? comparison["format"]["bits"].get<std::size_t>() / 4 : 20;
         const int digits = format_row ? comparison["format"]["all_digits"].get<int>() : 20;
         at.Check(
-            row.is_object() && row.size() == 16u + with_trace && row["method"] == methods[k] &&
+            row.is_object() && row.size() == 17u + with_trace && row["method"] == methods[k] &&
+                row["short_caption"].is_string() && !row["short_caption"].get<std::string>().empty() &&
                 (row["picture_procedure"] == 1 || row["picture_procedure"] == 3) &&
                 IsOneOf(row["kind"],
                         {"two_real", "double", "complex_pair", "linear", "none", "every", "input_error", "failure"}) &&
