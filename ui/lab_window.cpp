@@ -975,6 +975,10 @@ void LabWindow::ShowPlot(int row) {
     }
 }
 
+bool LabWindow::Settling() const {
+    return (fit_timer_ && fit_timer_->isActive()) || (plot_timer_ && plot_timer_->isActive());
+}
+
 void LabWindow::PlaceBeside(const QWidget& main) {
     const QScreen* screen = main.screen();
     if (!screen) return;

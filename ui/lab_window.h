@@ -133,6 +133,9 @@ public:
     const std::vector<QLabel*>& OtherExplanations() const { return other_explanations_; }
     QCheckBox* ExplanationDetails() const { return explanation_details_; }
     QScrollArea* ExplanationsArea() const { return explanations_area_; }
+    // Whether a resize's new fit of the picture and the room under the table
+    // is still to come.
+    bool Settling() const;
     // Under the comparison: the trace's tab first, then the digits of the
     // textbook formula and of the stable one in every format for the
     // coefficients shown, a row each beside their picture.

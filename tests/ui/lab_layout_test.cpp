@@ -137,8 +137,11 @@ private slots:
                       [](const lab::Explanation& explanation) { return explanation.topic != lab::Topic::Rounding; });
         const int selected = explanations.empty() ? 0 : static_cast<int>(explanations.front().rows.front());
         lab->ComparisonTable()->setCurrentCell(selected, 0);
-        // The layout settled, as the user sees it a moment later.
+        // The layout settled, as the user sees it a moment later: on a slow
+        // machine the fit after a resize comes later too.
         QTest::qWait(100);
+        QTRY_VERIFY_WITH_TIMEOUT(!lab->Settling(), 10000);
+        QCoreApplication::processEvents();
 
         Save(*lab, what.name);
         const QRect screen = lab->screen()->availableGeometry();
