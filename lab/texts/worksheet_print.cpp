@@ -175,6 +175,8 @@ std::vector<std::pair<std::string, std::u16string>> WorksheetTexts() {
          u"nebo seed:N pro vylosovaný případ"},
         {"worksheet_print", u"Vytisknout pracovní list pro žáky"},
         {"worksheet_print_key", u"Vytisknout klíč pro učitele"},
+        // The key on screen only when the teacher asks: the class may be watching.
+        {"worksheet_key_preview", u"Náhled klíče"},
         {"worksheet_case", std::u16string(kWorksheetCase)},
         {"worksheet_guess", std::u16string(kGuess)},
         {"worksheet_question", std::u16string(kQuestion)},
