@@ -774,14 +774,22 @@
       .map((reply) => labPart("div", { class: "lab-key-picture" },
         labPart("h4", {}, reply.heading + ": a = " + reply.a + "; b = " + reply.b + "; c = " + reply.c),
         plot(reply.a, reply.b, reply.c, reply.format && reply.format.name)));
+    // The teacher's choices, each on until unticked; a change draws the sheet again.
+    const choices = ["trap_names", "case_numbers", "unreadable_cases", "key_pictures"].map((name) =>
+      [name, labPart("input", { type: "checkbox", id: "lab-sheet-" + name.replace("_", "-"), checked: "" })]);
+    const choicesPart = labPart("div", { class: "lab-sheet-choices" }, choices.map(([name, box]) =>
+      labPart("label", {}, box, " ", texts["worksheet_" + name])));
     let drawn = null, pending = 0;
     const drawSheet = () => {
       clearTimeout(pending);
-      const key = cases.value + "\n" + localeSeparator();
+      const chosen = Object.fromEntries(choices.map(([name, box]) => [name, box.checked]));
+      const key = JSON.stringify([cases.value, localeSeparator(), formatChoice.value, chosen]);
       if (key === drawn) return;
       drawn = key;
       try { localStorage.setItem(stored, cases.value); } catch (e) { /* kept for this visit only */ }
-      const layout = ask({ op: "worksheet", text: cases.value, locale_separator: localeSeparator() });
+      // A line without a format is computed in the lab's.
+      const layout = ask(inFormat({ op: "worksheet", text: cases.value, locale_separator: localeSeparator(), ...chosen },
+        formatChoice.value));
       skipped.replaceChildren(...(layout.skipped.length ? [labPart("p", {}, layout.skipped_caption),
         labPart("ul", {}, layout.skipped.map((line) => labPart("li", {}, line.text)))] : []));
       // On screen the students' sheet; the key only behind its preview button.
@@ -799,6 +807,8 @@
       pending = setTimeout(drawSheet, 300);
     });
     window.addEventListener("beforeprint", drawSheet);
+    for (const [, box] of choices) box.addEventListener("change", drawSheet);
+    formatChoice.addEventListener("change", drawSheet);
     // Ctrl+P prints the students' sheets; the key only from its own button,
     // so that the answers are not handed out by accident.
     const keyPrinted = () => document.body.classList.remove("lab-printing-key");
@@ -824,7 +834,7 @@
 
     section.append(labPart("h2", { id: "lab-title" }, texts.title), labPart("p", {}, texts.intro), formatPart,
       drawPart, labPart("div", { class: "lab-actions" }, compareButton, picks), result, enlarged, labPart("h3", {}, texts.worksheet), labPart("label", { for: "lab-cases" }, texts.worksheet_cases),
-      cases, print, printKey, preview, skipped, sheet);
+      cases, choicesPart, print, printKey, preview, skipped, sheet);
     section.hidden = false;
     // Beside the window, outside its frame, a link says the lab is there.
     const link = $("lab-link");

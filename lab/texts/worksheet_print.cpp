@@ -177,6 +177,11 @@ std::vector<std::pair<std::string, std::u16string>> WorksheetTexts() {
         {"worksheet_print_key", u"Vytisknout klíč pro učitele"},
         // The key on screen only when the teacher asks: the class may be watching.
         {"worksheet_key_preview", u"Náhled klíče"},
+        // The teacher's choices, SheetChoices' order.
+        {"worksheet_trap_names", u"Na listu pro žáky jmenovat past vylosovaného případu"},
+        {"worksheet_case_numbers", u"Na listu pro žáky uvést číslo vylosovaného případu"},
+        {"worksheet_unreadable_cases", u"Zadat i případy, které tlačítka nepřečtou"},
+        {"worksheet_key_pictures", u"Do klíče obrázky případů, každý na vlastní stránce"},
         {"worksheet_case", std::u16string(kWorksheetCase)},
         {"worksheet_guess", std::u16string(kGuess)},
         {"worksheet_question", std::u16string(kQuestion)},
