@@ -5,6 +5,8 @@
 // every answer; the lines that are no case listed in the window, never
 // printed; the list kept for the next run.
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -69,9 +71,14 @@ private slots:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         QFile::remove(WorksheetWindow::File());
+        // The program's own format, which a line without one is computed in.
+        QFile::remove(LabWindow::FormatFile());
         CurrentFormatSettings.DecimalSeparator = u',';
     }
-    void cleanupTestCase() { QFile::remove(WorksheetWindow::File()); }
+    void cleanupTestCase() {
+        QFile::remove(WorksheetWindow::File());
+        QFile::remove(LabWindow::FormatFile());
+    }
 
     // Ten cases a teacher would give a class (the examples, one in binary16,
     // drawn ones) and two bad lines.
@@ -300,6 +307,51 @@ private slots:
                 }
         }
         QVERIFY(roots >= 2);
+    }
+
+    // The teacher's choices, in the core's words, reach the layout; a line
+    // without a format is computed in the lab's.
+    void choicesAndTheLabsFormat() {
+        LabWindow lab(app_, nullptr);
+        WorksheetWindow& sheet = *lab.Worksheet();
+        const char* const names[] = {"worksheet_trap_names", "worksheet_case_numbers", "worksheet_unreadable_cases",
+                                     "worksheet_key_pictures"};
+        for (std::size_t k = 0; k < 4; ++k) QCOMPARE(sheet.Choices()[k]->text(), LabText(names[k]));
+        const std::uint64_t number = lab::CaseNumber(lab::Trap::Cancellation, lab::Format::Half, lab::SessionSeed(2));
+        sheet.Cases()->setPlainText(QStringLiteral("seed:%1\n1; 100; 1\n1e4933; 1; 1").arg(number));
+        const auto pictures = [&sheet] {
+            int count = 0;
+            for (const lab::SheetCase& printed : sheet.Sheet().cases)
+                for (const lab::SheetPart& part : printed.parts) count += part.kind == lab::SheetPartKind::Picture;
+            return count;
+        };
+        const lab::Worksheet all = sheet.Sheet();
+        QCOMPARE(pictures(), int(all.cases.size()));
+        sheet.Choices()[3]->setChecked(false);
+        QCOMPARE(pictures(), 0);
+        // Each choice off gives the layout LayOutWorksheet gives with it off.
+        sheet.Choices()[3]->setChecked(true);
+        for (std::size_t k = 0; k < 3; ++k) {
+            sheet.Choices()[k]->setChecked(false);
+            lab::SheetChoices off;
+            (k == 0 ? off.trap_names : k == 1 ? off.case_numbers : off.unreadable_cases) = false;
+            const lab::Worksheet laid = lab::LayOutWorksheet(sheet.Cases()->toPlainText().toStdU16String(),
+                                                             CurrentFormatSettings, std::nullopt, off);
+            const lab::Worksheet shown = sheet.Sheet();
+            QCOMPARE(shown.cases.size(), laid.cases.size());
+            for (std::size_t n = 0; n < laid.cases.size(); ++n)
+                QCOMPARE(shown.cases[n].parts.front().text, laid.cases[n].parts.front().text);
+            sheet.Choices()[k]->setChecked(true);
+        }
+        // The lab set to binary16: the typed line in it, the seeded one in its own.
+        const int half = lab.FormatChooser()->findText(QStringLiteral("binary16"), Qt::MatchContains);
+        QVERIFY(half > 0);
+        QVERIFY(!sheet.Sheet().cases[1].coefficients.format);
+        lab.FormatChooser()->setCurrentIndex(half);
+        QCOMPARE(sheet.Sheet().cases[1].coefficients.format, std::optional(lab::Format::Half));
+        QCOMPARE(sheet.Sheet().cases[0].coefficients.format, std::optional(lab::Format::Half));
+        lab.FormatChooser()->setCurrentIndex(0);
+        QVERIFY(!sheet.Sheet().cases[1].coefficients.format);
     }
 
     // The list stays in the user's config folder for the next run.
