@@ -360,10 +360,23 @@ json WorksheetAnswer(const std::u16string& text, const TFormatSettings& settings
     for (const auto& line : sheet.skipped)
         skipped.push_back(
             {{"line_number", line.line_number}, {"line", Utf16ToUtf8(line.line)}, {"text", Utf16ToUtf8(line.text)}});
+    json key = json::array();
+    for (const lab::KeyCase& printed : sheet.key) {
+        json rows = json::array();
+        for (const auto& row : printed.rows) rows.push_back(Texts(row));
+        key.push_back({{"heading", Utf16ToUtf8(printed.heading)},
+                       {"coefficients", Utf16ToUtf8(printed.coefficients)},
+                       {"about", Utf16ToUtf8(printed.about)},
+                       {"exact", Utf16ToUtf8(printed.exact)},
+                       {"rows", std::move(rows)},
+                       {"said", Texts(printed.said)}});
+    }
     return {{"students_title", Utf16ToUtf8(sheet.students_title)},
             {"key_title", Utf16ToUtf8(sheet.key_title)},
             {"name_line", Utf16ToUtf8(sheet.name_line)},
             {"cases", std::move(cases)},
+            {"key_columns", Texts(sheet.key_columns)},
+            {"key", std::move(key)},
             {"skipped_caption", Utf16ToUtf8(sheet.skipped_caption)},
             {"skipped", std::move(skipped)}};
 }
@@ -373,7 +386,8 @@ json AnswerWorksheet(const json& request, SessionState& state) {
     const auto format = FormatField(request);
     // Each choice the teacher leaves alone stays on.
     const auto chosen = [&request](const char* name) { return !request.contains(name) || BooleanField(request, name); };
-    const lab::SheetChoices choices{chosen("trap_names"), chosen("case_numbers"), chosen("unreadable_cases")};
+    const lab::SheetChoices choices{chosen("trap_names"), chosen("case_numbers"), chosen("unreadable_cases"),
+                                    chosen("key_pictures")};
     state.ApplySeparator();
     return WorksheetAnswer(text, state.settings, format, choices);
 }

@@ -148,6 +148,7 @@ LabWindow::LabWindow(Shell& shell, std::function<Coefficients()> source, QWidget
     lower_tabs_ = new QTabWidget(right_pages_);
     QWidget* trace_part = MakeTracePart(lower_tabs_);
     worksheet_ = new WorksheetWindow(shell_, this);
+    worksheet_->FollowFormat([this] { return ChosenFormat(); });
     connect(worksheet_button_, &QPushButton::clicked, worksheet_, &WorksheetWindow::Open);
     QWidget* precision_part = MakePrecisionPart(lower_tabs_);
     lower_tabs_->addTab(trace_part, LabString("trace_caption"));

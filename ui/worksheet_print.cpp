@@ -26,29 +26,53 @@ QString Escaped(const std::u16string& text) {
     return ToQString(text).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
 }
 
-// The comparison's table as the page prints it: x1 over x2 and their digits
-// beside them, so that two complex roots fit a portrait sheet on one line
-// each.
-QString AnswersHtml(const lab::SheetCase& printed, const std::u16string& caption) {
+// One case of the key's table: its heading row, a row for each method and
+// what is said of it; the columns' headings over it where it opens a page.
+// A complex root's real part on a line, its imaginary part on the next.
+QString RootHtml(const std::u16string& root) {
+    for (const std::u16string_view sign : {u" + ", u" \u2212 ", u"+i", u"\u2013i"})
+        if (const auto at = root.find(sign); at != std::u16string::npos && at > 0)
+            return Escaped(root.substr(0, at)) + QStringLiteral("<br>") + Escaped(root.substr(at));
+    return Escaped(root);
+}
+
+QString KeyCaseHtml(const std::vector<std::u16string>& columns, const lab::KeyCase& printed, bool headed) {
+    // The method and the kind wrap at their words; numbers never wrap.
+    static const char* const kWidths[] = {"18%", "22%", "22%", "22%", "8%", "8%"};
     const auto row_html = [](const std::vector<std::u16string>& cells, const char* cell) {
-        const auto at = [&](std::size_t k, const char* attributes) {
-            return QStringLiteral("<%1 %2>%3</%1>")
-                .arg(QLatin1String(cell), QLatin1String(attributes), k < cells.size() ? Escaped(cells[k]) : QString());
-        };
-        // The widths a portrait sheet has: a complex pair's root on one line.
-        const char* root = "width=\"43%\" style=\"white-space: nowrap\"";
-        return QStringLiteral("<tr>") + at(0, "rowspan=\"2\" width=\"21%\"") + at(1, root) +
-               at(3, "rowspan=\"2\" width=\"15%\"") + at(4, "rowspan=\"2\" width=\"10%\"") + at(5, "width=\"11%\"") +
-               QStringLiteral("</tr><tr>") + at(2, root) + at(6, "width=\"11%\"") + QStringLiteral("</tr>");
+        QString html = QStringLiteral("<tr>");
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            QString style = QStringLiteral(" width=\"%1\"").arg(QLatin1String(kWidths[k]));
+            if (cell[1] == 'd' && k != 0 && k != 3) style += QStringLiteral(" style=\"white-space: nowrap\"");
+            html += QStringLiteral("<%1%2>%3</%1>")
+                        .arg(QLatin1String(cell), style, k == 1 || k == 2 ? RootHtml(cells[k]) : Escaped(cells[k]));
+        }
+        return html + QStringLiteral("</tr>");
     };
-    QString html =
-        QStringLiteral("<p><b>%1</b></p><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">")
-            .arg(Escaped(caption));
-    std::vector<std::u16string> columns;
-    for (const auto& column : lab::ComparisonColumns()) columns.push_back(column.heading);
-    html += row_html(columns, "th");
-    for (const auto& row : printed.comparison.rows)
-        html += row_html(lab::ComparisonCells(row, CurrentFormatSettings), "td");
+    QString html = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"1\" width=\"100%\">");
+    if (headed) {
+        // The digits' two columns under the words they share ("Správných
+        // číslic"), so that no heading wraps inside a word.
+        const std::u16string& x1 = columns[4];
+        const std::size_t shared = x1.rfind(u' ');
+        html += QStringLiteral("<tr>");
+        for (std::size_t k = 0; k < 4; ++k)
+            html += QStringLiteral("<th rowspan=\"2\" width=\"%1\">%2</th>")
+                        .arg(QLatin1String(kWidths[k]), Escaped(columns[k]));
+        html += QStringLiteral("<th colspan=\"2\">%1</th></tr><tr>").arg(Escaped(x1.substr(0, shared)));
+        for (std::size_t k = 4; k < 6; ++k)
+            html += QStringLiteral("<th width=\"%1\">%2</th>")
+                        .arg(QLatin1String(kWidths[k]), Escaped(columns[k].substr(shared + 1)));
+        html += QStringLiteral("</tr>");
+    }
+    const QString span = QString::number(columns.size());
+    QString head = QStringLiteral("<b>%1</b>: %2").arg(Escaped(printed.heading), Escaped(printed.coefficients));
+    if (!printed.about.empty()) head += QStringLiteral(" (%1)").arg(Escaped(printed.about));
+    if (!printed.exact.empty()) head += QStringLiteral("<br>") + Escaped(printed.exact);
+    html += QStringLiteral("<tr><td colspan=\"%1\" bgcolor=\"#eeeeee\">%2</td></tr>").arg(span, head);
+    for (const auto& row : printed.rows) html += row_html(row, "td");
+    for (const auto& said : printed.said)
+        html += QStringLiteral("<tr><td colspan=\"%1\">%2</td></tr>").arg(span, Escaped(said));
     return html + QStringLiteral("</table>");
 }
 
@@ -100,14 +124,7 @@ QString WorksheetCaseHtml(const lab::SheetCase& printed, lab::SheetPrint print) 
                                     .arg(line == 0 ? Escaped(field.label) : QString());
                 html += QStringLiteral("</table>");
                 break;
-            case lab::SheetPartKind::Answers: html += AnswersHtml(printed, part.text); break;
-            case lab::SheetPartKind::Diagnoses:
-                html += QStringLiteral("<ul>");
-                for (const auto& field : part.fields)
-                    html += QStringLiteral("<li><b>%1</b>: %2</li>").arg(Escaped(field.label), Escaped(field.value));
-                html += QStringLiteral("</ul>");
-                break;
-            case lab::SheetPartKind::Picture:  // drawn under the text, by PrintWorksheet
+            case lab::SheetPartKind::Picture:  // on a page of its own after the key, by PrintWorksheet
                 break;
         }
     }
@@ -126,13 +143,17 @@ QByteArray WorksheetCasePicture(const lab::SheetCase& printed, lab::SheetPrint p
 }
 
 void PrintWorksheet(QPrinter& printer, const lab::Worksheet& sheet, lab::SheetPrint print) {
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(14, 14, 14, 14),
-                                      QPageLayout::Millimeter));
+    const bool key = print == lab::SheetPrint::Key;
+    // The key's ten cases on two pages: narrower margins, less between them.
+    const double side = key ? 10 : 14, edge = key ? 7 : 14;
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(side, edge, side, edge), QPageLayout::Millimeter));
     QPainter painter(&printer);
     const QRectF page = printer.pageLayout()
                             .paintRectPixels(printer.resolution())
                             .translated(-printer.pageLayout().paintRectPixels(printer.resolution()).topLeft());
-    const double gap = printer.resolution() * 5 / 25.4;  // 5 mm between cases
+    // The key's cases one under another, as one table; 4 mm between the sheets' cases.
+    const double gap = key ? 0 : printer.resolution() * 4 / 25.4;
     double top = 0;
     // Each piece whole on a page: on the next one where this one has no room.
     const auto place = [&](double height) {
@@ -144,34 +165,59 @@ void PrintWorksheet(QPrinter& printer, const lab::Worksheet& sheet, lab::SheetPr
         top += height + gap;
         return at;
     };
-    const bool key = print == lab::SheetPrint::Key;
-    const QString head =
-        key ? QStringLiteral("<h2>%1</h2>").arg(Escaped(sheet.key_title))
-            : QStringLiteral("<h2>%1</h2><p>%2</p>").arg(Escaped(sheet.students_title), Escaped(sheet.name_line));
-    const auto title = Document(printer, head, page.width());
-    const double title_top = place(title->size().height());
-    painter.save();
-    painter.translate(0, title_top);
-    title->drawContents(&painter);
-    painter.restore();
-    for (const lab::SheetCase& printed : sheet.cases) {
-        const auto document = Document(printer, WorksheetCaseHtml(printed, print), page.width());
-        // The key's picture under its case, at most half the sheet's width.
-        const QByteArray svg = WorksheetCasePicture(printed, print);
-        QSvgRenderer picture(svg);
-        QSizeF picture_size;
-        if (!svg.isEmpty() && picture.isValid()) {
-            const QSizeF drawn = picture.defaultSize();
-            const double width = page.width() / 2;
-            picture_size = QSizeF(width, width * drawn.height() / drawn.width());
-        }
-        const double at = place(document->size().height() + picture_size.height());
+    const auto draw = [&](QTextDocument& document, double at) {
         painter.save();
         painter.translate(0, at);
-        document->drawContents(&painter);
-        if (!picture_size.isEmpty())
-            picture.render(&painter, QRectF(QPointF(0, document->size().height()), picture_size));
+        document.drawContents(&painter);
         painter.restore();
+    };
+    const QString head =
+        key ? QStringLiteral("<p style=\"font-size: 13pt\"><b>%1</b></p>").arg(Escaped(sheet.key_title))
+            : QStringLiteral("<h2>%1</h2><p>%2</p>").arg(Escaped(sheet.students_title), Escaped(sheet.name_line));
+    const auto title = Document(printer, head, page.width());
+    // The title goes with the first piece, never alone on a page.
+    bool titled = false;
+    const auto place_first = [&](double height) {
+        if (titled) return place(height);
+        titled = true;
+        const double at = place(title->size().height() + height);
+        draw(*title, at);
+        return at + title->size().height();
+    };
+    if (key) {
+        for (const lab::KeyCase& printed : sheet.key) {
+            auto document = Document(printer, KeyCaseHtml(sheet.key_columns, printed, top == 0), page.width());
+            if (top > 0 && top + document->size().height() > page.height())
+                document = Document(printer, KeyCaseHtml(sheet.key_columns, printed, true), page.width());
+            draw(*document, place_first(document->size().height()));
+        }
+    } else {
+        for (const lab::SheetCase& printed : sheet.cases) {
+            const auto document = Document(printer, WorksheetCaseHtml(printed, print), page.width());
+            draw(*document, place_first(document->size().height()));
+        }
+    }
+    if (!titled) draw(*title, place(title->size().height()));
+    // The key's pictures after its table, each on a page of its own, as wide
+    // as the page: their words no smaller than the table's.
+    for (const lab::SheetCase& printed : sheet.cases) {
+        const QByteArray svg = WorksheetCasePicture(printed, print);
+        QSvgRenderer picture(svg);
+        if (svg.isEmpty() || !picture.isValid()) continue;
+        printer.newPage();
+        const lab::LabCase& line = printed.coefficients;
+        const auto heading =
+            Document(printer,
+                     QStringLiteral("<h3>%1: a = %2; b = %3; c = %4</h3>")
+                         .arg(Escaped(printed.heading), Escaped(line.a), Escaped(line.b), Escaped(line.c)),
+                     page.width());
+        draw(*heading, 0);
+        const QSizeF drawn = picture.defaultSize();
+        QSizeF size(page.width(), page.width() * drawn.height() / drawn.width());
+        const double room = page.height() - heading->size().height();
+        if (size.height() > room) size = QSizeF(room * drawn.width() / drawn.height(), room);
+        picture.render(&painter, QRectF(QPointF(0, heading->size().height()), size));
+        top = page.height();
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The worksheet printed through Qt: the core's layout drawn case by case,
-// each case whole on its page and as many on a page as fit.
+// The worksheet printed through Qt: the core's layout drawn piece by piece,
+// each whole on its page and as many on a page as fit: the students' cases,
+// or the key's table case by case and then its pictures, a page each.
 #pragma once
 
 #include <QByteArray>

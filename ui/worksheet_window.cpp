@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/worksheet_window.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,6 +33,14 @@ WorksheetWindow::WorksheetWindow(Shell& shell, QWidget* parent) : QWidget(parent
     skipped_->hide();
     print_students_ = new QPushButton(LabString("worksheet_print"), this);
     print_key_ = new QPushButton(LabString("worksheet_print_key"), this);
+    // The teacher's choices, each on until unticked.
+    static const char* const kChoices[] = {"worksheet_trap_names", "worksheet_case_numbers",
+                                           "worksheet_unreadable_cases", "worksheet_key_pictures"};
+    for (std::size_t k = 0; k < choices_.size(); ++k) {
+        choices_[k] = new QCheckBox(LabString(kChoices[k]), this);
+        choices_[k]->setChecked(true);
+        connect(choices_[k], &QCheckBox::toggled, this, [this] { Guarded(shell_, [this] { Changed(); }); });
+    }
     auto* print_row = new QHBoxLayout;
     print_row->addWidget(print_students_);
     print_row->addWidget(print_key_);
@@ -39,6 +48,7 @@ WorksheetWindow::WorksheetWindow(Shell& shell, QWidget* parent) : QWidget(parent
     layout->addWidget(cases_label);
     layout->addWidget(cases_, 1);
     layout->addWidget(skipped_);
+    for (QCheckBox* choice : choices_) layout->addWidget(choice);
     layout->addLayout(print_row);
     resize(640, 420);
     {
@@ -66,14 +76,17 @@ void WorksheetWindow::Open() {
 QString WorksheetWindow::File() { return KeptFile(QStringLiteral("worksheet.txt")); }
 
 lab::Worksheet WorksheetWindow::Sheet() const {
-    return lab::LayOutWorksheet(cases_->toPlainText().toStdU16String(), CurrentFormatSettings);
+    const lab::SheetChoices chosen{choices_[0]->isChecked(), choices_[1]->isChecked(), choices_[2]->isChecked(),
+                                   choices_[3]->isChecked()};
+    return lab::LayOutWorksheet(cases_->toPlainText().toStdU16String(), CurrentFormatSettings,
+                                format_ ? format_() : std::nullopt, chosen);
 }
 
 // The lines that are no case listed; the list kept for the next run.
 void WorksheetWindow::Changed() {
     timer_->stop();
     const QString text = cases_->toPlainText();
-    const lab::Worksheet sheet = lab::LayOutWorksheet(text.toStdU16String(), CurrentFormatSettings);
+    const lab::Worksheet sheet = Sheet();
     QStringList skipped;
     if (!sheet.skipped.empty()) skipped << ToQString(sheet.skipped_caption);
     for (const auto& line : sheet.skipped) skipped << ToQString(line.text);

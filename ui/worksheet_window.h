@@ -7,10 +7,14 @@
 
 #include <QString>
 #include <QWidget>
+#include <array>
+#include <functional>
+#include <optional>
 
 #include "lab/texts/worksheet_print.h"
 #include "ui/shell.h"
 
+class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QPrinter;
@@ -38,6 +42,10 @@ public:
     QPlainTextEdit* Cases() const { return cases_; }
     QLabel* Skipped() const { return skipped_; }
     QPushButton* PrintKeyButton() const { return print_key_; }
+    // The teacher's choices, SheetChoices' order.
+    const std::array<QCheckBox*, 4>& Choices() const { return choices_; }
+    // The format a line without one is computed in: the lab's, as it asks.
+    void FollowFormat(std::function<std::optional<lab::Format>()> format) { format_ = std::move(format); }
 
 private:
     void Changed();
@@ -47,6 +55,8 @@ private:
     QPlainTextEdit* cases_;
     QLabel* skipped_;
     QPushButton *print_students_, *print_key_;
+    std::array<QCheckBox*, 4> choices_{};
+    std::function<std::optional<lab::Format>()> format_;
     // The list is kept once the typing pauses.
     QTimer* timer_;
 };

@@ -413,10 +413,12 @@
     const inFormat = (request, format) => (format ? { ...request, format } : request);
     const compare = (a, b, c, trace, format) =>
       ask(inFormat({ op: "compare", a, b, c, locale_separator: localeSeparator(), trace }, format));
-    // The worksheet's picture, as printed.
+    // The worksheet's picture, as printed: as wide as a portrait A4 page's
+    // printed area (182 mm, 688 px) and not as
+    // high as its page, its words 15 px (11.25 pt): the smallest 10 pt or more.
     const plot = (a, b, c, format) => {
-      const svg = labSvg(ask(inFormat({ op: "plot", a, b, c, locale_separator: localeSeparator() }, format)).svg,
-                         "lab-plot");
+      const svg = labSvg(ask(inFormat({ op: "plot", a, b, c, locale_separator: localeSeparator(), width: 688,
+        height: 860, text_size: 15 }, format)).svg, "lab-plot");
       return svg ? labPart("figure", { class: "lab-figure" }, svg) : [];
     };
     const { texts, examples } = ask({ op: "lab_texts" });
@@ -758,41 +760,77 @@
             labPart("tr", {}, labPart("th", { scope: "row" }, label), labPart("td", { class: "lab-guess" })),
             Array.from({ length: lines - 1 }, () =>
               labPart("tr", {}, labPart("td", {}), labPart("td", { class: "lab-guess-more" })))]));
-        case "answers": {
-          const rows = reply.rows.map(({ cells: [title, ...cells] }) => labPart("tr", {},
-            labPart("th", { scope: "row" }, title), cells.map((cell) => labPart("td", {}, cell))));
-          return labTable(on("lab-sheet-table").class, part.text, labColumns(reply.columns), rows);
-        }
-        case "diagnoses":
-          return labPart("ul", on("lab-diagnoses"), part.fields.map(({ label, value }) =>
-            labPart("li", {}, labPart("strong", {}, label), ": ", value)));
-        case "picture":
-          return labPart("div", on("lab-aside"), plot(reply.a, reply.b, reply.c, reply.format && reply.format.name));
+        case "picture":  // after the key's table, a page each
+          return [];
       }
       return [];
     };
+    // The key: a table for each case, its heading row with the coefficients
+    // and the exact roots, a row for each method, one sentence under them;
+    // the pictures after the tables, each on a page of its own.
+    // A complex root's imaginary part on the line under its real part.
+    const keyRoot = (root) => {
+      const at = root.search(/ [+\u2212] |[+\u2013]i/);
+      return at > 0 ? [root.slice(0, at), labPart("br"), root.slice(at)] : root;
+    };
+    // The digits' two columns under the words they share ("Správných číslic").
+    const keyHead = (columns) => {
+      const shared = columns[4].slice(0, columns[4].lastIndexOf(" "));
+      return labPart("thead", {},
+        labPart("tr", {}, columns.slice(0, 4).map((text) => labPart("th", { scope: "col", rowspan: "2" }, text)),
+          labPart("th", { scope: "colgroup", colspan: "2" }, shared)),
+        labPart("tr", {}, columns.slice(4).map((text) => labPart("th", { scope: "col" }, text.slice(shared.length + 1)))));
+    };
+    const keyCase = (columns, printed) => labPart("table", { class: "lab-key-case" },
+      labPart("colgroup", {}, columns.map(() => labPart("col"))),
+      keyHead(columns),
+      labPart("tbody", {},
+        labPart("tr", { class: "lab-key-heading" }, labPart("th", { colspan: String(columns.length), scope: "rowgroup" },
+          labPart("strong", {}, printed.heading), ": ", printed.coefficients,
+          printed.about ? " (" + printed.about + ")" : "", printed.exact ? [labPart("br"), printed.exact] : [])),
+        printed.rows.map(([method, ...cells]) => labPart("tr", {}, labPart("th", { scope: "row" }, method),
+          cells.map((cell, k) => labPart("td", {}, k < 2 ? keyRoot(cell) : cell)))),
+        printed.said.map((said) => labPart("tr", { class: "lab-key-said" },
+          labPart("td", { colspan: String(columns.length) }, said)))));
+    const keyPictures = (layout) => layout.cases.filter((reply) => reply.parts.some((part) => part.kind === "picture"))
+      .map((reply) => labPart("div", { class: "lab-key-picture" },
+        labPart("h4", {}, reply.heading + ": a = " + reply.a + "; b = " + reply.b + "; c = " + reply.c),
+        plot(reply.a, reply.b, reply.c, reply.format && reply.format.name)));
+    // The teacher's choices, each on until unticked; a change draws the sheet again.
+    const choices = ["trap_names", "case_numbers", "unreadable_cases", "key_pictures"].map((name) =>
+      [name, labPart("input", { type: "checkbox", id: "lab-sheet-" + name.replace("_", "-"), checked: "" })]);
+    const choicesPart = labPart("div", { class: "lab-sheet-choices" }, choices.map(([name, box]) =>
+      labPart("label", {}, box, " ", texts["worksheet_" + name])));
     let drawn = null, pending = 0;
     const drawSheet = () => {
       clearTimeout(pending);
-      const key = cases.value + "\n" + localeSeparator();
+      const chosen = Object.fromEntries(choices.map(([name, box]) => [name, box.checked]));
+      const key = JSON.stringify([cases.value, localeSeparator(), formatChoice.value, chosen]);
       if (key === drawn) return;
       drawn = key;
       try { localStorage.setItem(stored, cases.value); } catch (e) { /* kept for this visit only */ }
-      const layout = ask({ op: "worksheet", text: cases.value, locale_separator: localeSeparator() });
+      // A line without a format is computed in the lab's.
+      const layout = ask(inFormat({ op: "worksheet", text: cases.value, locale_separator: localeSeparator(), ...chosen },
+        formatChoice.value));
       skipped.replaceChildren(...(layout.skipped.length ? [labPart("p", {}, layout.skipped_caption),
         labPart("ul", {}, layout.skipped.map((line) => labPart("li", {}, line.text)))] : []));
+      // On screen the students' sheet; the key only behind its preview button.
       sheet.replaceChildren(...(layout.cases.length ? [
         labPart("p", forPrint("students", "lab-sheet-title"), layout.students_title),
-        labPart("p", forPrint("students", "lab-name-line"), layout.name_line),
-        labPart("p", forPrint("key", "lab-sheet-title"), layout.key_title)] : []),
-      ...layout.cases.map((reply) => labPart("div", { class: "lab-case" }, labPart("h4", {}, reply.heading),
-        reply.parts.map((part) => sheetPart(reply, part)))));
+        labPart("p", forPrint("students", "lab-name-line"), layout.name_line)] : []),
+      ...layout.cases.map((reply) => labPart("div", { class: "lab-case lab-for-students" },
+        labPart("h4", {}, reply.heading), reply.parts.map((part) => sheetPart(reply, part)))),
+      ...(layout.cases.length ? [labPart("div", { id: "lab-key", class: "lab-for-key" },
+        labPart("p", { class: "lab-sheet-title" }, layout.key_title),
+        layout.key.map((printed) => keyCase(layout.key_columns, printed)), keyPictures(layout))] : []));
     };
     cases.addEventListener("input", () => {
       clearTimeout(pending);
       pending = setTimeout(drawSheet, 300);
     });
     window.addEventListener("beforeprint", drawSheet);
+    for (const [, box] of choices) box.addEventListener("change", drawSheet);
+    formatChoice.addEventListener("change", drawSheet);
     // Ctrl+P prints the students' sheets; the key only from its own button,
     // so that the answers are not handed out by accident.
     const keyPrinted = () => document.body.classList.remove("lab-printing-key");
@@ -807,11 +845,18 @@
       // Where print() waits for the dialog, it is done here; elsewhere afterprint says so.
       keyPrinted();
     });
+    // The key on screen for the teacher alone, pressed again to hide it.
+    const preview = button(texts.worksheet_key_preview, { id: "lab-key-preview", "aria-pressed": "false" });
+    preview.addEventListener("click", () => {
+      drawSheet();
+      const shown = document.body.classList.toggle("lab-key-preview");
+      preview.setAttribute("aria-pressed", String(shown));
+    });
     if (cases.value) drawSheet();
 
     section.append(labPart("h2", { id: "lab-title" }, texts.title), labPart("p", {}, texts.intro), formatPart,
       drawPart, labPart("div", { class: "lab-actions" }, compareButton, picks), result, enlarged, labPart("h3", {}, texts.worksheet), labPart("label", { for: "lab-cases" }, texts.worksheet_cases),
-      cases, print, printKey, skipped, sheet);
+      cases, choicesPart, print, printKey, preview, skipped, sheet);
     section.hidden = false;
     // Beside the window, outside its frame, a link says the lab is there.
     const link = $("lab-link");

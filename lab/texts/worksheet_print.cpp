@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lab/texts/worksheet_print.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "lab/cases/drawn_cases.h"
+#include "lab/texts/explanation.h"
 #include "lab/texts/lab_text.h"
 #include "solver/start_texts.h"
 
@@ -18,7 +20,6 @@ std::u16string Counted(std::size_t n) {
 // Ends every skipped line's notice, which no print holds.
 constexpr std::u16string_view kBadCase = u"netiskne se";
 constexpr std::u16string_view kGuess = u"Váš odhad před výpočtem";
-constexpr std::u16string_view kAnswers = u"Výsledky programu";
 // Each question names the computation it asks about, then what to write.
 constexpr std::u16string_view kQuestion = u"Napište kořeny, jejich druh a kolik platných číslic bude správně.";
 constexpr std::u16string_view kUnreadable = u"tlačítka čísla nepřečtou a takové případy jsou vynechány";
@@ -79,7 +80,90 @@ std::u16string About(const LabCase& line, const WorksheetCase& read, bool trap, 
     return about;
 }
 
+bool IsButton(Method method) {
+    return method == Method::Button1 || method == Method::Button2 || method == Method::Button3;
+}
+
+// Buttons by their numbers: "Tlačítko 2", "Tlačítka 1 a 2", "Tlačítka 1, 2 a 3".
+std::u16string ButtonsNamed(const std::vector<int>& numbers) {
+    if (numbers.size() == 1) return u"Tlačítko " + Counted(static_cast<std::size_t>(numbers[0]));
+    std::u16string text = u"Tlačítka ";
+    for (std::size_t k = 0; k < numbers.size(); ++k)
+        text += (k == 0                    ? u""
+                 : k + 1 == numbers.size() ? u" a "
+                                           : u", ") +
+                Counted(static_cast<std::size_t>(numbers[k]));
+    return text;
+}
+
+// Up to the first full stop and space before a word: a decimal point has a
+// digit after it.
+std::u16string FirstSentence(const std::u16string& text) {
+    for (std::size_t at = text.find(u". "); at != std::u16string::npos; at = text.find(u". ", at + 1))
+        if (at + 2 < text.size() && (text[at + 2] < u'0' || text[at + 2] > u'9')) return text.substr(0, at + 1);
+    return text;
+}
+
+KeyCase KeyOf(const SheetCase& printed, std::u16string about, const TFormatSettings& settings) {
+    const LabCase& line = printed.coefficients;
+    KeyCase key{
+        printed.heading, u"a = " + line.a + u"; b = " + line.b + u"; c = " + line.c, std::move(about), {}, {}, {}};
+    std::vector<int> buttons;  // the buttons of the last row
+    for (const RootsRow& row : printed.comparison.rows) {
+        const std::vector<std::u16string> cells = ComparisonCells(row, settings);
+        if (row.method == Method::Exact) {
+            // The roots every row is measured against head the case.
+            key.exact = cells[0] + u": " +
+                        (cells[1] == u"\u2013" && cells[2] == u"\u2013"
+                             ? cells[3]
+                             : u"x1 = " + cells[1] + u"; x2 = " + cells[2] + u"; " + cells[3]);
+            continue;
+        }
+        // The kind, and where it is not the exact one, that it is not.
+        // Where a row failed, the step: what failed there its sentence says.
+        std::u16string kind = cells[3].substr(0, cells[3].find_first_of(u":\n"));
+        // A kind other than the exact one says so; a failure says it itself.
+        if (cells[4] == u"ne" && row.kind != RootKind::Failure && row.kind != RootKind::InputError)
+            kind += u" (jiný než přesně)";
+        std::vector<std::u16string> shown{{}, cells[1], cells[2], std::move(kind), cells[5], cells[6]};
+        if (IsButton(row.method) && !buttons.empty() &&
+            std::equal(shown.begin() + 1, shown.end(), key.rows.back().begin() + 1)) {
+            buttons.push_back(static_cast<int>(row.method) + 1);
+            key.rows.back()[0] = ButtonsNamed(buttons);
+            continue;
+        }
+        buttons.clear();
+        if (IsButton(row.method)) {
+            buttons.push_back(static_cast<int>(row.method) + 1);
+            shown[0] = ButtonsNamed(buttons);
+        } else {
+            shown[0] = cells[0].substr(0, cells[0].find(u'\n'));
+        }
+        key.rows.push_back(std::move(shown));
+    }
+    // One sentence: how the worst of its rows went wrong, the trap the case shows.
+    const auto worst = [&rows = printed.comparison.rows](const Explanation& said) {
+        int least = 100;
+        for (const std::size_t k : said.rows) {
+            const RootsRow& row = rows[k];
+            const bool wrong = row.kind == RootKind::Failure || (row.kind_judged && !row.kind_right);
+            least = std::min({least, wrong ? -1 : row.x1_digits.value_or(-1), wrong ? -1 : row.x2_digits.value_or(-1)});
+        }
+        return least;
+    };
+    const std::vector<Explanation> explanations = Explanations(printed.comparison, settings);
+    const Explanation* chosen = nullptr;
+    for (const Explanation& said : explanations)
+        if (said.topic == Topic::Rounding && (!chosen || worst(said) < worst(*chosen))) chosen = &said;
+    if (chosen) key.said.push_back(FirstSentence(chosen->student));
+    return key;
+}
+
 }  // namespace
+
+std::vector<std::u16string> KeyColumns() {
+    return {u"Postup", u"x1", u"x2", u"Druh kořenů", u"Správných číslic x1", u"Správných číslic x2"};
+}
 
 bool OnPrint(SheetPrint part, SheetPrint print) { return part == SheetPrint::Both || part == print; }
 
@@ -91,9 +175,15 @@ std::vector<std::pair<std::string, std::u16string>> WorksheetTexts() {
          u"nebo seed:N pro vylosovaný případ"},
         {"worksheet_print", u"Vytisknout pracovní list pro žáky"},
         {"worksheet_print_key", u"Vytisknout klíč pro učitele"},
+        // The key on screen only when the teacher asks: the class may be watching.
+        {"worksheet_key_preview", u"Náhled klíče"},
+        // The teacher's choices, SheetChoices' order.
+        {"worksheet_trap_names", u"Na listu pro žáky jmenovat past vylosovaného případu"},
+        {"worksheet_case_numbers", u"Na listu pro žáky uvést číslo vylosovaného případu"},
+        {"worksheet_unreadable_cases", u"Zadat i případy, které tlačítka nepřečtou"},
+        {"worksheet_key_pictures", u"Do klíče obrázky případů, každý na vlastní stránce"},
         {"worksheet_case", std::u16string(kWorksheetCase)},
         {"worksheet_guess", std::u16string(kGuess)},
-        {"worksheet_answers", std::u16string(kAnswers)},
         {"worksheet_question", std::u16string(kQuestion)},
         {"worksheet_bad_case", std::u16string(kBadCase)},
     };
@@ -104,6 +194,8 @@ Worksheet LayOutWorksheet(std::u16string_view text, const TFormatSettings& setti
     Worksheet sheet{u"Pracovní list",
                     u"Klíč pro učitele: výsledky programu, přesné kořeny a správné číslice",
                     u"Jméno, třída, datum: \u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026",
+                    {},
+                    {},
                     {},
                     {},
                     {}};
@@ -143,18 +235,11 @@ Worksheet LayOutWorksheet(std::u16string_view text, const TFormatSettings& setti
         // Room for each guess of its own, several lines for why.
         printed.parts.push_back(
             {SheetPartKind::Guesses, SheetPrint::Students, std::u16string(kGuess), Guesses(printed.comparison)});
-        printed.parts.push_back(
-            {SheetPartKind::Answers, SheetPrint::Key, std::u16string(kAnswers) + u" a přesné kořeny", {}});
-        std::vector<SheetField> said;
-        for (const auto& row : printed.comparison.rows) {
-            if (!row.diagnosis) continue;
-            if (std::u16string sentence = DiagnosisSentence(*row.diagnosis, settings); !sentence.empty())
-                said.push_back({ComparisonCells(row, settings)[0], std::move(sentence)});
-        }
-        if (!said.empty()) printed.parts.push_back({SheetPartKind::Diagnoses, SheetPrint::Key, {}, std::move(said)});
-        printed.parts.push_back({SheetPartKind::Picture, SheetPrint::Key, {}, {}});
+        if (choices.key_pictures) printed.parts.push_back({SheetPartKind::Picture, SheetPrint::Key, {}, {}});
+        sheet.key.push_back(KeyOf(printed, About(line, read, true, true), settings));
         sheet.cases.push_back(std::move(printed));
     }
+    sheet.key_columns = KeyColumns();
     if (!sheet.skipped.empty()) sheet.skipped_caption = u"Vynechané řádky (nejsou případem, netisknou se):";
     return sheet;
 }

@@ -39,18 +39,15 @@ bool OnPrint(SheetPrint part, SheetPrint print);
 //  Coefficients  its fields "a =" and the coefficient's text;
 //  Question      its text, asked of the class;
 //  Guesses       its text a caption, its fields each a label with room to write;
-//  Answers       its text a caption over the comparison's table;
-//  Diagnoses     each wrong row's diagnosis, a field: the row's title, the sentence;
-//  Picture       the lab's picture of the case.
-enum class SheetPartKind { Coefficients, Question, Guesses, Answers, Diagnoses, Picture };
+//  Picture       the lab's picture of the case, on a page of its own after
+//                the key's table.
+enum class SheetPartKind { Coefficients, Question, Guesses, Picture };
 // As the JSON lines name it.
 constexpr std::string_view SheetPartKindName(SheetPartKind kind) {
     switch (kind) {
         case SheetPartKind::Coefficients: return "coefficients";
         case SheetPartKind::Question: return "question";
         case SheetPartKind::Guesses: return "guesses";
-        case SheetPartKind::Answers: return "answers";
-        case SheetPartKind::Diagnoses: return "diagnoses";
         case SheetPartKind::Picture: return "picture";
     }
     return "";
@@ -66,6 +63,18 @@ struct SheetPart {
     std::u16string text;
     std::vector<SheetField> fields;
 };
+
+// A case in the key's table: a heading row with its coefficients, what it
+// shows and its exact roots, a row for each method that computes (buttons
+// with the same answer share one: "Tlačítka 1, 2 a 3"), in KeyColumns'
+// cells, then what is said of it. The whole group stays on one page.
+struct KeyCase {
+    std::u16string heading, coefficients, about, exact;
+    std::vector<std::vector<std::u16string>> rows;
+    std::vector<std::u16string> said;
+};
+// The key's columns: the method, the roots, their kind, the digits right.
+std::vector<std::u16string> KeyColumns();
 
 // One case as printed: whole on one page, several to a page where they fit.
 struct SheetCase {
@@ -87,19 +96,23 @@ struct Worksheet {
     // a line for name, class and date.
     std::u16string students_title, key_title, name_line;
     std::vector<SheetCase> cases;
+    // The key: one table of every case, in the cases' order.
+    std::vector<std::u16string> key_columns;
+    std::vector<KeyCase> key;
     // The skipped lines under their caption, empty when there are none.
     std::u16string skipped_caption;
     std::vector<SkippedLine> skipped;
 };
 
 // What the teacher chooses before printing: whether the students' sheet
-// names the trap a drawn case shows and its number, and whether a case the
-// buttons cannot read is asked of the class or left off both prints. The
-// key always names both.
+// names the trap a drawn case shows and its number, whether a case the
+// buttons cannot read is asked of the class or left off both prints (the
+// key always names both), and whether the key has the cases' pictures.
 struct SheetChoices {
     bool trap_names = true;
     bool case_numbers = true;
     bool unreadable_cases = true;
+    bool key_pictures = true;
 };
 
 // The teacher's text read and compared with settings (CompareWorksheet), a

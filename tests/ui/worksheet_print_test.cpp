@@ -5,8 +5,11 @@
 // every answer; the lines that are no case listed in the window, never
 // printed; the list kept for the next run.
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -68,14 +71,26 @@ private slots:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         QFile::remove(WorksheetWindow::File());
+        // The program's own format, which a line without one is computed in.
+        QFile::remove(LabWindow::FormatFile());
         CurrentFormatSettings.DecimalSeparator = u',';
     }
-    void cleanupTestCase() { QFile::remove(WorksheetWindow::File()); }
+    void cleanupTestCase() {
+        QFile::remove(WorksheetWindow::File());
+        QFile::remove(LabWindow::FormatFile());
+    }
 
+    // Ten cases a teacher would give a class (the examples, one in binary16,
+    // drawn ones) and two bad lines.
     void printsBothSheets() {
         QStringList lines;
         const auto golden = lab::GoldenCases();
-        for (std::size_t k = 0; k < 4; ++k) lines << ToQString(golden[k].a + u"; " + golden[k].b + u"; " + golden[k].c);
+        for (std::size_t k = 0; k < 5; ++k) lines << ToQString(golden[k].a + u"; " + golden[k].b + u"; " + golden[k].c);
+        lines << QStringLiteral("1; 100; 1; binary16");
+        const lab::Trap traps[] = {lab::Trap::Cancellation, lab::Trap::Overflow, lab::Trap::DoubleRoot,
+                                   lab::Trap::DiscriminantSign};
+        for (std::size_t k = 0; k < 4; ++k)
+            lines << QStringLiteral("seed:%1").arg(lab::CaseNumber(traps[k], lab::Format::Half, lab::SessionSeed(k)));
         const QStringList bad{QStringLiteral("1; 2"), QStringLiteral("dva; tři")};
         const QString text =
             lines.mid(0, 2).join('\n') + "\n\n" + bad[0] + '\n' + lines.mid(2).join('\n') + '\n' + bad[1];
@@ -86,23 +101,25 @@ private slots:
         // The bad lines in the window with their numbers in the text.
         const QString skipped = lab.Worksheet()->Skipped()->text();
         QVERIFY2(skipped.contains(QStringLiteral("Řádek 4: ") + bad[0]), qPrintable(skipped));
-        QVERIFY2(skipped.contains(QStringLiteral("Řádek 7: ") + bad[1]), qPrintable(skipped));
+        QVERIFY2(skipped.contains(QStringLiteral("Řádek 13: ") + bad[1]), qPrintable(skipped));
 
         const lab::Worksheet sheet = lab.Worksheet()->Sheet();
-        QCOMPARE(sheet.cases.size(), std::size_t{4});
+        QCOMPARE(sheet.cases.size(), std::size_t{10});
         QSet<QString> roots, kinds;
-        QStringList sentences;
-        for (const auto& printed : sheet.cases)
-            for (const auto& row : printed.comparison.rows) {
-                const auto cells = lab::ComparisonCells(row, CurrentFormatSettings);
-                // Not "0" or "–", which the sheet's own numbers may show.
-                for (const QString& root : {ToQString(cells[1]), ToQString(cells[2])})
-                    if (root.size() > 2) roots << root;
-                kinds << ToQString(cells[3]);
-                if (row.diagnosis && !lab::DiagnosisSentence(*row.diagnosis, CurrentFormatSettings).empty())
-                    sentences << Flat(ToQString(lab::DiagnosisSentence(*row.diagnosis, CurrentFormatSettings)));
+        QStringList said;
+        for (const lab::KeyCase& printed : sheet.key) {
+            for (const auto& row : printed.rows) {
+                // Not "0", "–" or a coefficient, which the students' sheet shows.
+                for (const QString& root : {ToQString(row[1]), ToQString(row[2])})
+                    if (root.size() > 2 && !ToQString(printed.coefficients).contains(root)) roots << root;
+                kinds << ToQString(row[3]);
             }
-        QVERIFY(roots.size() >= 6);
+            for (const auto& sentence : printed.said) said << Flat(ToQString(sentence));
+        }
+        QVERIFY(roots.size() >= 10);
+        QVERIFY(!said.isEmpty());
+        // Text without its blanks: a root a cell wraps is still its digits in order.
+        const auto unspaced = [](QString text) { return Flat(text).remove(' '); };
 
         QTemporaryDir folder;
         for (const auto print : {lab::SheetPrint::Students, lab::SheetPrint::Key}) {
@@ -114,6 +131,7 @@ private slots:
                 printer.setOutputFileName(pdf);
                 lab.Worksheet()->PrintTo(printer, print);
             }
+            {}
             const QStringList pages = PdfText(pdf).split('\f', Qt::SkipEmptyParts);
             const QString flat = Flat(pages.join(' '));
             QVERIFY2(!pages.isEmpty() && !flat.isEmpty(), qPrintable(pdf));
@@ -122,42 +140,104 @@ private slots:
             QVERIFY2(info.contains(QRegularExpression(
                          R"(<page width="595\.\d*" height="841\.\d*|<page width="595\.\d*" height="842)")),
                      qPrintable(info.left(400)));
-            // Every case once, in order, whole on its page.
+            // No word under 10 pt, the pictures' included: its box's height is
+            // the font's ascent to descent, about 1.117 of its size.
+            const QRegularExpression word(R"re(<word [^>]*yMin="([\d.]+)"[^>]*yMax="([\d.]+)"[^>]*>([^<]*)<)re");
+            int words = 0;
+            for (auto it = word.globalMatch(info); it.hasNext(); ++words) {
+                const auto match = it.next();
+                const double size = (match.captured(2).toDouble() - match.captured(1).toDouble()) / 1.117;
+                QVERIFY2(size >= 9.95, qPrintable(match.captured(0)));
+            }
+            QVERIFY(words > 40);
+            // No word printed over another: no cell's text runs into the next.
+            for (const QString& page : info.split(QStringLiteral("<page "), Qt::SkipEmptyParts)) {
+                struct Box {
+                    double x0, y0, x1, y1;
+                    QString text;
+                };
+                QList<Box> boxes;
+                const QRegularExpression box(
+                    R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<)re");
+                for (auto it = box.globalMatch(page); it.hasNext();) {
+                    const auto match = it.next();
+                    boxes.append({match.captured(1).toDouble(), match.captured(2).toDouble(),
+                                  match.captured(3).toDouble(), match.captured(4).toDouble(), match.captured(5)});
+                }
+                for (qsizetype i = 0; i < boxes.size(); ++i)
+                    for (qsizetype j = i + 1; j < boxes.size(); ++j) {
+                        const Box &a = boxes[i], &b = boxes[j];
+                        // A quarter point of slack for glyphs' side bearings.
+                        const bool over =
+                            a.x0 < b.x1 - 0.25 && b.x0 < a.x1 - 0.25 && a.y0 < b.y1 - 0.25 && b.y0 < a.y1 - 0.25;
+                        QVERIFY2(!over, qPrintable(a.text + QStringLiteral(" / ") + b.text));
+                    }
+            }
+            // Every case once, in order, whole on its page; the first page
+            // holds more than the title.
             QStringList headings;
             const QRegularExpression heading(LabText("worksheet_case") + QStringLiteral(" (\\d+)"));
+            // A page of the key's table opens with the columns' headings.
+            const auto is_picture = [&](const QString& page) {
+                return key && !page.contains(ToQString(sheet.key_columns[0]));
+            };
+            QStringList table_pages;
             for (const QString& page : pages)
+                if (!is_picture(page)) table_pages << page;
+            for (const QString& page : table_pages)
                 for (auto it = heading.globalMatch(page); it.hasNext();) headings << it.next().captured(1);
-            QCOMPARE(headings, (QStringList{"1", "2", "3", "4"}));
+            QCOMPARE(headings, (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+            QVERIFY2(pages[0].contains(heading), qPrintable(pages[0]));
             for (const QString& line : bad) QVERIFY2(!flat.contains(line), qPrintable(line));
             QVERIFY(!flat.contains(LabText("worksheet_bad_case")));
             if (!key) {
-                QVERIFY2(pages.size() < 4, qPrintable(QString::number(pages.size())));
+                QVERIFY2(pages.size() < 10, qPrintable(QString::number(pages.size())));
                 const QString last = ToQString(sheet.cases[0].parts[2].fields.back().label);
                 for (const QString& page : pages) QCOMPARE(page.count(last), page.count(heading));
                 QVERIFY(flat.contains(ToQString(sheet.name_line).section(':', 0, 0) + ':'));
-                QCOMPARE(flat.count(Flat(LabText("worksheet_question"))), 4);
-                QVERIFY(!flat.contains(Flat(LabText("worksheet_answers"))));
+                QCOMPARE(flat.count(Flat(LabText("worksheet_question"))), 10);
+                // The key's digit columns, which no guess's label shares.
+                for (const auto& column : {sheet.key_columns[4], sheet.key_columns[5]})
+                    QVERIFY2(!flat.contains(Flat(ToQString(column))), qPrintable(ToQString(column)));
                 for (const QString& root : roots) QVERIFY2(!flat.contains(Flat(root)), qPrintable(root));
                 for (const QString& kind : kinds) QVERIFY2(!flat.contains(Flat(kind)), qPrintable(kind));
-                // No word under 10 pt: its box's height is Liberation Sans's
-                // ascent to descent, 1.117 of its size.
-                const QRegularExpression word(R"re(<word [^>]*yMin="([\d.]+)"[^>]*yMax="([\d.]+)")re");
-                int words = 0;
-                for (auto it = word.globalMatch(info); it.hasNext(); ++words) {
-                    const auto match = it.next();
-                    const double size = (match.captured(2).toDouble() - match.captured(1).toDouble()) / 1.117;
-                    QVERIFY2(size >= 10, qPrintable(match.captured(0)));
-                }
-                QVERIFY(words > 40);
             } else {
-                QVERIFY(flat.contains(Flat(LabText("worksheet_answers"))));
-                // The roots whole, on one line each; the kinds' words, which wrap.
-                for (const QString& root : roots) QVERIFY2(flat.contains(Flat(root)), qPrintable(root));
-                const QStringList words = flat.split(' ');
-                for (const QString& kind : kinds)
-                    for (const QString& part : Flat(kind).split(' '))
-                        QVERIFY2(words.contains(part), qPrintable(part + " of " + kind + " in " + flat));
-                for (const QString& sentence : sentences) QVERIFY2(flat.contains(sentence), qPrintable(sentence));
+                // Ten cases: two pages of table at most, then a page for each picture.
+                QVERIFY2(table_pages.size() <= 2, qPrintable(QString::number(table_pages.size())));
+                QCOMPARE(pages.size() - table_pages.size(), qsizetype{10});
+                for (const QString& page : pages)
+                    if (is_picture(page)) QCOMPARE(page.count(heading), 1);
+                const QString table = unspaced(table_pages.join(' '));
+                // The columns' headings; the digits' two share their words
+                // ("Správných číslic") over "x1" and "x2".
+                for (std::size_t k = 0; k < 4; ++k)
+                    QVERIFY2(table.contains(unspaced(ToQString(sheet.key_columns[k]))),
+                             qPrintable(ToQString(sheet.key_columns[k])));
+                const QString digits = ToQString(sheet.key_columns[4]);
+                QCOMPARE(digits.section(' ', 0, -2), ToQString(sheet.key_columns[5]).section(' ', 0, -2));
+                for (const QString& page : table_pages) {
+                    const QString flat_page = Flat(page);
+                    const qsizetype shared = flat_page.indexOf(digits.section(' ', 0, -2));
+                    QVERIFY2(shared >= 0 && shared < flat_page.indexOf(heading), qPrintable(flat_page.left(300)));
+                    QVERIFY(flat_page.indexOf(QStringLiteral("x1 x2"), shared) > shared);
+                }
+                // A complex root's real part, and its imaginary part on the line under it.
+                const QRegularExpression complex(R"(^(.*[^E\s])\s*([+\x{2212}\x{2013}]\s*i?-?[\d.,]+.*)$)");
+                for (const QString& root : roots) {
+                    const auto parts = complex.match(root);
+                    for (const QString& part : parts.hasMatch() && root.contains('i')
+                                                   ? QStringList{parts.captured(1), parts.captured(2)}
+                                                   : QStringList{root})
+                        QVERIFY2(table.contains(unspaced(part)), qPrintable(root));
+                }
+                // A kind in its words' order; where it wraps, the method's next line may come between.
+                for (const QString& kind : kinds) {
+                    QStringList words = Flat(kind).split(' ');
+                    for (QString& one : words) one = QRegularExpression::escape(one);
+                    QVERIFY2(Flat(table_pages.join(' ')).contains(QRegularExpression(words.join(".{0,40}?"))),
+                             qPrintable(kind));
+                }
+                for (const QString& sentence : said) QVERIFY2(table.contains(unspaced(sentence)), qPrintable(sentence));
             }
         }
     }
@@ -227,6 +307,51 @@ private slots:
                 }
         }
         QVERIFY(roots >= 2);
+    }
+
+    // The teacher's choices, in the core's words, reach the layout; a line
+    // without a format is computed in the lab's.
+    void choicesAndTheLabsFormat() {
+        LabWindow lab(app_, nullptr);
+        WorksheetWindow& sheet = *lab.Worksheet();
+        const char* const names[] = {"worksheet_trap_names", "worksheet_case_numbers", "worksheet_unreadable_cases",
+                                     "worksheet_key_pictures"};
+        for (std::size_t k = 0; k < 4; ++k) QCOMPARE(sheet.Choices()[k]->text(), LabText(names[k]));
+        const std::uint64_t number = lab::CaseNumber(lab::Trap::Cancellation, lab::Format::Half, lab::SessionSeed(2));
+        sheet.Cases()->setPlainText(QStringLiteral("seed:%1\n1; 100; 1\n1e4933; 1; 1").arg(number));
+        const auto pictures = [&sheet] {
+            int count = 0;
+            for (const lab::SheetCase& printed : sheet.Sheet().cases)
+                for (const lab::SheetPart& part : printed.parts) count += part.kind == lab::SheetPartKind::Picture;
+            return count;
+        };
+        const lab::Worksheet all = sheet.Sheet();
+        QCOMPARE(pictures(), int(all.cases.size()));
+        sheet.Choices()[3]->setChecked(false);
+        QCOMPARE(pictures(), 0);
+        // Each choice off gives the layout LayOutWorksheet gives with it off.
+        sheet.Choices()[3]->setChecked(true);
+        for (std::size_t k = 0; k < 3; ++k) {
+            sheet.Choices()[k]->setChecked(false);
+            lab::SheetChoices off;
+            (k == 0 ? off.trap_names : k == 1 ? off.case_numbers : off.unreadable_cases) = false;
+            const lab::Worksheet laid = lab::LayOutWorksheet(sheet.Cases()->toPlainText().toStdU16String(),
+                                                             CurrentFormatSettings, std::nullopt, off);
+            const lab::Worksheet shown = sheet.Sheet();
+            QCOMPARE(shown.cases.size(), laid.cases.size());
+            for (std::size_t n = 0; n < laid.cases.size(); ++n)
+                QCOMPARE(shown.cases[n].parts.front().text, laid.cases[n].parts.front().text);
+            sheet.Choices()[k]->setChecked(true);
+        }
+        // The lab set to binary16: the typed line in it, the seeded one in its own.
+        const int half = lab.FormatChooser()->findText(QStringLiteral("binary16"), Qt::MatchContains);
+        QVERIFY(half > 0);
+        QVERIFY(!sheet.Sheet().cases[1].coefficients.format);
+        lab.FormatChooser()->setCurrentIndex(half);
+        QCOMPARE(sheet.Sheet().cases[1].coefficients.format, std::optional(lab::Format::Half));
+        QCOMPARE(sheet.Sheet().cases[0].coefficients.format, std::optional(lab::Format::Half));
+        lab.FormatChooser()->setCurrentIndex(0);
+        QVERIFY(!sheet.Sheet().cases[1].coefficients.format);
     }
 
     // The list stays in the user's config folder for the next run.

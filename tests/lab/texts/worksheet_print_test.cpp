@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "lab/cases/drawn_cases.h"
+#include "lab/texts/explanation.h"
 #include "lab/texts/lab_text.h"
 #include "solver/format_settings.h"
 #include "solver/utf.h"
@@ -15,7 +16,7 @@ std::string U8(std::u16string_view text) { return Utf16ToUtf8(text); }
 
 // The cases numbered among themselves, the bad lines kept apart with their
 // numbers; the students' parts are the coefficients, the question and room
-// for the guesses, the key's the program's answers, diagnoses and picture.
+// for the guesses, the key's the case's picture (its table is the sheet's).
 TEST(WorksheetTest, LayOutWorksheet) {
     const Worksheet sheet = LayOutWorksheet(u"1; -3; 2\n\n1;2\n4; 0; 1\nnot a case\n", CurrentFormatSettings);
     ASSERT_EQ(sheet.cases.size(), 2u);
@@ -33,15 +34,15 @@ TEST(WorksheetTest, LayOutWorksheet) {
     const struct {
         SheetPartKind kind;
         SheetPrint print;
-    } order[] = {{SheetPartKind::Coefficients, SheetPrint::Both}, {SheetPartKind::Question, SheetPrint::Students},
-                 {SheetPartKind::Guesses, SheetPrint::Students},  {SheetPartKind::Answers, SheetPrint::Key},
-                 {SheetPartKind::Diagnoses, SheetPrint::Key},     {SheetPartKind::Picture, SheetPrint::Key}};
+    } order[] = {{SheetPartKind::Coefficients, SheetPrint::Both},
+                 {SheetPartKind::Question, SheetPrint::Students},
+                 {SheetPartKind::Guesses, SheetPrint::Students},
+                 {SheetPartKind::Picture, SheetPrint::Key}};
     for (const SheetCase& printed : sheet.cases) {
         SCOPED_TRACE(U8(printed.heading));
         ASSERT_EQ(printed.comparison.rows.size(), 5u);
         std::size_t k = 0;
         for (const SheetPart& part : printed.parts) {
-            // Diagnoses only where a row is wrong.
             while (k < std::size(order) && order[k].kind != part.kind) ++k;
             ASSERT_LT(k, std::size(order)) << static_cast<int>(part.kind);
             EXPECT_EQ(part.print, order[k].print);
@@ -182,6 +183,72 @@ TEST(WorksheetTest, StudentsSheetAsksOneClearQuestion) {
         EXPECT_EQ(U8(part.text).find("seed:"), std::string::npos) << U8(part.text);
         EXPECT_EQ(U8(part.text).find(U8(TrapLabel(Trap::Cancellation))), std::string::npos) << U8(part.text);
     }
+}
+
+// The key is one table: a group of rows per case, headed by its
+// coefficients, what it shows and its exact roots; buttons that answer
+// alike share a row; what is said of the case under its rows.
+TEST(WorksheetTest, KeyIsOneTableOfTheCases) {
+    const FormatSettingsInstalled comma(TFormatSettings{u','});
+    const Worksheet sheet =
+        LayOutWorksheet(u"1; 100000000; 1\n1; 1E154; 1\n1; 100; 1; binary16", CurrentFormatSettings);
+    ASSERT_EQ(sheet.key.size(), sheet.cases.size());
+    EXPECT_EQ(sheet.key_columns.size(), 6u);
+    const struct {
+        std::vector<std::string> methods;
+        const char *exact, *said;
+    } expected[] = {
+        {{"Tlačítka 1, 2 a 3", "Viètovy vztahy"}, "x1 = -1E-8; x2 = -100000000", "Tlačítka 1, 2 a 3: Výsledek √D"},
+        {{"Tlačítko 1", "Tlačítka 2 a 3", "Viètovy vztahy", "Přesné kořeny zadané rovnice"},
+         "x1 = -1E-154; x2 = -1E154",
+         "Tlačítko 1: 4·a·c = 4 se vedle b²"},
+        {{"Tlačítka 1, 2 a 3", "Učebnicový vzorec (binary16)", "Viètovy vztahy (binary16)"},
+         "x1 = -0,010",
+         "Učebnicový vzorec (binary16): 4·a·c = 4 se vedle b²"},
+    };
+    for (std::size_t k = 0; k < sheet.key.size(); ++k) {
+        const KeyCase& printed = sheet.key[k];
+        SCOPED_TRACE(U8(printed.coefficients));
+        EXPECT_EQ(printed.heading, sheet.cases[k].heading);
+        std::vector<std::string> methods;
+        for (const auto& row : printed.rows) {
+            ASSERT_EQ(row.size(), sheet.key_columns.size());
+            methods.push_back(U8(row[0]));
+        }
+        EXPECT_EQ(methods, expected[k].methods);
+        EXPECT_NE(U8(printed.exact).find(expected[k].exact), std::string::npos) << U8(printed.exact);
+        // Said of the case: one sentence, the first of the lab's rounding
+        // explanation of its worst row, the trap the case shows.
+        ASSERT_EQ(printed.said.size(), 1u);
+        const std::u16string& said = printed.said[0];
+        SCOPED_TRACE(U8(said));
+        EXPECT_EQ(U8(said).rfind(expected[k].said, 0), 0u);
+        bool explained = false;
+        for (const Explanation& explanation : Explanations(sheet.cases[k].comparison, CurrentFormatSettings))
+            explained = explained || (explanation.topic == Topic::Rounding && explanation.student.starts_with(said) &&
+                                      said.size() < explanation.student.size());
+        EXPECT_TRUE(explained);
+        EXPECT_EQ(said.back(), u'.');
+        // One sentence: no full stop before a word inside it.
+        for (std::size_t at = said.find(u". "); at != std::u16string::npos; at = said.find(u". ", at + 1))
+            EXPECT_TRUE(std::u16string_view(u"0123456789").find(said[at + 2]) != std::u16string_view::npos);
+    }
+    // What storing the coefficients did is not said in the key: its rows
+    // show it (the typed equation's roots).
+    for (const std::u16string& said : sheet.key[1].said)
+        EXPECT_EQ(U8(said).find("uložení koeficientů"), std::string::npos);
+    // A failed row names its step, without the program's report in English
+    // and without saying its kind is not the exact one.
+    const Worksheet failed = LayOutWorksheet(u"2971215073; -3672623806; 1134903170", CurrentFormatSettings);
+    ASSERT_EQ(failed.key.size(), 1u);
+    EXPECT_EQ(U8(failed.key[0].rows[0][3]), "selhalo v kroku 11");
+    EXPECT_EQ(U8(sheet.key[2].about), "počítáno ve formátu binary16");
+    // The digits of the textbook formula in binary16: none of x1, all of x2.
+    EXPECT_EQ(U8(sheet.key[2].rows[1][4]), "0");
+    // Without pictures the key has none.
+    for (const SheetCase& printed :
+         LayOutWorksheet(u"1; 2; 1", CurrentFormatSettings, std::nullopt, {true, true, true, false}).cases)
+        for (const SheetPart& part : printed.parts) EXPECT_NE(part.kind, SheetPartKind::Picture);
 }
 
 TEST(WorksheetTest, OnPrint) {
