@@ -462,11 +462,14 @@
       const draw = () => {
         // The core lays a picture out from 320 px wide up: a narrower box
         // shows one that wide, scaled down, its height and text scaled up.
-        const inside = Math.round(shown.clientWidth), width = Math.max(320, inside), grow = width / inside;
+        // A figure not laid out yet (hidden, or its page not shown) waits for its width.
+        const inside = Math.round(shown.clientWidth);
+        if (!inside) return;
+        const width = Math.max(320, inside), grow = width / inside;
         const box = fitted ? fitted(shown) : {};
         if (box.height) box.height = Math.round(box.height * grow);
         if (box.text_size) box.text_size = Math.min(48, Math.ceil(box.text_size * grow * 10) / 10);
-        if (!width || (shown.dataset.width === String(width) && shown.dataset.box === JSON.stringify(box))) return;
+        if (shown.dataset.width === String(width) && shown.dataset.box === JSON.stringify(box)) return;
         const svg = labSvg(picture(width, box), className);
         shown.dataset.width = width;
         shown.dataset.box = JSON.stringify(box);
