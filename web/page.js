@@ -404,8 +404,10 @@
       const least = parseFloat(getComputedStyle(shown.parentElement).getPropertyValue("--lab-text"));
       const text = Math.min(parseFloat(getComputedStyle(table).fontSize), least || Infinity);
       const box = { text_size: Math.min(48, Math.max(8, text)) };
+      // Beside the rows, as high as the screen leaves under what stands over it there.
+      const figureTop = shown.getBoundingClientRect().top, tableTop = table.getBoundingClientRect().top;
       if (shown.getBoundingClientRect().left >= table.getBoundingClientRect().right)
-        box.height = Math.max(100, Math.round(innerHeight - 40));
+        box.height = Math.max(100, Math.round(innerHeight - 40 - Math.max(0, figureTop - tableTop)));
       return box;
     };
     // The format the comparison and its picture compute in; none is the
