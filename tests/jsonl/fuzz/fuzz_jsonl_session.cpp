@@ -350,9 +350,20 @@ void CheckClick(const Exchange& at, const json& answer, bool traced) {
 }
 
 void CheckWorksheet(const Exchange& at, const json& answer) {
-    at.Check(HasKeys(answer, {"students_title", "key_title", "name_line", "cases", "skipped_caption", "skipped"}) &&
-                 answer["cases"].is_array() && answer["skipped"].is_array(),
-             "a worksheet is its prints' titles, its cases and the lines skipped");
+    at.Check(HasKeys(answer, {"students_title", "key_title", "name_line", "cases", "key_columns", "key",
+                              "skipped_caption", "skipped"}) &&
+                 answer["cases"].is_array() && IsStrings(answer["key_columns"]) && answer["key"].is_array() &&
+                 answer["key"].size() == answer["cases"].size() && answer["skipped"].is_array(),
+             "a worksheet is its prints' titles, its cases, the key's table and the lines skipped");
+    for (const auto& printed : answer["key"])
+        at.Check(HasKeys(printed, {"heading", "coefficients", "about", "exact", "rows", "said"}) &&
+                     printed["heading"].is_string() && printed["coefficients"].is_string() &&
+                     printed["about"].is_string() && printed["exact"].is_string() && printed["rows"].is_array() &&
+                     IsStrings(printed["said"]),
+                 "a case of the key is its heading, coefficients, what it shows, exact roots, rows and what is said");
+    for (const auto& printed : answer["key"])
+        for (const auto& row : printed["rows"].is_array() ? printed["rows"] : json::array())
+            at.Check(IsRowOf(row, answer["key_columns"]), "a row of the key has a cell for each column");
     for (const auto& sheet : answer["cases"]) {
         at.Check(sheet.is_object() && sheet.size() == 11u + sheet.contains("format") && sheet["heading"].is_string() &&
                      sheet["line_number"].is_number_unsigned() && sheet["a"].is_string() && sheet["b"].is_string() &&
