@@ -14,6 +14,7 @@
 #include "lab/texts/lab_text.h"
 #include "solver/format_settings.h"
 #include "solver/utf.h"
+#include "sweep.h"
 
 namespace kvadrat::lab {
 namespace {
@@ -147,7 +148,7 @@ TEST_P(DrawnTrapTest, EveryDrawShowsIt) {
 // hand too), measured here by the rows' own digits, not by the judge.
 TEST_P(DrawnTrapTest, EveryDrawShowsItAsTyped) {
     const FormatSettingsInstalled comma(TFormatSettings{u','});
-    constexpr std::uint64_t kSeeds = 1000;
+    const std::uint64_t kSeeds = SweepCount(1000);
     const auto [trap, format] = GetParam();
     const int all = AllDigits(format);
     for (std::uint64_t seed = 0; seed < kSeeds; ++seed) {

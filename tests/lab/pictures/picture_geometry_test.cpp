@@ -27,6 +27,7 @@
 #include "solver/format_settings.h"
 #include "solver/utf.h"
 #include "svg_tree.h"
+#include "sweep.h"
 
 namespace kvadrat::lab_check {
 namespace {
@@ -166,7 +167,8 @@ std::vector<Typed> PlotCases() {
     const TFormatSettings comma{u','};
     for (const lab::Trap trap : lab::AllTraps())
         for (const lab::Format format : lab::AllFormats())
-            for (const std::uint64_t seed : {1u, 7u}) {
+            for (const std::uint64_t seed :
+                 (lab::SanitizedRun() ? std::vector<std::uint64_t>{1u} : std::vector<std::uint64_t>{1u, 7u})) {
                 const auto texts = lab::TypedTexts(lab::Draw(trap, format, seed), comma);
                 cases.push_back({texts[0], texts[1], texts[2], 1, u',', format});
                 // And as the program's own comparison reads them.
@@ -175,7 +177,7 @@ std::vector<Typed> PlotCases() {
     return cases;
 }
 
-const double kWidths[] = {0, 320, 360, 559, 560, 640, 1000};
+const std::vector<double> kWidths = lab::SweepOf<double>({0, 320, 360, 559, 560, 640, 1000});
 
 TEST(PictureGeometryTest, PlotTextsInsideApartAndLargeEnough) {
     for (const Typed& typed : PlotCases()) {
@@ -195,8 +197,8 @@ TEST(PictureGeometryTest, PlotTextsInsideApartAndLargeEnough) {
 
 // A front's own text size: every text at least that size, inside and apart,
 // the picture as wide as asked and its area taller than a text line.
-const double kTextSizes[] = {13, 16, 20};
-const double kTextWidths[] = {360, 640, 1000};
+const std::vector<double> kTextSizes = lab::SweepOf<double>({13, 16, 20});
+const std::vector<double> kTextWidths = lab::SweepOf<double>({360, 640, 1000});
 
 TEST(PictureGeometryTest, PlotHonoursTheTextSizeAsked) {
     for (const Typed& typed : PlotCases()) {
@@ -251,7 +253,7 @@ TEST(PictureGeometryTest, PlotLeavesOutThePanelsAShortHeightCannotHold) {
     std::size_t left_out = 0, legend_left_out = 0;
     for (const Typed& typed : PlotCases()) {
         for (const double width : {420.0, 640.0})
-            for (const double text : {13.0, 16.0}) {
+            for (const double text : (lab::SanitizedRun() ? std::vector{16.0} : std::vector{13.0, 16.0})) {
                 const auto draw = [&](double height) {
                     return lab::PlotTyped(typed.a, typed.b, typed.c, typed.procedure, TFormatSettings{typed.separator},
                                           typed.format, PictureSize{width, height, text})

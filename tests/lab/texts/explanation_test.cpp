@@ -16,6 +16,7 @@
 #include "lab/cases/golden_cases.h"
 #include "lab/texts/lab_text.h"
 #include "solver/utf.h"
+#include "sweep.h"
 
 namespace kvadrat::lab {
 namespace {
@@ -304,7 +305,7 @@ TEST_P(ExplanationSweepTest, EveryDrawIsExplained) {
     const TFormatSettings comma{u','};
     const FormatSettingsInstalled installed(comma);
     const auto [trap, format] = GetParam();
-    for (std::uint64_t seed = 0; seed < 1000; ++seed) {
+    for (std::uint64_t seed = 0; seed < SweepCount(1000); ++seed) {
         const auto texts = TypedTexts(Draw(trap, FormatDrawnFor(format), seed), comma);
         SCOPED_TRACE(std::to_string(seed) + ": " + Utf16ToUtf8(texts[0] + u"; " + texts[1] + u"; " + texts[2]));
         CheckExplanations(CompareFormulas(texts[0], texts[1], texts[2], comma, false, format), comma);
