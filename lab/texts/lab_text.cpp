@@ -29,21 +29,6 @@ std::u16string DigitsText(const std::optional<int>& digits, Format format) {
     return Ascii(std::to_string(*digits));
 }
 
-// A kind of roots that has its own words; empty for a failure.
-std::u16string KindWords(RootKind kind) {
-    switch (kind) {
-        case RootKind::TwoReal: return u"dva různé reálné kořeny";
-        case RootKind::Double: return u"jeden dvojnásobný kořen";
-        case RootKind::ComplexPair: return u"dvojice komplexně sdružených kořenů";
-        case RootKind::Linear: return u"lineární rovnice, jeden kořen";
-        case RootKind::None: return u"žádný kořen";
-        case RootKind::Every: return u"každé x je kořenem";
-        case RootKind::InputError: return u"chyba v zadání";
-        case RootKind::Failure: break;
-    }
-    return {};
-}
-
 // The program's own failure text as it is, the Czech gloss of the step that
 // failed under it.
 std::u16string KindText(const RootsRow& row, const TFormatSettings& settings) {
@@ -200,6 +185,21 @@ enum TraceColumn : std::size_t {
 std::u16string Quoted(std::u16string_view text) { return u"„" + std::u16string(text) + u"“"; }
 
 }  // namespace
+
+// A kind of roots that has its own words; empty for a failure.
+std::u16string KindWords(RootKind kind) {
+    switch (kind) {
+        case RootKind::TwoReal: return u"dva různé reálné kořeny";
+        case RootKind::Double: return u"jeden dvojnásobný kořen";
+        case RootKind::ComplexPair: return u"dvojice komplexně sdružených kořenů";
+        case RootKind::Linear: return u"lineární rovnice, jeden kořen";
+        case RootKind::None: return u"žádný kořen";
+        case RootKind::Every: return u"každé x je kořenem";
+        case RootKind::InputError: return u"chyba v zadání";
+        case RootKind::Failure: break;
+    }
+    return {};
+}
 
 std::vector<std::u16string> Headings(const std::vector<LabColumn>& columns) {
     std::vector<std::u16string> out;

@@ -93,6 +93,10 @@ std::u16string FormatValueText(const Number& value, Format format, const TFormat
 std::u16string HeldValueText(const Number& value, Format format, const std::u16string& typed,
                              const TFormatSettings& settings);
 
+// A kind of roots in its own words ("dva různé reálné kořeny"); empty for a
+// failure.
+std::u16string KindWords(RootKind kind);
+
 // The diagnosis of a row in one Czech sentence, its numbers with the
 // separator given.
 std::u16string DiagnosisSentence(const Diagnosis& diagnosis, const TFormatSettings& settings);

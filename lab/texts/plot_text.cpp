@@ -10,7 +10,8 @@ namespace {
 
 std::u16string Side(bool left) { return left ? u"vlevo" : u"vpravo"; }
 
-std::u16string KindWords(RootKind kind) {
+// A kind of roots as the object of "má" ("dvojici …").
+std::u16string KindAsObject(RootKind kind) {
     switch (kind) {
         case RootKind::TwoReal: return u"dva různé reálné kořeny";
         case RootKind::Double: return u"jeden dvojnásobný kořen";
@@ -98,7 +99,7 @@ std::u16string KindSentence(RootKind kind, const std::u16string& x1, const std::
         case RootKind::Linear: return u"Pro a = 0 je křivkou přímka s jedním kořenem x = " + x1 + u".";
         default: break;
     }
-    return u"Přesně má rovnice " + KindWords(kind) + u".";
+    return u"Přesně má rovnice " + KindAsObject(kind) + u".";
 }
 
 std::u16string VertexSentence(const std::u16string& x, const std::u16string& y) {
@@ -128,11 +129,11 @@ std::u16string NoRootsSentence(const std::u16string& name, const std::u16string&
 std::u16string RowKindWords(const RootsRow& row) {
     if (row.kind == RootKind::Failure) return u"selhání " + Ascii(FailureClassName(row.failure));
     if (row.kind == RootKind::InputError) return u"chyba v zadání";
-    return KindWords(row.kind);
+    return KindAsObject(row.kind);
 }
 
 std::u16string WrongKindSentence(const std::u16string& names, RootKind kind) {
-    return names + u" hlásí " + KindWords(kind) + u", přesně je to ale jinak: ukazuje to přiblížení k vrcholu.";
+    return names + u" hlásí " + KindAsObject(kind) + u", přesně je to ale jinak: ukazuje to přiblížení k vrcholu.";
 }
 
 std::u16string LeftOutSentence(const std::vector<std::u16string>& headings, bool legend, bool arrows) {

@@ -93,16 +93,8 @@ std::u16string ComesOut(RootKind kind, RootKind instead_of) {
 }
 
 std::u16string KindName(RootKind kind) {
-    switch (kind) {
-        case RootKind::TwoReal: return u"dva různé reálné kořeny";
-        case RootKind::Double: return u"jeden dvojnásobný kořen";
-        case RootKind::ComplexPair: return u"dvojice komplexně sdružených kořenů";
-        case RootKind::Linear: return u"lineární rovnice, jeden kořen";
-        case RootKind::None: return u"žádný kořen";
-        case RootKind::Every: return u"každé x je kořenem";
-        default: break;
-    }
-    return u"žádné kořeny";
+    const std::u16string words = KindWords(kind);
+    return words.empty() || kind == RootKind::InputError ? u"žádné kořeny" : words;
 }
 
 // Rows named as the other explanations name them.
