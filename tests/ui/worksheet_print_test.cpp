@@ -131,7 +131,6 @@ private slots:
                 printer.setOutputFileName(pdf);
                 lab.Worksheet()->PrintTo(printer, print);
             }
-            {}
             const QStringList pages = PdfText(pdf).split('\f', Qt::SkipEmptyParts);
             const QString flat = Flat(pages.join(' '));
             QVERIFY2(!pages.isEmpty() && !flat.isEmpty(), qPrintable(pdf));
